@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, if any is missing. Sourced by ./play and
+# ./test; nothing else is downloaded.
+ns_packages_build=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev)
+
+ns_install_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing Debian packages: ${missing[*]}" >&2
+    local sudo=()
+    if [ "$(id -u)" != 0 ]; then
+        if command -v sudo >/dev/null; then sudo=(sudo); else
+            echo "These packages are missing and there is no sudo to install them: ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" >&2 ||
+        { "${sudo[@]}" apt-get update >&2 && "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" >&2; }
+}
+
+# Configures and builds a preset (default: the native build). With NS_QUIET=1 the build's
+# output is shown only when it fails.
+ns_build() {
+    local preset="${1:-default}"
+    shift || true
+    local log
+    log=$(mktemp)
+    if { [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset"; } >"$log" 2>&1 &&
+        cmake --build --preset "$preset" "$@" >>"$log" 2>&1; then
+        [ "${NS_QUIET:-0}" = 1 ] || cat "$log"
+        rm -f "$log"
+        return 0
+    fi
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+}

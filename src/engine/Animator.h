@@ -1,0 +1,35 @@
+// Stand-in for the engine's animator: plays a state by name, holds integer parameters and
+// can be switched off, which freezes the motion the renderer draws.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class Animator : public Component {
+public:
+    // The states this animator knows; empty means any name is accepted.
+    std::vector<std::string> states;
+
+    // Plays a state; asking for the state that is already playing leaves it playing.
+    void play(const std::string& state);
+    const std::string& state() const { return state_; }
+    // Game time at which the current state began.
+    double stateSince() const { return since_; }
+    int plays() const { return plays_; }
+
+    void setInteger(const std::string& name, int value) { ints_[name] = value; }
+    int getInteger(const std::string& name) const;
+
+private:
+    std::string state_;
+    double since_ = 0;
+    int plays_ = 0;
+    std::map<std::string, int> ints_;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/Audio.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t nextVoiceId = 1;
+}
+
+void AudioSource::play(const AudioClip* clip) {
+    if (!clip || !enabled() || !object().active()) return;
+    prune();
+    voices_.push_back({clip, engine().time(), nextVoiceId++});
+    started_.push_back(clip->name);
+    if (started_.size() > 256) started_.erase(started_.begin(), started_.begin() + 128);
+}
+
+void AudioSource::stop() { voices_.clear(); }
+
+void AudioSource::prune() const {
+    double now = engine().time();
+    std::erase_if(voices_, [now](const Voice& v) { return now - v.start >= v.clip->length - 1e-9; });
+}
+
+bool AudioSource::isPlaying() const {
+    if (!enabled()) return false;
+    prune();
+    return !voices_.empty();
+}
+
+int AudioSource::playCount(const std::string& clipName) const {
+    return static_cast<int>(std::count(started_.begin(), started_.end(), clipName));
+}
+
+}  // namespace engine

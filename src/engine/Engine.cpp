@@ -1,0 +1,226 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Engine::Engine(EngineConfig config) : config_(config), random_(config.seed) {}
+
+Engine::~Engine() { destroyAll(); }
+
+void Engine::load(const SceneDef& scene) {
+    if (hooks.beforeUnload && !objects_.empty()) hooks.beforeUnload(*this);
+    destroyAll();
+    scene_ = scene;
+    ++building_;
+    if (scene_.build) scene_.build(*this);
+    --building_;
+    if (hooks.afterBuild) hooks.afterBuild(*this);
+    createPending();
+}
+
+void Engine::requestReload(int sceneIndex) {
+    if (sceneIndex != 0) {
+        log_.write("no scene with index " + std::to_string(sceneIndex));
+        return;
+    }
+    reloadRequested_ = true;
+}
+
+Object& Engine::create(std::string name, Object* parent) {
+    objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name), parent)));
+    Object& o = *objects_.back();
+    o.id_ = nextObjectId_++;
+    if (parent) parent->children_.push_back(&o);
+    return o;
+}
+
+Object* Engine::instantiate(const Template& t, Object* parent) {
+    if (!t) {
+        log_.write("cannot copy an empty template" + (t.name.empty() ? std::string() : " '" + t.name + "'"));
+        return nullptr;
+    }
+    ++building_;
+    Object& root = create(t.name, parent);
+    t.build(root);
+    --building_;
+    if (building_ == 0) createPending();
+    return &root;
+}
+
+void Engine::remove(Object& o) {
+    if (o.removing_) return;
+    o.removing_ = true;
+    removalsPending_ = true;
+    for (Object* c : o.children_) remove(*c);
+}
+
+Object* Engine::find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view root = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->parent_ || o->name_ != root) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Object* f = o->find(path.substr(slash + 1))) return f;
+    }
+    return nullptr;
+}
+
+const AudioClip* Engine::makeClip(std::string name, double length, bool loops) {
+    clips_.push_back({std::move(name), length, loops});
+    return &clips_.back();
+}
+
+void Engine::registerComponent(Component& c) {
+    components_.push_back(&c);
+    if (building_ > 0) {
+        pendingCreate_.push_back(&c);
+    } else if (c.object_->active()) {
+        runCreate(c);
+    }
+}
+
+void Engine::runCreate(Component& c) {
+    if (c.created_) return;
+    c.created_ = true;
+    c.onCreate();
+}
+
+void Engine::createPending() {
+    // Creation steps may create further objects, which queue their own components.
+    std::vector<Component*> pending;
+    pending.swap(pendingCreate_);
+    for (Component* c : pending)
+        if (!c->created_ && c->object_->active() && !c->object_->removing_) runCreate(*c);
+}
+
+void Engine::becameInactive(Object& o) {
+    // Hiding an object ends the sequences it started.
+    for (RoutineTicket t : o.routines_) scheduler_.kill(t);
+    o.routines_.clear();
+}
+
+void Engine::becameActive(Object& o) {
+    if (building_ > 0) return;
+    for (auto& c : o.components_)
+        if (!c->created_) runCreate(*c);
+}
+
+// One frame. The order of the phases is the engine's contract with the game:
+void Engine::frame(double dt) {
+    ++frameCount_;
+    time_ += dt;
+    dt_ = dt;
+    scheduler_.setClock(time_);
+    pointer_.beginFrame();
+
+    // 1. Contacts that began since the last frame, as a physics step runs before the
+    //    per-frame steps. Positions are those the last frame left.
+    contacts_.step([this](Volume& a, Volume& b) { deliverContact(a, b); });
+
+    // 2. First-frame steps of the components that have not started yet. Components
+    //    created during this phase start in the next frame.
+    std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->created_ || !c->enabled_ || !c->object_->active()) continue;
+        c->started_ = true;
+        c->onFirstFrame();
+    }
+
+    // 3. Per-frame steps of all active, started components, in creation order. An object
+    //    hidden by an earlier step gets no call.
+    count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->started_ || !c->enabled_ || !c->object_->active()) continue;
+        c->onFrame();
+    }
+
+    // 4. Timed sequences whose wait is over, one after the other.
+    scheduler_.resumeDue();
+
+    // 5. Removals, which wait for the end of the frame so that nothing is destroyed while
+    //    the scene is walked; then a requested reload of the scene.
+    if (removalsPending_) removeMarked();
+    if (reloadRequested_) {
+        reloadRequested_ = false;
+        SceneDef scene = scene_;
+        load(scene);
+    }
+}
+
+void Engine::deliverContact(Volume& a, Volume& b) {
+    Object& oa = a.object();
+    Object& ob = b.object();
+    bool trigger = a.trigger || b.trigger;
+    auto send = [trigger](Object& self, Object& other) {
+        // The list may grow while handlers run; components added now get no event.
+        std::size_t n = self.components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = self.components_[i].get();
+            if (!c->enabled_ || !c->created_) continue;
+            if (!self.active() || !other.active()) return;
+            if (trigger) {
+                c->onTriggerEntered(other);
+            } else {
+                c->onCollision(other);
+            }
+        }
+    };
+    if (!oa.active() || !ob.active()) return;
+    send(oa, ob);
+    send(ob, oa);
+}
+
+void Engine::removeMarked() {
+    removalsPending_ = false;
+    for (auto& o : objects_) {
+        if (!o->removing_) continue;
+        for (RoutineTicket t : o->routines_) scheduler_.kill(t);
+        o->routines_.clear();
+        for (auto& c : o->components_) c->onRemove();
+    }
+    std::erase_if(components_, [](Component* c) { return c->object_->removing_; });
+    std::erase_if(pendingCreate_, [](Component* c) { return c->object_->removing_; });
+    for (auto& o : objects_) {
+        if (!o->removing_ || !o->parent_ || o->parent_->removing_) continue;
+        auto& siblings = o->parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), o.get()));
+        if (o->volumesBelow_ > 0)
+            for (Object* p = o->parent_; p; p = p->parent_) p->volumesBelow_ -= o->volumesBelow_;
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->removing_; });
+}
+
+void Engine::destroyAll() {
+    scheduler_.killAll();
+    for (auto& o : objects_) {
+        o->removing_ = true;
+        o->routines_.clear();
+    }
+    for (auto& o : objects_)
+        for (auto& c : o->components_) c->onRemove();
+    components_.clear();
+    pendingCreate_.clear();
+    objects_.clear();
+    contacts_.clear();
+    clips_.clear();
+    removalsPending_ = false;
+    reloadRequested_ = false;
+}
+
+bool Engine::openLink(const std::string& url) {
+    bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    bool clean = scheme && url.size() > 8 &&
+                 std::none_of(url.begin(), url.end(), [](unsigned char ch) { return ch <= 0x20 || ch == 0x7f; });
+    if (!clean) {
+        log_.write("refused to open a link that is not an http or https address");
+        return false;
+    }
+    openedLinks_.push_back(url);
+    if (linkOpener) return linkOpener(url);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+// The engine: one scene of objects, the frame loop, the clock, and the stand-ins for the
+// platform's services. One per game process (tests make their own); the platform calls
+// frame(dt) and never the game.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Contacts.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+// A copy-able object: a name and a builder that gives a fresh root object its components
+// and children. Copies keep whatever placement the builder gives them.
+struct Template {
+    std::string name;
+    std::function<void(Object& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// A scene: a name and the level code that builds its objects.
+struct SceneDef {
+    std::string name;
+    std::function<void(Engine&)> build;
+};
+
+// Hooks for the component save system: records are collected before a scene goes away
+// and handed out after a scene is built, before the creation steps run.
+struct SceneHooks {
+    std::function<void(Engine&)> beforeUnload;
+    std::function<void(Engine&)> afterBuild;
+};
+
+struct EngineConfig {
+    std::uint64_t seed = 1;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    bool isIPhone = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // --- the scene -------------------------------------------------------------------
+    // Destroys every object of the current scene and builds `scene` afresh.
+    void load(const SceneDef& scene);
+    const std::string& sceneName() const { return scene_.name; }
+    // Reloads the game's scene (index 0) at the end of the current frame.
+    void requestReload(int sceneIndex);
+    bool reloadRequested() const { return reloadRequested_; }
+    SceneHooks hooks;
+
+    Object& create(std::string name, Object* parent = nullptr);
+    // A copy of a template; nullptr (and a log line) for an empty one.
+    Object* instantiate(const Template& t, Object* parent = nullptr);
+    // Removes the object and everything under it at the end of the frame.
+    void remove(Object& o);
+    Object* find(std::string_view path) const;
+    std::size_t objectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+    template <class T>
+    T* findComponent() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    // Scene-owned sound clips; they live until the scene is reloaded.
+    const AudioClip* makeClip(std::string name, double length, bool loops = false);
+
+    // --- the frame loop --------------------------------------------------------------
+    void frame(double dt);
+    double time() const { return time_; }
+    double frameTime() const { return dt_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+
+    Scheduler& scheduler() { return scheduler_; }
+    Contacts& contacts() { return contacts_; }
+
+    // --- platform stand-ins ----------------------------------------------------------
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Pointer& pointer() { return pointer_; }
+    int screenWidth() const { return config_.screenWidth; }
+    int screenHeight() const { return config_.screenHeight; }
+    bool isIPhone() const { return config_.isIPhone; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int targetFrameRate() const { return targetFrameRate_; }
+
+    // Opens an http or https address with the device's handler (never through a shell).
+    // Anything else is refused with a log line.
+    bool openLink(const std::string& url);
+    std::function<bool(const std::string&)> linkOpener;
+    const std::vector<std::string>& openedLinks() const { return openedLinks_; }
+
+private:
+    friend class Object;
+    friend class Component;
+    void registerComponent(Component& c);
+    void runCreate(Component& c);
+    void createPending();
+    void becameInactive(Object& o);
+    void becameActive(Object& o);
+    void destroyAll();
+    void removeMarked();
+    void deliverContact(Volume& a, Volume& b);
+
+    EngineConfig config_;
+    SceneDef scene_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Component*> components_;  // in creation order
+    std::vector<Component*> pendingCreate_;
+    std::deque<AudioClip> clips_;
+    Scheduler scheduler_;
+    Contacts contacts_;
+    Random random_;
+    Log log_;
+    Pointer pointer_;
+    std::vector<std::string> openedLinks_;
+    double time_ = 0;
+    double dt_ = 0;
+    std::uint64_t frameCount_ = 0;
+    int targetFrameRate_ = -1;
+    int building_ = 0;
+    bool reloadRequested_ = false;
+    bool removalsPending_ = false;
+    std::uint32_t nextObjectId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Pointer input as the game reads it: the first touch or mouse button. Events that arrive
+// between frames are applied at the start of the next frame, so a press and a release in
+// the same frame both show, at the last position.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+struct PointerEvent {
+    enum Kind { Down, Move, Up } kind;
+    float x, y;  // screen pixels, origin at the bottom left
+};
+
+class Pointer {
+public:
+    bool held() const { return held_; }
+    bool pressed() const { return pressed_; }    // went down in this frame
+    bool released() const { return released_; }  // went up in this frame
+    float x() const { return x_; }
+    float y() const { return y_; }
+
+    void queue(PointerEvent e) { queue_.push_back(e); }
+    // Start of a frame: this frame's presses and releases come from the queued events.
+    void beginFrame() {
+        pressed_ = released_ = false;
+        for (const auto& e : queue_) {
+            x_ = e.x;
+            y_ = e.y;
+            if (e.kind == PointerEvent::Down) {
+                held_ = true;
+                pressed_ = true;
+            } else if (e.kind == PointerEvent::Up) {
+                held_ = false;
+                released_ = true;
+            }
+        }
+        queue_.clear();
+    }
+    void reset() { *this = Pointer(); }
+
+private:
+    std::vector<PointerEvent> queue_;
+    bool held_ = false, pressed_ = false, released_ = false;
+    float x_ = 0, y_ = 0;
+};
+
+}  // namespace engine

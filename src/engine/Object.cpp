@@ -1,0 +1,143 @@
+#include "engine/Object.h"
+
+#include "engine/Contacts.h"
+#include "engine/Engine.h"
+
+namespace engine {
+
+Engine& Component::engine() const { return object_->engine(); }
+
+RoutineTicket Component::startRoutine(Routine routine) {
+    if (!object_->active()) return {};
+    RoutineTicket t = engine().scheduler().start(std::move(routine), object_);
+    auto& list = object_->routines_;
+    if (engine().scheduler().alive(t)) list.push_back(t);
+    // Keep the owner's list short: finished routines are dropped now and then.
+    if (list.size() > 32) {
+        std::erase_if(list, [this](RoutineTicket r) { return !engine().scheduler().alive(r); });
+    }
+    return t;
+}
+
+Object::Object(Engine& engine, std::string name, Object* parent)
+    : engine_(&engine), name_(std::move(name)), parent_(parent) {
+    active_ = parent ? parent->active_ : true;
+}
+
+Object::~Object() = default;
+
+Object* Object::find(std::string_view path) const {
+    const Object* cur = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Object* next = nullptr;
+        for (Object* c : cur->children_)
+            if (c->name_ == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Object*>(cur);
+}
+
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+
+void Object::setLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    placementChanged();
+}
+
+Mat3 Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+Vec3 Object::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->position() + parent_->rotation() * localPosition_;
+}
+
+void Object::setPosition(Vec3 p) {
+    if (!parent_) {
+        setLocalPosition(p);
+        return;
+    }
+    setLocalPosition(parent_->rotation().transposed() * (p - parent_->position()));
+}
+
+void Object::setLocalEulerAngles(Vec3 d) {
+    Vec3 n{normalizeDegrees(d.x), normalizeDegrees(d.y), normalizeDegrees(d.z)};
+    if (n == localEuler_) return;
+    localEuler_ = n;
+    localRotation_ = Mat3::fromEuler(n);
+    placementChanged();
+}
+
+Vec3 Object::eulerAngles() const {
+    if (!parent_) return localEuler_;
+    Mat3 world = rotation();
+    if (parent_->rotation().isIdentity()) return localEuler_;
+    return world.toEuler();
+}
+
+void Object::setEulerAngles(Vec3 d) {
+    if (!parent_ || parent_->rotation().isIdentity()) {
+        setLocalEulerAngles(d);
+        return;
+    }
+    Mat3 local = parent_->rotation().transposed() * Mat3::fromEuler(d);
+    setLocalEulerAngles(local.toEuler());
+}
+
+void Object::moveForward(float distance) {
+    Vec3 forward = rotation() * Vec3{0, 0, 1};
+    translate(forward * distance);
+}
+
+void Object::turn(float degrees) {
+    if (localEuler_.x == 0 && localEuler_.z == 0) {
+        setLocalEulerAngles({0, localEuler_.y + degrees, 0});
+        return;
+    }
+    setLocalEulerAngles((localRotation_ * Mat3::fromEuler({0, degrees, 0})).toEuler());
+}
+
+void Object::setShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    refreshActive(parent_ ? parent_->active_ : true);
+}
+
+void Object::refreshActive(bool parentActive) {
+    bool now = shown_ && parentActive;
+    if (now != active_) {
+        active_ = now;
+        if (now) {
+            engine_->becameActive(*this);
+        } else {
+            engine_->becameInactive(*this);
+        }
+    }
+    for (Object* c : children_) c->refreshActive(active_);
+}
+
+void Object::placementChanged() {
+    if (volumesBelow_ == 0) return;
+    if (auto* v = get<Volume>()) engine_->contacts().moved(*v);
+    for (Object* c : children_) c->placementChanged();
+}
+
+void Object::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (dynamic_cast<Volume*>(&ref)) {
+        for (Object* o = this; o; o = o->parent_) ++o->volumesBelow_;
+    }
+    engine_->registerComponent(ref);
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+// Scene objects and the components on them. Objects live in the engine's scene from their
+// creation until they are removed (at the end of a frame) or the scene is reloaded.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+class Engine;
+class Object;
+
+// A piece of behaviour or data attached to one scene object. The engine calls the steps
+// below while the object is active (it and every parent shown) and the component enabled.
+class Component {
+public:
+    virtual ~Component() = default;
+
+    Object& object() const { return *object_; }
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+
+    // Starts a timed sequence owned by this component's object; its first step runs now.
+    // A sequence cannot start on a hidden object (it would end at once).
+    RoutineTicket startRoutine(Routine routine);
+
+protected:
+    // When the component is created (at scene load, after saved records are handed out,
+    // or at once when its object is created later), or when its object is first shown.
+    virtual void onCreate() {}
+    // Once, before the first per-frame step.
+    virtual void onFirstFrame() {}
+    // Once per frame.
+    virtual void onFrame() {}
+    // A trigger volume began to overlap a volume of this object.
+    virtual void onTriggerEntered(Object& /*other*/) {}
+    // Two solid volumes began to touch.
+    virtual void onCollision(Object& /*other*/) {}
+    // The object is being removed (also at a scene reload).
+    virtual void onRemove() {}
+
+private:
+    friend class Engine;
+    friend class Object;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+};
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    const std::string& name() const { return name_; }
+    std::string tag;
+
+    Engine& engine() const { return *engine_; }
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    Object* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    // A descendant by a path of names separated by '/'; nullptr when there is none.
+    Object* find(std::string_view path) const;
+    // The names from the root down to this object, separated by '/'.
+    std::string path() const;
+
+    // Placement. World values combine the parents' placements.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p);
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    // Euler angles in degrees, each read back in [0, 360): setting (0, 370, 0) reads 10.
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void setLocalEulerAngles(Vec3 degrees);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(Vec3 degrees);
+    float yaw() const { return eulerAngles().y; }
+    Mat3 rotation() const;
+    void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+    // Along the object's own z axis, its facing.
+    void moveForward(float distance);
+    // About the object's own vertical axis.
+    void turn(float degrees);
+
+    // Shown or hidden; an object is active when it and every parent are shown.
+    bool shown() const { return shown_; }
+    void setShown(bool shown);
+    bool active() const { return active_; }
+    bool removing() const { return removing_; }
+
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getInChildren() const {
+        if (auto* t = get<T>()) return t;
+        for (Object* ch : children_)
+            if (auto* t = ch->getInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    Object(Engine& engine, std::string name, Object* parent);
+    void attach(std::unique_ptr<Component> c);
+    void refreshActive(bool parentActive);
+    void placementChanged();
+
+    Engine* engine_;
+    std::string name_;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<RoutineTicket> routines_;
+    Vec3 localPosition_;
+    Vec3 localEuler_;
+    Mat3 localRotation_;
+    bool shown_ = true;
+    bool active_ = true;
+    bool removing_ = false;
+    int volumesBelow_ = 0;  // volumes on this object and its descendants
+    std::uint32_t id_ = 0;
+};
+
+}  // namespace engine

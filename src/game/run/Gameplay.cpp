@@ -1,0 +1,165 @@
+#include "game/run/Gameplay.h"
+
+#include "engine/Engine.h"
+#include "game/menu/Btns.h"
+#include "game/state/State.h"
+
+using engine::Routine;
+using engine::wait;
+
+engine::Object* Gameplay::runner() const {
+    int n = state::Btns.PlayingAvatarNum;
+    if (n < 0 || n >= static_cast<int>(MyAvatar.size())) return nullptr;
+    return MyAvatar[n];
+}
+
+void Gameplay::playOnRunner(const char* name) {
+    if (AvatarAnimator) AvatarAnimator->play(name);
+}
+
+void Gameplay::onFrame() {
+    auto& g = state::Gameplay;
+    auto& m = state::MovmentBtns;
+    engine::Object* avatar = runner();
+    float dt = static_cast<float>(engine().frameTime());
+
+    if (g.setCamera) {
+        cameraToPlayMode();
+        g.setCamera = false;
+    }
+    // A movement request starts one new sequence in every frame in which it stands; the
+    // lane width and the jump height come out of the overlapping sequences.
+    if (m.JumpNow) {
+        if (g.avatarMovmantSpeed != 0 && avatar) avatar->moveForward(g.avatarMovmantSpeed * dt);
+        startRoutine(waitForAnmJump());
+    }
+    if (m.MoveRightNow) startRoutine(MoveRight());
+    if (m.MoveLeftNow) startRoutine(MoveLeft());
+
+    bool moving = m.JumpNow || m.MoveRightNow || m.MoveLeftNow;
+    if (g.QustionTime && gameStarted && !moving) {
+        g.CorrentMovmentSpeed = g.avatarMovmantSpeed;
+        if (avatar) avatar->moveForward(avatarMovmantSpeedSlow * dt);
+        playOnRunner("TTB_IP_run Slow");
+    }
+    if (gameStarted && !g.QustionTime && !moving) {
+        if (g.avatarMovmantSpeed != 0 && avatar) avatar->moveForward(g.avatarMovmantSpeed * dt);
+        if (g.avatarMovmantSpeed != 0 && m.StopRunningAnm == 0) playOnRunner("TTB_IP_run");
+    }
+    if (StartSpeedCalculate) {
+        startRoutine(ChangeGameSpeed());
+        StartSpeedCalculate = false;
+    }
+    if (StartScoreCalculate) {
+        if (g.avatarMovmantSpeed != 0) g.Score += ScoreNumToAdd;
+        if (GameScore) GameScore->text = Btns::WriteMyMoneyCorectly(g.Score);
+        if (g.Score > g.HighScore) g.HighScore = g.Score;
+    }
+}
+
+void Gameplay::cameraToPlayMode() {
+    int n = state::Btns.PlayingAvatarNum;
+    if (n >= 0 && n < static_cast<int>(GameCamera.size()) && GameCamera[n]) GameCamera[n]->setShown(true);
+    if (MainCamera) MainCamera->setShown(false);
+    AvaterToGameMode();
+}
+
+void Gameplay::AvaterToGameMode() {
+    if (engine::Object* avatar = runner()) {
+        avatar->setEulerAngles({0, 90, 0});
+        AvatarAnimator = avatar->get<engine::Animator>();
+    }
+    playOnRunner("TTB_IP_run");
+    StartScoreCalculate = true;
+    gameStarted = true;
+    StartSpeedCalculate = true;
+}
+
+// The speed schedule: every 30 seconds one step faster, up to 9.
+Routine Gameplay::ChangeGameSpeed() {
+    auto& g = state::Gameplay;
+    std::int32_t i = 0;
+    while (true) {
+        if (g.avatarMovmantSpeed == 9.0f) co_return;
+        co_await wait(30);
+        if (g.avatarMovmantSpeed != 0) g.avatarMovmantSpeed += 1.0f;
+        ScoreNumToAdd += 0.3f;
+        g.CorrentMovmentSpeed = g.avatarMovmantSpeed;
+        if (i == 6) {
+            state::MainPlayer.TimerTime = 3;
+        } else if (i == 3) {
+            state::MainPlayer.TimerTime = 2;
+        }
+        ++i;
+        if (i == 7) co_return;
+    }
+}
+
+void Gameplay::Pause() {
+    auto& g = state::Gameplay;
+    if (UiAudioSource) UiAudioSource->play(clickSound);
+    g.PauseMovmentSpeed = g.avatarMovmantSpeed;
+    g.avatarMovmantSpeed = 0;
+    if (AvatarAnimator) AvatarAnimator->setEnabled(!AvatarAnimator->enabled());
+    if (PausePopUp) PausePopUp->setShown(true);
+}
+
+void Gameplay::PauseContinue() {
+    auto& g = state::Gameplay;
+    if (UiAudioSource) UiAudioSource->play(clickSound);
+    g.avatarMovmantSpeed = g.PauseMovmentSpeed;
+    if (AvatarAnimator) AvatarAnimator->setEnabled(true);
+    if (PausePopUp) PausePopUp->setShown(false);
+    // The earlier schedule goes on too: both now step the speed.
+    startRoutine(ChangeGameSpeed());
+}
+
+// Lane changes, jumps and corner turns come with the swipe input.
+Routine Gameplay::MoveLeft() { co_return; }
+Routine Gameplay::MoveRight() { co_return; }
+Routine Gameplay::waitForAnmJump() { co_return; }
+Routine Gameplay::TurnavatarLeft() { co_return; }
+Routine Gameplay::TurnavatarRight() { co_return; }
+Routine Gameplay::SetUpQustionsVisiableAgain() { co_return; }
+void Gameplay::avatarGoLeft() {}
+void Gameplay::avatarGoRight() {}
+
+const engine::FieldTable<Gameplay>& Gameplay::fields() {
+    static const auto table = [] {
+        engine::FieldTable<Gameplay> t;
+        t.add("MainCamera", &Gameplay::MainCamera)
+            .add("QustionPopUp", &Gameplay::QustionPopUp)
+            .add("PausePopUp", &Gameplay::PausePopUp)
+            .add("GameCamera", &Gameplay::GameCamera)
+            .add("MyAvatar", &Gameplay::MyAvatar)
+            .add("movmentBtns", &Gameplay::movmentBtns)
+            .add("QustionCollidersSet", &Gameplay::QustionCollidersSet)
+            .add("avatarMovmantSpeedSlow", &Gameplay::avatarMovmantSpeedSlow)
+            .add("GoLeft", &Gameplay::GoLeft)
+            .add("GoRight", &Gameplay::GoRight)
+            .add("rotateTime", &Gameplay::rotateTime)
+            .add("gameStarted", &Gameplay::gameStarted)
+            .add("StartSpeedCalculate", &Gameplay::StartSpeedCalculate)
+            .add("StartScoreCalculate", &Gameplay::StartScoreCalculate)
+            .add("GameScore", &Gameplay::GameScore)
+            .add("ScoreNumToAdd", &Gameplay::ScoreNumToAdd)
+            .add("QustionsSlider", &Gameplay::QustionsSlider)
+            .add("RightAnswerBtn", &Gameplay::RightAnswerBtn)
+            .add("LeftAnswerBtn", &Gameplay::LeftAnswerBtn);
+        return t;
+    }();
+    return table;
+}
+
+const engine::OpTable<Gameplay>& Gameplay::operations() {
+    static const auto table = [] {
+        engine::OpTable<Gameplay> t;
+        t.add("cameraToPlayMode", &Gameplay::cameraToPlayMode)
+            .add("Pause", &Gameplay::Pause)
+            .add("PauseContinue", &Gameplay::PauseContinue)
+            .add("avatarGoLeft", &Gameplay::avatarGoLeft)
+            .add("avatarGoRight", &Gameplay::avatarGoRight);
+        return t;
+    }();
+    return table;
+}

@@ -1,0 +1,69 @@
+// The run controller. One per scene; created by the scene builder and destroyed at every
+// reload, which ends its running sequences. It moves the runner forward, runs the speed
+// schedule, counts the score, pauses and continues, turns movement requests into lane
+// changes and jumps, and owns the answer operations with their corner turns.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Fields.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Ui.h"
+
+class Gameplay : public engine::Component {
+public:
+    // Scene references and editor values, in declared order.
+    engine::Object* MainCamera = nullptr;
+    engine::Object* QustionPopUp = nullptr;
+    engine::Object* PausePopUp = nullptr;
+    std::vector<engine::Object*> GameCamera;
+    std::vector<engine::Object*> MyAvatar;
+    engine::Object* movmentBtns = nullptr;
+    engine::Object* QustionCollidersSet = nullptr;
+    engine::Animator* AvatarAnimator = nullptr;
+    float avatarMovmantSpeedSlow = 0.0f;
+    float GoLeft = -90.0f;
+    float GoRight = 90.0f;
+    float rotateTime = 0.01f;
+    bool gameStarted = false;
+    bool StartSpeedCalculate = false;
+    bool StartScoreCalculate = false;
+    engine::Text* GameScore = nullptr;
+    float ScoreNumToAdd = 0.01f;
+    engine::Slider* QustionsSlider = nullptr;
+    engine::Button* RightAnswerBtn = nullptr;
+    engine::Button* LeftAnswerBtn = nullptr;
+    engine::AudioSource* UiAudioSource = nullptr;
+    const engine::AudioClip* clickSound = nullptr;
+
+    // Bound to controls.
+    void cameraToPlayMode();
+    void Pause();
+    void PauseContinue();
+    void avatarGoLeft();
+    void avatarGoRight();
+
+    // The avatar that runs, MyAvatar[Btns.PlayingAvatarNum]; nullptr if the scene lacks it.
+    engine::Object* runner() const;
+
+    static const engine::FieldTable<Gameplay>& fields();
+    static const engine::OpTable<Gameplay>& operations();
+
+protected:
+    void onFrame() override;
+
+private:
+    void AvaterToGameMode();
+    engine::Routine ChangeGameSpeed();
+    engine::Routine MoveLeft();
+    engine::Routine MoveRight();
+    engine::Routine waitForAnmJump();
+    engine::Routine TurnavatarLeft();
+    engine::Routine TurnavatarRight();
+    engine::Routine SetUpQustionsVisiableAgain();
+    void playOnRunner(const char* state);
+};

@@ -1,0 +1,105 @@
+// The class-wide records through which the game's components talk: one record per owning
+// class, one copy per process. They outlive every scene reload; only a process start (or
+// resetAll, which tests and the simulator's relaunch use) gives them their start values.
+// Components write them as state::Gameplay.avatarMovmantSpeed and so on.
+#pragma once
+
+#include <cstdint>
+
+namespace state {
+
+struct MainPlayerRecord {
+    bool ActivateQustions = false;
+    bool GameStarted = false;
+    bool GameStartedStartLevelCoroutine = false;
+    bool SetEndOfGameScreen = true;
+    bool YouSavedYourLife = false;
+    bool SwitchMovmentSides = false;
+    bool GiveUpActivate = false;
+    std::int32_t GamplayChoose = 1;
+    std::int32_t GamplayPlusAndMinusMax = 0;
+    std::int32_t GamplayDoubleAndDivideMax = 0;
+    std::int32_t GamplayPresentageMax = 0;
+    std::int32_t GamplayPresentageMin = 0;
+    std::int32_t MixDifficulty = 0;
+    std::int32_t SaveMyLifeChance = 1;
+    std::int32_t TimerTime = 1;
+};
+
+struct GameplayRecord {
+    std::int32_t Gamecoins = 0;
+    float avatarMovmantSpeed = 5.0f;
+    float CorrentMovmentSpeed = 0.0f;
+    float PauseMovmentSpeed = 0.0f;
+    float SideMovingChanger = 8.0f;
+    bool QustionTime = false;
+    bool EndClockTime = false;
+    bool setCamera = false;
+    float Score = 0.0f;
+    float HighScore = 0.0f;
+};
+
+struct MovmentBtnsRecord {
+    bool MoveEnabeld = true;
+    bool KeepMovingRight = true;
+    bool KeepMovingLeft = true;
+    bool SetCountersToZero = false;
+    bool JumpNow = false;
+    bool MoveLeftNow = false;
+    bool MoveRightNow = false;
+    std::int32_t StopRunningAnm = 0;
+};
+
+struct BtnsRecord {
+    std::int32_t avatrChooseNum = 0;
+    bool SoundOn = true;
+    bool GiveMoneyFromAd = false;
+    bool restartGame = false;
+    float GameCoins = 0.0f;
+    float AvatarSkillValue = 0.0f;
+    std::int32_t MainStatsRuns = 0;
+    std::int32_t MainStatsCorrectAnswers = 0;
+    std::int32_t MainWrongAnswers = 0;
+    std::int32_t MyCoins = 0;
+    std::int32_t TotalCoins = 0;
+    std::int32_t PlayingAvatarNum = 0;
+};
+
+struct RoadBlockInstansieteRecord {
+    std::int32_t CurrentYPos = 1;
+    float CurrentXPosRoadBlock = 0.0f;
+    float ValuePosToSend = 0.0f;
+};
+
+struct SensoresRotationRecord {
+    float YRotation = 0.0f;
+    float YRotationOnStart = 0.0f;
+};
+
+struct GoogleAdsRecord {
+    std::int32_t WhatRewardToGet = 0;
+    std::int32_t ShowThisAd = 0;
+};
+
+struct AdsInterstitialRecord {
+    std::int32_t ShowThisAd = 0;
+};
+
+struct AdsRewardedRecord {
+    std::int32_t WhatRewardToGet = 0;
+};
+
+inline MainPlayerRecord MainPlayer;
+inline GameplayRecord Gameplay;
+inline MovmentBtnsRecord MovmentBtns;
+inline BtnsRecord Btns;
+inline RoadBlockInstansieteRecord RoadBlockInstansiete;
+inline SensoresRotationRecord SensoresRotation;
+inline GoogleAdsRecord GoogleAds;
+inline AdsInterstitialRecord AdsInterstitial;
+inline AdsRewardedRecord AdsRewarded;
+
+// Puts every record back to its process-start values.
+void resetAll();
+
+}  // namespace state

@@ -1,0 +1,63 @@
+#include "sim/Names.h"
+
+#include "game/run/Gameplay.h"
+#include "game/state/StateFields.h"
+
+namespace sim {
+
+template <class T>
+void Names::addClass(const std::string& className, std::function<T*()> find) {
+    for (auto& f : T::fields().bind(className, find)) fields_.emplace(f.name, f);
+    for (auto& op : T::operations().ops) {
+        auto call = op.call;
+        ops_[className + "." + op.name] = {op.takesArg, [find, call](int arg) {
+                                               T* c = find();
+                                               if (!c) return false;
+                                               call(*c, arg);
+                                               return true;
+                                           }};
+    }
+}
+
+Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine)) {
+    for (auto& f : state::fieldTable()) fields_.emplace(f.name, f);
+
+    auto gameplay = [this]() -> Gameplay* { return engine_()->findComponent<Gameplay>(); };
+    addClass<Gameplay>("Gameplay", gameplay);
+
+    auto runner = [gameplay]() -> engine::Object* {
+        Gameplay* g = gameplay();
+        return g ? g->runner() : nullptr;
+    };
+    auto runnerField = [&](const std::string& name, auto read) {
+        engine::FieldAccess a;
+        a.name = name;
+        a.get = [runner, read]() -> engine::Value {
+            engine::Object* r = runner();
+            if (!r) return engine::Value::ofJson("null");
+            return engine::Value::ofFloat(read(*r));
+        };
+        fields_.emplace(name, a);
+    };
+    runnerField("runner.x", [](engine::Object& r) { return r.position().x; });
+    runnerField("runner.y", [](engine::Object& r) { return r.position().y; });
+    runnerField("runner.z", [](engine::Object& r) { return r.position().z; });
+    runnerField("runner.yaw", [](engine::Object& r) { return r.yaw(); });
+
+    engine::FieldAccess objects;
+    objects.name = "objects";
+    objects.get = [this] { return engine::Value::ofInt(static_cast<std::int64_t>(engine_()->objectCount())); };
+    fields_.emplace(objects.name, objects);
+}
+
+const engine::FieldAccess* Names::field(const std::string& name) const {
+    auto it = fields_.find(name);
+    return it == fields_.end() ? nullptr : &it->second;
+}
+
+const Names::Op* Names::op(const std::string& name) const {
+    auto it = ops_.find(name);
+    return it == ops_.end() ? nullptr : &it->second;
+}
+
+}  // namespace sim

@@ -1,0 +1,269 @@
+#include "sim/Simulator.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "game/run/Gameplay.h"
+#include "game/state/State.h"
+#include "scene/Scenes.h"
+
+namespace sim {
+
+namespace {
+
+bool parseInt(const std::string& s, long long& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseUnsigned(const std::string& s, std::uint64_t& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseNumber(const std::string& s, double& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+bool isOp(const std::string& s) {
+    return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
+}
+
+}  // namespace
+
+bool splitWords(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        unsigned char ch = static_cast<unsigned char>(line[i]);
+        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
+            if (i >= line.size()) return false;  // no closing quote
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '\n') ++i;
+        }
+        words.push_back(line.substr(start, i - start));
+    }
+    return true;
+}
+
+Simulator::Simulator(Options options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)),
+      out_(out),
+      err_(err),
+      names_([this] { return engine_.get(); }) {
+    sceneName_ = options_.scene.empty() ? scene::defaultName() : options_.scene;
+    launch();
+}
+
+Simulator::~Simulator() = default;
+
+void Simulator::launch() {
+    engine::EngineConfig config;
+    config.seed = options_.seed;
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine_->log().echo = [this](const std::string& line) {
+        if (echoLog_) out_ << "log: " << line << '\n';
+    };
+    if (const engine::SceneDef* def = scene::find(sceneName_)) engine_->load(*def);
+}
+
+void Simulator::advance(long frames) {
+    double dt = 1.0 / fps_;
+    for (long i = 0; i < frames; ++i) engine_->frame(dt);
+}
+
+int Simulator::fail(int status, int line, const std::string& message) {
+    err_ << "numberstreet-sim: line " << line << ": " << message << std::endl;
+    return status;
+}
+
+// Evaluates `NAME OP VALUE` starting at args[at]; returns -1 when it could be evaluated.
+int Simulator::compare(const std::vector<std::string>& args, std::size_t at, int line, bool& holds) {
+    if (args.size() < at + 3) return fail(kError, line, "expected NAME OP VALUE");
+    const engine::FieldAccess* f = names_.field(args[at]);
+    if (!f) return fail(kError, line, "unknown name '" + args[at] + "'");
+    if (!isOp(args[at + 1])) return fail(kError, line, "unknown comparison '" + args[at + 1] + "'");
+    engine::Value actual = f->get();
+    engine::Value expected;
+    if (!engine::parseValueLike(actual, args[at + 2], expected))
+        return fail(kError, line, "bad value '" + args[at + 2] + "' for " + args[at]);
+    bool ok = true;
+    holds = engine::compareValues(actual, args[at + 1], expected, ok);
+    if (!ok) return fail(kError, line, "'" + args[at + 1] + "' does not apply to " + args[at]);
+    return -1;
+}
+
+int Simulator::runLine(const std::string& text, int line) {
+    std::vector<std::string> w;
+    if (!splitWords(text, w)) return fail(kError, line, "unclosed quote");
+    if (w.empty() || w[0][0] == '#') return -1;
+    const std::string& cmd = w[0];
+    auto argCount = [&](std::size_t n) { return w.size() == n + 1; };
+
+    if (cmd == "scene") {
+        if (!argCount(1)) return fail(kError, line, "usage: scene NAME");
+        const engine::SceneDef* def = scene::find(w[1]);
+        if (!def) return fail(kError, line, "unknown scene '" + w[1] + "'");
+        sceneName_ = w[1];
+        engine_->load(*def);
+        return -1;
+    }
+    if (cmd == "seed") {
+        std::uint64_t s;
+        if (!argCount(1) || !parseUnsigned(w[1], s)) return fail(kError, line, "usage: seed N");
+        engine_->random().reseed(s);
+        return -1;
+    }
+    if (cmd == "fps") {
+        long long n;
+        if (!argCount(1) || !parseInt(w[1], n) || n < 1 || n > 1000)
+            return fail(kError, line, "usage: fps N (1 to 1000)");
+        fps_ = static_cast<int>(n);
+        return -1;
+    }
+    if (cmd == "frames") {
+        long long n;
+        if (!argCount(1) || !parseInt(w[1], n) || n < 0) return fail(kError, line, "usage: frames N");
+        advance(static_cast<long>(n));
+        return -1;
+    }
+    if (cmd == "seconds") {
+        double s;
+        if (!argCount(1) || !parseNumber(w[1], s) || s < 0) return fail(kError, line, "usage: seconds S");
+        advance(static_cast<long>(std::ceil(s * fps_ - 1e-9)));
+        return -1;
+    }
+    if (cmd == "expect") {
+        if (!argCount(3)) return fail(kError, line, "usage: expect NAME OP VALUE");
+        bool holds = false;
+        if (int r = compare(w, 1, line, holds); r >= 0) return r;
+        if (!holds) {
+            const engine::FieldAccess* f = names_.field(w[1]);
+            return fail(kFailed, line,
+                        "expected " + w[1] + " " + w[2] + " " + w[3] + ", got " + engine::formatValue(f->get()));
+        }
+        return -1;
+    }
+    if (cmd == "until") {
+        double maxSeconds;
+        if (w.size() != 6 || w[4] != "max" || !parseNumber(w[5], maxSeconds) || maxSeconds < 0)
+            return fail(kError, line, "usage: until NAME OP VALUE max S");
+        long limit = static_cast<long>(std::ceil(maxSeconds * fps_ - 1e-9));
+        for (long i = 0;; ++i) {
+            bool holds = false;
+            if (int r = compare(w, 1, line, holds); r >= 0) return r;
+            if (holds) return -1;
+            if (i >= limit) break;
+            advance(1);
+        }
+        const engine::FieldAccess* f = names_.field(w[1]);
+        return fail(kFailed, line,
+                    w[1] + " " + w[2] + " " + w[3] + " did not hold within " + w[5] + " s (it is " +
+                        engine::formatValue(f->get()) + ")");
+    }
+    if (cmd == "op") {
+        if (w.size() != 2 && w.size() != 3) return fail(kError, line, "usage: op Class.Operation [I]");
+        const Names::Op* op = names_.op(w[1]);
+        if (!op) return fail(kError, line, "unknown operation '" + w[1] + "'");
+        long long arg = 0;
+        if (op->takesArg) {
+            if (w.size() != 3 || !parseInt(w[2], arg)) return fail(kError, line, w[1] + " takes a whole number");
+        } else if (w.size() != 2) {
+            return fail(kError, line, w[1] + " takes no argument");
+        }
+        if (!op->call(static_cast<int>(arg))) return fail(kError, line, "the scene has no component for " + w[1]);
+        return -1;
+    }
+    if (cmd == "set") {
+        if (!argCount(2)) return fail(kError, line, "usage: set Class.Field VALUE");
+        const engine::FieldAccess* f = names_.field(w[1]);
+        if (!f) return fail(kError, line, "unknown name '" + w[1] + "'");
+        if (!f->set) return fail(kError, line, w[1] + " cannot be set");
+        engine::Value v;
+        if (!engine::parseValueLike(f->get(), w[2], v)) return fail(kError, line, "bad value '" + w[2] + "' for " + w[1]);
+        if (!f->set(v)) return fail(kError, line, w[1] + " cannot be set in this scene");
+        return -1;
+    }
+    if (cmd == "print") {
+        if (w.size() < 2) return fail(kError, line, "usage: print NAME ...");
+        std::vector<const engine::FieldAccess*> fs;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            const engine::FieldAccess* f = names_.field(w[i]);
+            if (!f) return fail(kError, line, "unknown name '" + w[i] + "'");
+            fs.push_back(f);
+        }
+        for (std::size_t i = 0; i < fs.size(); ++i) out_ << w[i + 1] << '=' << engine::formatValue(fs[i]->get()) << '\n';
+        out_.flush();
+        return -1;
+    }
+    if (cmd == "start") {
+        if (!argCount(0)) return fail(kError, line, "usage: start");
+        Gameplay* g = engine_->findComponent<Gameplay>();
+        if (!g) return fail(kError, line, "the scene has no run controller");
+        g->cameraToPlayMode();
+        return -1;
+    }
+    if (cmd == "pointer") {
+        double x, y;
+        if (!argCount(3) || !parseNumber(w[2], x) || !parseNumber(w[3], y))
+            return fail(kError, line, "usage: pointer down|move|up X Y");
+        engine::PointerEvent::Kind kind;
+        if (w[1] == "down") kind = engine::PointerEvent::Down;
+        else if (w[1] == "move") kind = engine::PointerEvent::Move;
+        else if (w[1] == "up") kind = engine::PointerEvent::Up;
+        else return fail(kError, line, "usage: pointer down|move|up X Y");
+        engine_->pointer().queue({kind, static_cast<float>(x), static_cast<float>(y)});
+        return -1;
+    }
+    if (cmd == "swipe") {
+        double dx, dy;
+        if (!argCount(2) || !parseNumber(w[1], dx) || !parseNumber(w[2], dy))
+            return fail(kError, line, "usage: swipe DX DY");
+        float cx = engine_->screenWidth() / 2.0f, cy = engine_->screenHeight() / 2.0f;
+        engine_->pointer().queue({engine::PointerEvent::Down, cx, cy});
+        advance(1);
+        engine_->pointer().queue({engine::PointerEvent::Up, cx + float(dx), cy + float(dy)});
+        advance(1);
+        return -1;
+    }
+    if (cmd == "log") {
+        if (!argCount(1) || (w[1] != "on" && w[1] != "off")) return fail(kError, line, "usage: log on|off");
+        echoLog_ = w[1] == "on";
+        return -1;
+    }
+    if (cmd == "relaunch") {
+        if (!argCount(0)) return fail(kError, line, "usage: relaunch");
+        engine_.reset();  // a quit: the scene goes away as it does when the game ends
+        state::resetAll();
+        launch();
+        return -1;
+    }
+    return fail(kError, line, "unknown command '" + cmd + "'");
+}
+
+int Simulator::run(std::istream& in) {
+    std::string text;
+    int line = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        int r = runLine(text, line);
+        out_.flush();
+        if (r >= 0) return r;
+    }
+    return kOk;
+}
+
+}  // namespace sim

@@ -1,0 +1,61 @@
+// numberstreet-sim's interpreter: runs the game on a scene, frame by frame, on a simulated
+// 1080 x 1920 screen, driven by one command a line. The test harness and the tool for
+// reproducing a bug; it prints nothing but what the script asks for.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "sim/Names.h"
+
+namespace sim {
+
+struct Options {
+    std::string scene;
+    std::uint64_t seed = 1;
+    std::string saveDir;
+};
+
+class Simulator {
+public:
+    // Exit statuses of a run.
+    static constexpr int kOk = 0;
+    static constexpr int kFailed = 1;  // an expect or until did not hold
+    static constexpr int kError = 2;   // an unknown command or name, or a bad value
+
+    Simulator(Options options, std::ostream& out, std::ostream& err);
+    ~Simulator();
+
+    // Runs one line of a script; returns -1 to go on, or the exit status to stop with.
+    int runLine(const std::string& text, int lineNumber);
+    // Runs a whole script, each line as soon as it is read; returns the exit status.
+    int run(std::istream& in);
+
+    engine::Engine& engine() { return *engine_; }
+    int fps() const { return fps_; }
+
+private:
+    void launch();
+    void advance(long frames);
+    int fail(int status, int line, const std::string& message);
+    int compare(const std::vector<std::string>& args, std::size_t at, int line, bool& holds);
+
+    Options options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<engine::Engine> engine_;
+    Names names_;
+    std::string sceneName_;
+    int fps_ = 60;
+    bool echoLog_ = false;
+};
+
+// Splits a script line into words; a word that starts with a double quote runs to the
+// closing quote (JSON escapes allowed), so texts with spaces stay one word.
+bool splitWords(const std::string& line, std::vector<std::string>& words);
+
+}  // namespace sim

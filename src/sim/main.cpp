@@ -1,0 +1,65 @@
+// numberstreet-sim [--scene NAME] [--seed N] [--save-dir DIR] [SCRIPT]
+// Runs a script from the file SCRIPT, or from standard input line by line.
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "scene/Scenes.h"
+#include "sim/Simulator.h"
+
+namespace {
+int usage() {
+    std::cerr << "usage: numberstreet-sim [--scene NAME] [--seed N] [--save-dir DIR] [SCRIPT]\n";
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    sim::Options options;
+    std::string script;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--scene") {
+            if (!value(v)) return usage();
+            if (!scene::find(v)) {
+                std::cerr << "numberstreet-sim: unknown scene '" << v << "'\n";
+                return 2;
+            }
+            options.scene = v;
+        } else if (a == "--seed") {
+            if (!value(v)) return usage();
+            auto r = std::from_chars(v.data(), v.data() + v.size(), options.seed);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                std::cerr << "numberstreet-sim: bad seed '" << v << "'\n";
+                return 2;
+            }
+        } else if (a == "--save-dir") {
+            if (!value(options.saveDir)) return usage();
+        } else if (a == "-h" || a == "--help") {
+            usage();
+            return 0;
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            return usage();
+        } else if (script.empty()) {
+            script = a;
+        } else {
+            return usage();
+        }
+    }
+
+    sim::Simulator simulator(options, std::cout, std::cerr);
+    if (script.empty() || script == "-") return simulator.run(std::cin);
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "numberstreet-sim: cannot read '" << script << "'\n";
+        return 2;
+    }
+    return simulator.run(in);
+}

@@ -1,0 +1,405 @@
+// The engine's contract with the game: frame phases, timed sequences, removal, reload,
+// contacts, placement, random numbers and the small stand-ins.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Fixture.h"
+#include "engine/Audio.h"
+#include "engine/Contacts.h"
+#include "engine/Ui.h"
+
+using engine::Engine;
+using engine::Object;
+using engine::Routine;
+using engine::wait;
+using fixture::Recorder;
+using fixture::World;
+
+namespace {
+
+// A component whose routines note the frame of each step.
+class Stepper : public engine::Component {
+public:
+    std::vector<std::uint64_t> steps;
+    bool finished = false;
+    Routine waits(std::vector<double> seconds) {
+        steps.push_back(engine().frameCount());
+        for (double s : seconds) {
+            co_await wait(s);
+            steps.push_back(engine().frameCount());
+        }
+        finished = true;
+    }
+    Routine forever(double s) {
+        while (true) {
+            steps.push_back(engine().frameCount());
+            co_await wait(s);
+        }
+    }
+    engine::RoutineTicket start(Routine r) { return startRoutine(std::move(r)); }
+};
+
+Stepper& addStepper(World& w, const std::string& name = "s", Object* parent = nullptr) {
+    return w.engine.create(name, parent).add<Stepper>();
+}
+
+}  // namespace
+
+TEST(TimedSequence, FirstStepRunsInsideTheStartingCall) {
+    World w;
+    w.frames(3);
+    Stepper& s = addStepper(w);
+    s.start(s.waits({1.0}));
+    ASSERT_EQ(s.steps.size(), 1u);
+    EXPECT_EQ(s.steps[0], 3u);  // still the frame in which it was started
+}
+
+struct WaitCase {
+    double fps;
+    double seconds;
+    int frames;  // frames from the start of the wait to the step after it
+};
+
+class WaitLength : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitLength, EndsInTheFirstFrameAtWhichEnoughTimeHasPassed) {
+    auto c = GetParam();
+    World w;
+    w.dt = 1.0 / c.fps;
+    Stepper& s = addStepper(w);
+    w.frames(1);
+    s.start(s.waits({c.seconds}));
+    w.frames(c.frames - 1);
+    EXPECT_EQ(s.steps.size(), 1u) << "resumed too early";
+    w.frames(1);
+    ASSERT_EQ(s.steps.size(), 2u) << "not resumed in time";
+    EXPECT_EQ(s.steps[1] - s.steps[0], static_cast<std::uint64_t>(c.frames));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, WaitLength,
+    ::testing::Values(WaitCase{60, 0.001, 1},  // shorter than a frame: exactly one frame
+                      WaitCase{60, 0.0, 1},    // even a wait of nothing lasts one frame
+                      WaitCase{60, 1.0 / 60, 1}, WaitCase{60, 0.03, 2},
+                      WaitCase{60, 0.05, 3},  // three frames of 1/60 s satisfy 0.05 s
+                      WaitCase{60, 0.051, 4}, WaitCase{30, 0.05, 2}, WaitCase{30, 0.03, 1},
+                      WaitCase{60, 30.0, 1800}, WaitCase{30, 30.0, 900}));
+
+TEST(TimedSequence, SeveralInstancesRunAtOnceAndWaitsChainFrameByFrame) {
+    World w;
+    Stepper& s = addStepper(w);
+    w.frames(1);
+    s.start(s.waits({0.001, 0.001}));
+    w.frames(1);
+    s.start(s.waits({0.001, 0.001}));
+    w.frames(3);
+    EXPECT_EQ(s.steps, (std::vector<std::uint64_t>{1, 2, 2, 3, 3, 4}));
+}
+
+TEST(TimedSequence, EndsUnfinishedWhenItsObjectIsHiddenOrRemoved) {
+    World w;
+    Object& parent = w.engine.create("parent");
+    Stepper& hidden = addStepper(w, "hidden");
+    Stepper& underParent = addStepper(w, "child", &parent);
+    Stepper& removed = addStepper(w, "removed");
+    Stepper& other = addStepper(w, "other");
+    w.frames(1);
+    for (Stepper* s : {&hidden, &underParent, &removed, &other}) s->start(s->forever(0.001));
+    w.frames(2);
+    hidden.object().setShown(false);
+    parent.setShown(false);
+    w.engine.remove(removed.object());
+    w.frames(3);
+    EXPECT_EQ(hidden.steps.size(), 3u);
+    EXPECT_EQ(underParent.steps.size(), 3u);
+    EXPECT_EQ(other.steps.size(), 6u);
+    EXPECT_EQ(w.engine.find("removed"), nullptr);
+
+    // Shown again, the object does not get its old sequence back.
+    hidden.object().setShown(true);
+    w.frames(3);
+    EXPECT_EQ(hidden.steps.size(), 3u);
+    EXPECT_EQ(w.engine.scheduler().running(), 1u);
+}
+
+TEST(TimedSequence, ARoutineThatHidesItsOwnObjectStopsAtItsNextWait) {
+    struct Self : engine::Component {
+        int after = 0;
+        Routine run() {
+            co_await wait(0.001);
+            object().setShown(false);
+            ++after;  // the rest of this step still runs
+            co_await wait(0.001);
+            ++after;
+        }
+    };
+    World w;
+    Object& o = w.engine.create("self");
+    Self& s = o.add<Self>();
+    w.frames(1);
+    s.startRoutine(s.run());
+    w.frames(5);
+    EXPECT_EQ(s.after, 1);
+    EXPECT_EQ(w.engine.scheduler().running(), 0u);
+}
+
+TEST(TimedSequence, CannotStartOnAHiddenObject) {
+    World w;
+    Stepper& s = addStepper(w);
+    s.object().setShown(false);
+    s.start(s.waits({0.001}));
+    EXPECT_TRUE(s.steps.empty());
+}
+
+TEST(FrameLoop, PhasesRunInTheirFixedOrder) {
+    std::vector<std::string> j;
+    World w([&](Engine& e) {
+        Object& a = e.create("a");
+        a.add<engine::Volume>(engine::Vec3{1, 1, 1}, true, true);
+        a.add<Recorder>(&j, "a");
+        Object& b = e.create("b");
+        b.add<engine::Volume>(engine::Vec3{1, 1, 1}, true, false);
+        b.add<Recorder>(&j, "b");
+    });
+    Stepper& s = addStepper(w);
+    auto* rec = w.engine.find("a")->get<Recorder>();
+    rec->onFrameDo = [&](Recorder& r) {
+        if (r.engine().frameCount() == 1) s.startRoutine([](std::vector<std::string>* jj, Engine* e) -> Routine {
+            jj->push_back("seq:first@" + std::to_string(e->frameCount()));
+            co_await wait(0.001);
+            jj->push_back("seq:resumed@" + std::to_string(e->frameCount()));
+        }(&j, &r.engine()));
+    };
+    w.frames(2);
+    std::vector<std::string> want = {
+        "a:create@0", "b:create@0",                      // at scene load
+        "a:trigger b@1", "b:trigger a@1",                // 1. contacts
+        "a:first@1", "b:first@1",                        // 2. first-frame steps
+        "a:frame@1", "seq:first@1", "b:frame@1",         // 3. per-frame steps (a starts a sequence)
+        "a:frame@2", "b:frame@2", "seq:resumed@2"};      // 4. sequences after the per-frame steps
+    EXPECT_EQ(j, want);
+}
+
+TEST(FrameLoop, RemovalTakesEffectAtTheEndOfTheFrame) {
+    std::vector<std::string> j;
+    World w([&](Engine& e) {
+        e.create("first").add<Recorder>(&j, "first");
+        e.create("victim").add<Recorder>(&j, "victim");
+    });
+    w.frames(1);
+    j.clear();
+    auto* first = w.engine.find("first")->get<Recorder>();
+    first->onFrameDo = [&](Recorder& r) {
+        r.engine().remove(*r.engine().find("victim"));
+        EXPECT_NE(r.engine().find("victim"), nullptr);  // still there during the frame
+        r.onFrameDo = nullptr;
+    };
+    std::size_t before = w.engine.objectCount();
+    w.frames(2);
+    EXPECT_EQ(j, (std::vector<std::string>{"first:frame@2", "victim:frame@2", "victim:remove@2", "first:frame@3"}));
+    EXPECT_EQ(w.engine.objectCount(), before - 1);
+}
+
+TEST(FrameLoop, HiddenObjectsGetNoCallsAndStartWhenShown) {
+    std::vector<std::string> j;
+    World w([&](Engine& e) {
+        Object& o = e.create("late");
+        o.setShown(false);
+        o.add<Recorder>(&j, "late");
+    });
+    w.frames(2);
+    EXPECT_TRUE(j.empty());
+    w.engine.find("late")->setShown(true);
+    w.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"late:create@2", "late:first@3", "late:frame@3"}));
+}
+
+TEST(FrameLoop, ReloadRebuildsTheSceneAndKeepsTheClassWideState) {
+    int builds = 0;
+    World w([&](Engine& e) {
+        ++builds;
+        e.create("thing").add<Stepper>();
+    });
+    Stepper* s = w.engine.find("thing")->get<Stepper>();
+    s->start(s->forever(0.001));
+    state::Btns.MyCoins = 77;
+    state::Gameplay.avatarMovmantSpeed = 0;
+    w.engine.requestReload(0);
+    w.frames(1);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(w.engine.scheduler().running(), 0u);  // sequences went with their objects
+    EXPECT_EQ(state::Btns.MyCoins, 77);
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
+    state::resetAll();
+    EXPECT_EQ(state::Btns.MyCoins, 0);
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 5.0f);
+    EXPECT_TRUE(state::MainPlayer.SetEndOfGameScreen);
+}
+
+TEST(Contacts, EnteredOnceWhenOverlapBeginsAndAgainWhenShownWhileOverlapping) {
+    std::vector<std::string> j;
+    World w([&](Engine& e) {
+        Object& runner = e.create("runner");
+        runner.add<engine::Volume>(engine::Vec3{1, 1, 1}, false, true);
+        runner.add<Recorder>(&j, "runner");
+        Object& marker = e.create("marker");
+        marker.setPosition({0, 0, 5});
+        marker.add<engine::Volume>(engine::Vec3{2, 2, 2}, true, false);
+        Object& wall = e.create("wall");
+        wall.setPosition({0, 0, 20});
+        wall.add<engine::Volume>(engine::Vec3{4, 4, 1}, false, false);
+        Object& post = e.create("post");  // standing still next to the marker: never meets it
+        post.setPosition({0, 0, 5.5f});
+        post.add<engine::Volume>(engine::Vec3{1, 1, 1}, false, false);
+        post.add<Recorder>(&j, "post");
+    });
+    Object& runner = *w.engine.find("runner");
+    auto stepTo = [&](float z) {
+        runner.setPosition({0, 0, z});
+        w.frames(1);
+    };
+    for (float z : {1.0f, 4.5f, 5.0f, 5.5f}) stepTo(z);
+    w.engine.find("marker")->setShown(false);
+    stepTo(5.0f);
+    w.engine.find("marker")->setShown(true);
+    stepTo(5.0f);
+    stepTo(20.0f);
+    std::vector<std::string> hits;
+    std::copy_if(j.begin(), j.end(), std::back_inserter(hits),
+                 [](const std::string& s) { return s.find("trigger") != s.npos || s.find("collision") != s.npos; });
+    EXPECT_EQ(hits, (std::vector<std::string>{"runner:trigger marker@2", "runner:collision post@3",
+                                              "post:collision runner@3", "runner:trigger marker@6",
+                                              "runner:collision wall@7"}));
+}
+
+TEST(Contacts, ManyStandingVolumesDoNotMeetEachOther) {
+    int hits = 0;
+    struct Count : engine::Component {
+        int* n;
+        explicit Count(int* c) : n(c) {}
+        void onTriggerEntered(Object&) override { ++*n; }
+    };
+    World w([&](Engine& e) {
+        for (int i = 0; i < 500; ++i) {
+            Object& o = e.create("p" + std::to_string(i));
+            o.setPosition({float(i % 10), 0, float(i / 10)});
+            o.add<engine::Volume>(engine::Vec3{3, 3, 3}, true, false);
+            o.add<Count>(&hits);
+        }
+    });
+    w.frames(3);
+    EXPECT_EQ(hits, 0);
+}
+
+TEST(Placement, EulerAnglesReadBackNormalised) {
+    World w;
+    Object& o = w.engine.create("o");
+    struct Case {
+        engine::Vec3 set;
+        float yaw;
+    };
+    for (Case c : {Case{{0, 370, 0}, 10}, Case{{0, -90, 0}, 270}, Case{{0, 360, 0}, 0}, Case{{0, -10, 0}, 350},
+                   Case{{0, 719.5f, 0}, 359.5f}}) {
+        o.setEulerAngles(c.set);
+        EXPECT_FLOAT_EQ(o.yaw(), c.yaw) << c.set.y;
+    }
+}
+
+TEST(Placement, ChildrenFollowTheirParentAndWorldPlacementCanBeSet) {
+    World w;
+    Object& p = w.engine.create("p");
+    Object& c = w.engine.create("c", &p);
+    p.setPosition({10, 0, 0});
+    p.setEulerAngles({0, 90, 0});
+    c.setLocalPosition({0, 0, 2});  // two units ahead of a parent facing +x
+    EXPECT_EQ(c.position(), (engine::Vec3{12, 0, 0}));
+    EXPECT_FLOAT_EQ(c.yaw(), 90);
+    c.setPosition({10, 0, -3});  // to the parent's right
+    EXPECT_EQ(c.localPosition(), (engine::Vec3{3, 0, 0}));
+    c.setEulerAngles({0, 180, 0});
+    EXPECT_FLOAT_EQ(c.localEulerAngles().y, 90);
+    EXPECT_EQ(w.engine.find("p/c"), &c);
+}
+
+TEST(Placement, MovingForwardFacingAnAxisStaysOnIt) {
+    World w;
+    Object& o = w.engine.create("o");
+    o.setEulerAngles({0, 90, 0});
+    for (int i = 0; i < 10000; ++i) o.moveForward(0.1f);
+    EXPECT_EQ(o.position().z, 0.0f);
+    EXPECT_NEAR(o.position().x, 1000.0f, 0.5f);
+}
+
+TEST(Random, RangesAndReproducibility) {
+    engine::Random a(42), b(42);
+    bool low = false, high = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = a.range(1, 3);
+        EXPECT_EQ(v, b.range(1, 3));
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 2);  // the upper bound is exclusive
+        low |= v == 1;
+        high |= v == 2;
+    }
+    EXPECT_TRUE(low && high);
+    EXPECT_EQ(a.range(5, 5), 5);
+    engine::Random c(7);
+    float lo = 1, hi = 0;
+    for (int i = 0; i < 200000; ++i) {
+        float f = c.range(0.0f, 1.0f);
+        lo = std::min(lo, f);
+        hi = std::max(hi, f);
+    }
+    EXPECT_GE(lo, 0.0f);
+    EXPECT_LE(hi, 1.0f);
+    EXPECT_LT(lo, 1e-4f);
+    EXPECT_GT(hi, 1 - 1e-4f);
+}
+
+TEST(StandIns, AudioSourcePlaysForTheLengthOfItsClipAndNotWhenSwitchedOff) {
+    World w;
+    auto& src = w.engine.create("src").add<engine::AudioSource>();
+    const engine::AudioClip* tick = w.engine.makeClip("tick", 0.5);
+    w.frames(1);
+    src.play(tick);
+    EXPECT_TRUE(src.isPlaying());
+    w.frames(29);
+    EXPECT_TRUE(src.isPlaying());
+    w.frames(1);
+    EXPECT_FALSE(src.isPlaying());
+    src.setEnabled(false);
+    src.play(tick);
+    EXPECT_FALSE(src.isPlaying());
+    EXPECT_EQ(src.playCount("tick"), 1);
+}
+
+TEST(StandIns, ButtonRunsBoundOperationsThenListenersOnlyWhenInteractable) {
+    World w;
+    auto& b = w.engine.create("b").add<engine::Button>();
+    std::string order;
+    b.bind([&] { order += "1"; });
+    b.bind([&] { order += "2"; });
+    int id = b.addListener([&] { order += "L"; });
+    EXPECT_TRUE(b.click());
+    b.removeListener(id);
+    b.click();
+    b.interactable = false;
+    EXPECT_FALSE(b.click());
+    EXPECT_EQ(order, "12L12");
+}
+
+TEST(StandIns, OnlyHttpLinksAreOpened) {
+    World w;
+    std::vector<std::string> opened;
+    w.engine.linkOpener = [&](const std::string& u) {
+        opened.push_back(u);
+        return true;
+    };
+    EXPECT_TRUE(w.engine.openLink("https://example.org/privacy"));
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://a b", "", "https://",
+                            "http://x\n; rm -rf /"})
+        EXPECT_FALSE(w.engine.openLink(bad)) << bad;
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy"}));
+}

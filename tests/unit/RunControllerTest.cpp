@@ -1,0 +1,198 @@
+// The run controller on the straight road: camera switch, forward motion, the speed
+// schedule, score and high score, pause and continue, question time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Fixture.h"
+#include "game/menu/Btns.h"
+#include "game/run/Gameplay.h"
+#include "scene/Scenes.h"
+
+namespace {
+
+struct RunFixture {
+    fixture::World world{scene::find("straight")->build};
+    Gameplay* g = nullptr;
+    int fps;
+
+    explicit RunFixture(int fps_ = 60) : fps(fps_) {
+        world.dt = 1.0 / fps;
+        g = world.engine.findComponent<Gameplay>();
+    }
+    void start() { g->cameraToPlayMode(); }
+    engine::Object& runner() { return *g->runner(); }
+    // Runs until `seconds` after the run's first frame (the frame that starts the schedule).
+    void at(double seconds) {
+        auto target = static_cast<std::uint64_t>(1 + std::llround(seconds * fps));
+        while (world.engine.frameCount() < target) world.frames(1);
+    }
+};
+
+}  // namespace
+
+TEST(RunController, CameraSwitchPutsTheAvatarIntoRunMode) {
+    RunFixture r;
+    engine::Object& avatar = r.runner();
+    EXPECT_TRUE(r.g->MainCamera->active());
+    r.start();
+    EXPECT_TRUE(r.g->GameCamera[0]->active());
+    EXPECT_FALSE(r.g->MainCamera->active());
+    EXPECT_FLOAT_EQ(avatar.yaw(), 90);
+    EXPECT_EQ(avatar.get<engine::Animator>()->state(), "TTB_IP_run");
+    r.world.frames(60);
+    EXPECT_NEAR(avatar.position().x, 5.0f, 1e-3);  // 5 units a second towards +x
+    EXPECT_EQ(avatar.position().z, 0.0f);
+}
+
+class Schedule : public ::testing::TestWithParam<int> {};
+
+TEST_P(Schedule, AnUndisturbedRunFollowsTheTable) {
+    RunFixture r(GetParam());
+    r.start();
+    struct Row {
+        double t;
+        float speed, add;
+        int timer;
+    };
+    for (Row row : {Row{0, 5, 0.01f, 1}, Row{30, 6, 0.31f, 1}, Row{60, 7, 0.61f, 1}, Row{90, 8, 0.91f, 1},
+                    Row{120, 9, 1.21f, 2}, Row{300, 9, 1.21f, 2}}) {
+        if (row.t > 0) {
+            r.at(row.t - 1.0 / r.fps);  // one frame before the step
+            EXPECT_FLOAT_EQ(state::Gameplay.avatarMovmantSpeed, row.speed - (row.t <= 120 ? 1 : 0)) << row.t;
+        }
+        r.at(row.t);
+        EXPECT_FLOAT_EQ(state::Gameplay.avatarMovmantSpeed, row.speed) << row.t;
+        EXPECT_NEAR(r.g->ScoreNumToAdd, row.add, 1e-5) << row.t;
+        EXPECT_EQ(state::MainPlayer.TimerTime, row.timer) << row.t;
+        float before = state::Gameplay.Score;
+        r.world.frames(r.fps);  // one second: the score grows per frame, not per second
+        // Summing in single precision drifts a little once the score is large.
+        EXPECT_NEAR(state::Gameplay.Score - before, row.add * r.fps, 1e-2 + 1e-3 * state::Gameplay.Score) << row.t;
+    }
+    EXPECT_EQ(r.world.engine.scheduler().running(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, Schedule, ::testing::Values(60, 30));
+
+TEST(RunController, PauseAndContinueAddASecondSchedule) {
+    RunFixture r;
+    r.start();
+    r.at(10);
+    r.g->Pause();
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
+    EXPECT_FALSE(r.runner().get<engine::Animator>()->enabled());
+    EXPECT_TRUE(r.g->PausePopUp->active());
+    float score = state::Gameplay.Score;
+    float x = r.runner().position().x;
+    r.at(15);
+    EXPECT_EQ(state::Gameplay.Score, score);  // the score stands still while paused
+    EXPECT_EQ(r.runner().position().x, x);
+    r.g->PauseContinue();
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 5.0f);
+    EXPECT_TRUE(r.runner().get<engine::Animator>()->enabled());
+    EXPECT_FALSE(r.g->PausePopUp->active());
+    struct Step {
+        double t;
+        float speed;
+    };
+    for (Step s : {Step{30, 6}, Step{45, 7}, Step{60, 8}, Step{75, 9}, Step{90, 10}, Step{120, 11}, Step{150, 12},
+                   Step{180, 13}}) {
+        r.at(s.t);
+        EXPECT_FLOAT_EQ(state::Gameplay.avatarMovmantSpeed, s.speed) << s.t;
+    }
+    EXPECT_EQ(state::MainPlayer.TimerTime, 2);
+    r.at(210);
+    EXPECT_FLOAT_EQ(state::Gameplay.avatarMovmantSpeed, 14);
+    EXPECT_EQ(state::MainPlayer.TimerTime, 3);
+    r.at(400);
+    EXPECT_FLOAT_EQ(state::Gameplay.avatarMovmantSpeed, 14);  // both schedules have ended
+    EXPECT_EQ(r.world.engine.scheduler().running(), 0u);
+    EXPECT_EQ(r.world.engine.find("Audio/UiAudioSource")->get<engine::AudioSource>()->playCount("click"), 2);
+}
+
+TEST(RunController, AStepDueWhileStoppedKeepsTheSpeedAtZero) {
+    RunFixture r;
+    r.start();
+    r.at(20);
+    state::Gameplay.avatarMovmantSpeed = 0;  // as a crash leaves it
+    float score = state::Gameplay.Score;
+    r.at(30);
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
+    EXPECT_NEAR(r.g->ScoreNumToAdd, 0.31f, 1e-6);
+    EXPECT_EQ(state::Gameplay.CorrentMovmentSpeed, 0.0f);
+    EXPECT_EQ(state::Gameplay.Score, score);
+    EXPECT_EQ(r.g->GameScore->text, Btns::WriteMyMoneyCorectly(score));  // still refreshed
+}
+
+TEST(RunController, QuestionTimeHoldsTheRunnerWhileTheScoreCounts) {
+    RunFixture r;
+    r.start();
+    r.world.frames(10);
+    state::Gameplay.QustionTime = true;
+    float x = r.runner().position().x;
+    float score = state::Gameplay.Score;
+    r.world.frames(60);
+    EXPECT_EQ(r.runner().position().x, x);
+    EXPECT_NEAR(state::Gameplay.Score - score, 0.6f, 1e-4);
+    EXPECT_EQ(r.runner().get<engine::Animator>()->state(), "TTB_IP_run Slow");
+    EXPECT_EQ(state::Gameplay.CorrentMovmentSpeed, 5.0f);
+    state::Gameplay.QustionTime = false;
+    r.world.frames(1);
+    EXPECT_GT(r.runner().position().x, x);
+    EXPECT_EQ(r.runner().get<engine::Animator>()->state(), "TTB_IP_run");
+}
+
+TEST(RunController, HighScoreFollowsTheScoreOnceTheOldBestIsPassed) {
+    RunFixture r;
+    state::Gameplay.HighScore = 1.0f;
+    r.start();
+    r.world.frames(100);  // score 1.00 (within rounding), not above the old best yet
+    EXPECT_EQ(state::Gameplay.HighScore, 1.0f);
+    r.world.frames(1);
+    EXPECT_GT(state::Gameplay.Score, 1.0f);
+    EXPECT_EQ(state::Gameplay.HighScore, state::Gameplay.Score);
+    r.world.frames(500);
+    EXPECT_EQ(state::Gameplay.HighScore, state::Gameplay.Score);
+    EXPECT_EQ(r.g->GameScore->text, "6");
+}
+
+TEST(RunController, NothingMovesInTheMenu) {
+    RunFixture r;
+    r.world.frames(120);
+    EXPECT_EQ(r.runner().position(), (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(state::Gameplay.Score, 0.0f);
+    EXPECT_EQ(r.world.engine.scheduler().running(), 0u);
+}
+
+TEST(RunController, RestartRequestSwitchesTheCameraInTheNextFrame) {
+    RunFixture r;
+    state::Gameplay.setCamera = true;
+    r.world.frames(1);
+    EXPECT_FALSE(state::Gameplay.setCamera);
+    EXPECT_TRUE(r.g->gameStarted);
+    EXPECT_FALSE(r.g->StartSpeedCalculate);  // the schedule started in the same frame
+    EXPECT_EQ(r.world.engine.scheduler().running(), 1u);
+}
+
+struct MoneyCase {
+    float value;
+    const char* text;
+};
+
+class NumberFormat : public ::testing::TestWithParam<MoneyCase> {};
+
+TEST_P(NumberFormat, GroupsDigitsInThreesAfterCuttingTheFraction) {
+    EXPECT_EQ(Btns::WriteMyMoneyCorectly(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, NumberFormat,
+    ::testing::Values(MoneyCase{0, "0"}, MoneyCase{100, "100"}, MoneyCase{999, "999"}, MoneyCase{1000, "1,000"},
+                      MoneyCase{20000, "20,000"}, MoneyCase{999999, "999,999"}, MoneyCase{1000000, "1,000,000"},
+                      MoneyCase{1234567, "1,234,567"}, MoneyCase{0.99f, "0"}, MoneyCase{12.9f, "12"},
+                      MoneyCase{-0.5f, "0"}, MoneyCase{-5, "-5"}, MoneyCase{-2500, "-2,500"},
+                      MoneyCase{-123456, "-123,456"},
+                      MoneyCase{16777217.0f, "16,777,216"},  // the nearest float32
+                      MoneyCase{3e9f, "2,147,483,647"}, MoneyCase{-3e9f, "-2,147,483,648"},
+                      MoneyCase{NAN, "0"}));
