@@ -161,6 +161,13 @@ void Engine::deliverContact(Volume& a, Volume& b) {
             Component* c = self.components_[i].get();
             if (!c->enabled_ || !c->created_) continue;
             if (!self.active() || !other.active()) return;
+            // A component meets its first contact only after its first-frame step, as
+            // the engine's physics never runs before the components have started.
+            if (!c->started_) {
+                c->started_ = true;
+                c->onFirstFrame();
+                if (!c->enabled_ || !self.active() || !other.active()) continue;
+            }
             if (trigger) {
                 c->onTriggerEntered(other);
             } else {

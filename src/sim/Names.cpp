@@ -1,14 +1,17 @@
 #include "sim/Names.h"
 
 #include "game/run/Gameplay.h"
+#include "game/track/RoadBlockInstansiete.h"
 #include "game/state/StateFields.h"
 
 namespace sim {
 
 template <class T>
 void Names::addClass(const std::string& className, std::function<T*()> find) {
-    for (auto& f : T::fields().bind(className, find)) fields_.emplace(f.name, f);
-    for (auto& op : T::operations().ops) {
+    if constexpr (requires { T::fields(); })
+        for (auto& f : T::fields().bind(className, find)) fields_.emplace(f.name, f);
+    if constexpr (requires { T::operations(); })
+        for (auto& op : T::operations().ops) {
         auto call = op.call;
         ops_[className + "." + op.name] = {op.takesArg, [find, call](int arg) {
                                                T* c = find();
@@ -24,6 +27,8 @@ Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine
 
     auto gameplay = [this]() -> Gameplay* { return engine_()->findComponent<Gameplay>(); };
     addClass<Gameplay>("Gameplay", gameplay);
+    addClass<RoadBlockInstansiete>("RoadBlockInstansiete",
+                                   [this] { return engine_()->findComponent<RoadBlockInstansiete>(); });
 
     auto runner = [gameplay]() -> engine::Object* {
         Gameplay* g = gameplay();

@@ -157,6 +157,7 @@ TEST(FrameLoop, PhasesRunInTheirFixedOrder) {
     std::vector<std::string> j;
     World w([&](Engine& e) {
         Object& a = e.create("a");
+        a.setPosition({0, 0, -5});
         a.add<engine::Volume>(engine::Vec3{1, 1, 1}, true, true);
         a.add<Recorder>(&j, "a");
         Object& b = e.create("b");
@@ -166,20 +167,36 @@ TEST(FrameLoop, PhasesRunInTheirFixedOrder) {
     Stepper& s = addStepper(w);
     auto* rec = w.engine.find("a")->get<Recorder>();
     rec->onFrameDo = [&](Recorder& r) {
-        if (r.engine().frameCount() == 1) s.startRoutine([](std::vector<std::string>* jj, Engine* e) -> Routine {
+        if (r.engine().frameCount() != 2) return;
+        s.startRoutine([](std::vector<std::string>* jj, Engine* e) -> Routine {
             jj->push_back("seq:first@" + std::to_string(e->frameCount()));
             co_await wait(0.001);
             jj->push_back("seq:resumed@" + std::to_string(e->frameCount()));
         }(&j, &r.engine()));
     };
+    w.frames(1);
+    w.engine.find("a")->setPosition({0, 0, 0});
     w.frames(2);
     std::vector<std::string> want = {
         "a:create@0", "b:create@0",                      // at scene load
-        "a:trigger b@1", "b:trigger a@1",                // 1. contacts
-        "a:first@1", "b:first@1",                        // 2. first-frame steps
-        "a:frame@1", "seq:first@1", "b:frame@1",         // 3. per-frame steps (a starts a sequence)
-        "a:frame@2", "b:frame@2", "seq:resumed@2"};      // 4. sequences after the per-frame steps
+        "a:first@1", "b:first@1",                        // first-frame steps
+        "a:frame@1", "b:frame@1",                        // per-frame steps
+        "a:trigger b@2", "b:trigger a@2",                // 1. contacts that began since the last frame
+        "a:frame@2", "seq:first@2", "b:frame@2",         // 3. per-frame steps (a starts a sequence)
+        "a:frame@3", "b:frame@3", "seq:resumed@3"};      // 4. sequences after the per-frame steps
     EXPECT_EQ(j, want);
+}
+
+TEST(FrameLoop, AComponentMeetsItsFirstContactAfterItsFirstFrameStep) {
+    std::vector<std::string> j;
+    World w([&](Engine& e) {
+        Object& a = e.create("a");
+        a.add<engine::Volume>(engine::Vec3{1, 1, 1}, true, true);
+        a.add<Recorder>(&j, "a");
+        e.create("b").add<engine::Volume>(engine::Vec3{1, 1, 1}, true, false);
+    });
+    w.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:create@0", "a:first@1", "a:trigger b@1", "a:frame@1"}));
 }
 
 TEST(FrameLoop, RemovalTakesEffectAtTheEndOfTheFrame) {

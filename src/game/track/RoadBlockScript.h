@@ -1,0 +1,16 @@
+// The remover: on a road block, it hides its block 12 seconds after the block was shown,
+// counting only while a run is on. Lives with the scene.
+#pragma once
+
+#include "engine/Fields.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+class RoadBlockScript : public engine::Component {
+protected:
+    void onFrame() override;
+
+private:
+    engine::Routine DestroyRoadBlock();
+    engine::RoutineTicket pending_;
+};
