@@ -2,6 +2,7 @@
 // with no markers, obstacles or coins. A test bed for motion, speed and score.
 #include "engine/Engine.h"
 #include "game/run/Gameplay.h"
+#include "game/run/MovmentBtns.h"
 #include "game/state/State.h"
 #include "scene/Kit.h"
 
@@ -33,11 +34,17 @@ void buildStraight(engine::Engine& e) {
     auto& slider = e.create("QustionsSlider", &question).add<engine::Slider>(1.0f);
     auto& right = e.create("RightAnswerBtn", &question).add<engine::Button>();
     auto& left = e.create("LeftAnswerBtn", &question).add<engine::Button>();
-    engine::Object& movement = uiObject(e, &ui, "MovmentBtns", false);
+    // No menu here: the movement controls are up from the start.
+    engine::Object& movement = uiObject(e, &ui, "MovmentBtns", true);
     engine::Object& markers = e.create("QustionCollidersSet");
 
     engine::Object& audio = e.create("Audio");
     auto& uiSource = e.create("UiAudioSource", &audio).add<engine::AudioSource>();
+    auto& moveSource = e.create("MovmentAudioSource", &audio).add<engine::AudioSource>();
+    auto& swipe = movement.add<MovmentBtns>();
+    swipe.Avatar = avatarList;
+    swipe.MovmentAudioSource = &moveSource;
+    swipe.MovmentSound = e.makeClip("whoosh", 0.25);
 
     engine::Object& controller = e.create("Gameplay");
     auto& g = controller.add<Gameplay>();

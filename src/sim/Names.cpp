@@ -1,6 +1,7 @@
 #include "sim/Names.h"
 
 #include "game/run/Gameplay.h"
+#include "game/run/MovmentBtns.h"
 #include "game/track/RoadBlockInstansiete.h"
 #include "game/state/StateFields.h"
 
@@ -27,6 +28,7 @@ Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine
 
     auto gameplay = [this]() -> Gameplay* { return engine_()->findComponent<Gameplay>(); };
     addClass<Gameplay>("Gameplay", gameplay);
+    addClass<MovmentBtns>("MovmentBtns", [this] { return engine_()->findComponent<MovmentBtns>(); });
     addClass<RoadBlockInstansiete>("RoadBlockInstansiete",
                                    [this] { return engine_()->findComponent<RoadBlockInstansiete>(); });
 

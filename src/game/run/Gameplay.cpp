@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/menu/Btns.h"
+#include "game/run/Headings.h"
 #include "game/state/State.h"
 
 using engine::Routine;
@@ -114,15 +115,102 @@ void Gameplay::PauseContinue() {
     startRoutine(ChangeGameSpeed());
 }
 
-// Lane changes, jumps and corner turns come with the swipe input.
-Routine Gameplay::MoveLeft() { co_return; }
-Routine Gameplay::MoveRight() { co_return; }
-Routine Gameplay::waitForAnmJump() { co_return; }
-Routine Gameplay::TurnavatarLeft() { co_return; }
-Routine Gameplay::TurnavatarRight() { co_return; }
-Routine Gameplay::SetUpQustionsVisiableAgain() { co_return; }
-void Gameplay::avatarGoLeft() {}
-void Gameplay::avatarGoRight() {}
+// One tenth of a lane change: a step sideways by the heading windows, and an eighth of
+// a frame's run forward. Eleven overlapping sequences make one lane of 1.98 units.
+Routine Gameplay::MoveLeft() { return laneChange(false); }
+Routine Gameplay::MoveRight() { return laneChange(true); }
+
+Routine Gameplay::laneChange(bool right) {
+    auto& g = state::Gameplay;
+    const float step = 0.018f;
+    bool first = true;
+    for (std::int32_t i = 0; i < 10; ++i) {
+        if (first) {
+            playOnRunner(right ? "TTB_IP_runR" : "TTB_IP_runL");
+            first = false;
+        }
+        if (engine::Object* avatar = runner()) {
+            float dt = static_cast<float>(engine().frameTime());
+            if (g.avatarMovmantSpeed != 0) avatar->moveForward((g.avatarMovmantSpeed / g.SideMovingChanger) * dt);
+            float d = right ? -step : step;  // MoveLeft's column of the windows
+            engine::Vec3 pos = avatar->position();
+            switch (headingOf(avatar->yaw())) {
+                case Heading::PlusX: pos.z += d; break;
+                case Heading::MinusX: pos.z -= d; break;
+                case Heading::MinusZ: pos.x += d; break;
+                case Heading::PlusZ: pos.x -= d; break;
+                case Heading::None: break;
+            }
+            avatar->setPosition(pos);
+        }
+        co_await wait(0.001);
+    }
+    auto& m = state::MovmentBtns;
+    m.StopRunningAnm = 0;
+    m.MoveLeftNow = false;
+    m.MoveRightNow = false;
+}
+
+// One of the overlapping jump sequences: 0.2 up in four steps, 0.2 down in four.
+Routine Gameplay::waitForAnmJump() {
+    bool first = true;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        if (first) {
+            playOnRunner("TTB_IP_runjumpFLY");
+            first = false;
+        }
+        if (engine::Object* avatar = runner()) avatar->translate({0, 0.05f, 0});
+        co_await wait(0.05);
+    }
+    for (std::int32_t i = 0; i < 4; ++i) {
+        if (engine::Object* avatar = runner()) avatar->translate({0, -0.05f, 0});
+        co_await wait(0.03);
+    }
+    state::MovmentBtns.JumpNow = false;
+}
+
+void Gameplay::avatarGoLeft() { answer(false); }
+void Gameplay::avatarGoRight() { answer(true); }
+
+void Gameplay::answer(bool right) {
+    startRoutine(right ? TurnavatarRight() : TurnavatarLeft());
+    state::Gameplay.QustionTime = false;
+    if (QustionPopUp) QustionPopUp->setShown(false);
+    if (QustionsSlider) QustionsSlider->setValue(1.0f);
+    if (QustionCollidersSet) QustionCollidersSet->setShown(false);
+    startRoutine(SetUpQustionsVisiableAgain());
+}
+
+Routine Gameplay::TurnavatarLeft() { return turn(GoLeft); }
+Routine Gameplay::TurnavatarRight() { return turn(GoRight); }
+
+// The corner turn: nine steps of a ninth of the turn, then the runner is lined up with
+// the centre line of the road it turned onto.
+Routine Gameplay::turn(float by) {
+    state::Gameplay.EndClockTime = true;
+    for (std::int32_t step = 0; step < 9; ++step) {
+        if (engine::Object* avatar = runner()) avatar->setEulerAngles({0, avatar->yaw() + by / 9, 0});
+        co_await wait(rotateTime);
+    }
+    if (movmentBtns) movmentBtns->setShown(true);
+    state::MovmentBtns.MoveEnabeld = true;
+    if (engine::Object* avatar = runner()) {
+        engine::Vec3 pos = avatar->position();
+        float heading = state::SensoresRotation.YRotation;
+        if (heading == 0) {
+            pos.x = state::RoadBlockInstansiete.ValuePosToSend;
+        } else if (heading == 90) {
+            pos.z = state::RoadBlockInstansiete.ValuePosToSend;
+        }
+        avatar->setPosition(pos);
+    }
+    state::MovmentBtns.SetCountersToZero = true;
+}
+
+Routine Gameplay::SetUpQustionsVisiableAgain() {
+    co_await wait(2);
+    if (QustionCollidersSet) QustionCollidersSet->setShown(true);
+}
 
 const engine::FieldTable<Gameplay>& Gameplay::fields() {
     static const auto table = [] {

@@ -65,5 +65,8 @@ private:
     engine::Routine TurnavatarLeft();
     engine::Routine TurnavatarRight();
     engine::Routine SetUpQustionsVisiableAgain();
+    engine::Routine laneChange(bool right);
+    engine::Routine turn(float by);
+    void answer(bool right);
     void playOnRunner(const char* state);
 };
