@@ -36,3 +36,51 @@ engine::Text& uiText(engine::Engine& e, engine::Object* parent, const std::strin
 }
 
 }  // namespace scene
+
+namespace scene {
+
+RunSounds buildRunSounds(engine::Engine& e) {
+    RunSounds s;
+    engine::Object& audio = e.create("Audio");
+    s.ui = &e.create("UiAudioSource", &audio).add<engine::AudioSource>();
+    s.music = &e.create("MainAudioSource", &audio).add<engine::AudioSource>();
+    s.effects = &e.create("ClockAndObjAudioSource", &audio).add<engine::AudioSource>();
+    s.movement = &e.create("MovmentAudioSource", &audio).add<engine::AudioSource>();
+    s.click = e.makeClip("click", 0.08);
+    s.whoosh = e.makeClip("whoosh", 0.25);
+    s.clock = e.makeClip("clock", 1.0);
+    s.coin = e.makeClip("coin", 0.3);
+    s.crash = e.makeClip("crash", 0.6);
+    s.lostHeart = e.makeClip("lostHeart", 0.7);
+    s.backToLife = e.makeClip("backToLife", 0.9);
+    s.timeOut = e.makeClip("timeOut", 0.8);
+    return s;
+}
+
+RunUi buildRunUi(engine::Engine& e, engine::Object* parent) {
+    RunUi u;
+    u.root = &uiObject(e, parent, "Run");
+    u.gameScore = &uiText(e, u.root, "GameScore", "0");
+    u.heart = &uiObject(e, u.root, "Heart", false);
+    u.movementControls = &uiObject(e, u.root, "MovmentBtns", false);
+    u.pausePopUp = &uiObject(e, u.root, "PausePopUp", false);
+
+    u.questionPopUp = &uiObject(e, u.root, "QustionPopUp", false);
+    u.leftSentence = &uiText(e, u.questionPopUp, "LeftSentence", "");
+    u.rightSentence = &uiText(e, u.questionPopUp, "RightSentence", "");
+    u.questionBar = &e.create("QustionsSlider", u.questionPopUp).add<engine::Slider>(1.0f);
+    u.leftAnswer = &e.create("LeftAnswerBtn", u.questionPopUp).add<engine::Button>();
+    u.rightAnswer = &e.create("RightAnswerBtn", u.questionPopUp).add<engine::Button>();
+
+    u.lastChancePopUp = &uiObject(e, u.root, "LastChancePopUp", false);
+    u.lastChanceBar = &e.create("TimeTillGameOver", u.lastChancePopUp).add<engine::Slider>(1.0f);
+
+    u.loseScreen = &uiObject(e, u.root, "LoseScreenPopUp", false);
+    u.endTitle = &uiText(e, u.loseScreen, "EndGameTitle", "Game Over");
+    u.endScore = &uiText(e, u.loseScreen, "EndGameScore", "0");
+    u.endHighScore = &uiText(e, u.loseScreen, "HighScore", "0");
+    u.endCoins = &uiText(e, u.loseScreen, "MyGameCoins", "0");
+    return u;
+}
+
+}  // namespace scene

@@ -27,3 +27,49 @@ engine::Object& uiObject(engine::Engine& e, engine::Object* parent, const std::s
 engine::Text& uiText(engine::Engine& e, engine::Object* parent, const std::string& name, const std::string& text);
 
 }  // namespace scene
+
+namespace scene {
+
+// The sounds of a run: the sources and the clips, each clip with its length.
+struct RunSounds {
+    engine::AudioSource* ui = nullptr;
+    engine::AudioSource* music = nullptr;
+    engine::AudioSource* effects = nullptr;
+    engine::AudioSource* movement = nullptr;
+    const engine::AudioClip* click = nullptr;
+    const engine::AudioClip* whoosh = nullptr;
+    const engine::AudioClip* clock = nullptr;
+    const engine::AudioClip* coin = nullptr;
+    const engine::AudioClip* crash = nullptr;
+    const engine::AudioClip* lostHeart = nullptr;
+    const engine::AudioClip* backToLife = nullptr;
+    const engine::AudioClip* timeOut = nullptr;
+};
+RunSounds buildRunSounds(engine::Engine& e);
+
+// The run's screen: score, pause, the question pop-up with its two sentences, answer
+// controls and timer bar, the movement controls, the heart, the last chance and the end
+// screen.
+struct RunUi {
+    engine::Object* root = nullptr;
+    engine::Text* gameScore = nullptr;
+    engine::Object* pausePopUp = nullptr;
+    engine::Object* questionPopUp = nullptr;
+    engine::Text* rightSentence = nullptr;
+    engine::Text* leftSentence = nullptr;
+    engine::Slider* questionBar = nullptr;
+    engine::Button* rightAnswer = nullptr;
+    engine::Button* leftAnswer = nullptr;
+    engine::Object* movementControls = nullptr;
+    engine::Object* heart = nullptr;
+    engine::Object* lastChancePopUp = nullptr;
+    engine::Slider* lastChanceBar = nullptr;
+    engine::Object* loseScreen = nullptr;
+    engine::Text* endScore = nullptr;
+    engine::Text* endHighScore = nullptr;
+    engine::Text* endTitle = nullptr;
+    engine::Text* endCoins = nullptr;
+};
+RunUi buildRunUi(engine::Engine& e, engine::Object* parent);
+
+}  // namespace scene

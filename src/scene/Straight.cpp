@@ -1,6 +1,8 @@
 // `straight`: the run controller and its avatars on an endless straight road along +x,
-// with no markers, obstacles or coins. A test bed for motion, speed and score.
+// with no markers, obstacles or coins. A test bed for motion, speed, score and the
+// runner's fate; there is no menu, so the movement controls are up from the start.
 #include "engine/Engine.h"
+#include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
 #include "game/state/State.h"
@@ -13,10 +15,15 @@ void buildStraight(engine::Engine& e) {
     mainCamera.add<engine::Camera>();
     mainCamera.setPosition({-6, 3, 0});
     mainCamera.setEulerAngles({10, 90, 0});
+    e.create("Road");
+    engine::Object& markers = e.create("QustionCollidersSet");
 
-    engine::Object& road = e.create("Road");
-    road.setPosition({0, 0, 0});
+    RunSounds sounds = buildRunSounds(e);
+    engine::Object& canvas = e.create("UI");
+    RunUi ui = buildRunUi(e, &canvas);
+    ui.movementControls->setShown(true);
 
+    // The runners come before the run controller, so their per-frame steps run first.
     engine::Object& avatars = e.create("Avatars");
     std::vector<engine::Object*> avatarList, cameras;
     for (int i = 0; i < kAvatarCount; ++i) {
@@ -24,45 +31,54 @@ void buildStraight(engine::Engine& e) {
         a.setShown(i == state::Btns.PlayingAvatarNum);
         avatarList.push_back(&a);
         cameras.push_back(a.find("GameCamera"));
+        auto& p = a.add<MainPlayer>();
+        p.RightSentence = ui.rightSentence;
+        p.LeftSentence = ui.leftSentence;
+        p.QustionTimePopUp = ui.questionPopUp;
+        p.movmentBtns = ui.movementControls;
+        p.LastChancePopUp = ui.lastChancePopUp;
+        p.MainAudioSource = sounds.music;
+        p.ClockAndObjAudioSource = sounds.effects;
+        p.ClockAoudio = sounds.clock;
+        p.LostHeartSound = sounds.lostHeart;
+        p.BackToLifeAudio = sounds.backToLife;
+        p.ObctecleCrash = sounds.crash;
+        p.CoinSound = {sounds.coin};
+        p.TimeTillEndOfQustion = ui.questionBar;
+        p.ClockTimeOut = sounds.timeOut;
+        p.LoseScreenPopUp = ui.loseScreen;
+        p.HeartImage = ui.heart;
+        p.EndGameScore = ui.endScore;
+        p.HighScore = ui.endHighScore;
+        p.EndGameTitle = ui.endTitle;
+        p.MyGameCoins = ui.endCoins;
+        p.TimeTillGameOver = ui.lastChanceBar;
+        p.MainGameCamera = &mainCamera;
+        p.GampleyCamera = cameras.back();
     }
 
-    engine::Object& ui = e.create("UI");
-    engine::Object& run = uiObject(e, &ui, "Run");
-    engine::Text& score = uiText(e, &run, "GameScore", "0");
-    engine::Object& pause = uiObject(e, &ui, "PausePopUp", false);
-    engine::Object& question = uiObject(e, &ui, "QustionPopUp", false);
-    auto& slider = e.create("QustionsSlider", &question).add<engine::Slider>(1.0f);
-    auto& right = e.create("RightAnswerBtn", &question).add<engine::Button>();
-    auto& left = e.create("LeftAnswerBtn", &question).add<engine::Button>();
-    // No menu here: the movement controls are up from the start.
-    engine::Object& movement = uiObject(e, &ui, "MovmentBtns", true);
-    engine::Object& markers = e.create("QustionCollidersSet");
-
-    engine::Object& audio = e.create("Audio");
-    auto& uiSource = e.create("UiAudioSource", &audio).add<engine::AudioSource>();
-    auto& moveSource = e.create("MovmentAudioSource", &audio).add<engine::AudioSource>();
-    auto& swipe = movement.add<MovmentBtns>();
+    auto& swipe = ui.movementControls->add<MovmentBtns>();
     swipe.Avatar = avatarList;
-    swipe.MovmentAudioSource = &moveSource;
-    swipe.MovmentSound = e.makeClip("whoosh", 0.25);
+    swipe.MovmentAudioSource = sounds.movement;
+    swipe.MovmentSound = sounds.whoosh;
 
     engine::Object& controller = e.create("Gameplay");
     auto& g = controller.add<Gameplay>();
     g.MainCamera = &mainCamera;
-    g.QustionPopUp = &question;
-    g.PausePopUp = &pause;
+    g.QustionPopUp = ui.questionPopUp;
+    g.PausePopUp = ui.pausePopUp;
     g.GameCamera = cameras;
     g.MyAvatar = avatarList;
-    g.movmentBtns = &movement;
+    g.movmentBtns = ui.movementControls;
     g.QustionCollidersSet = &markers;
-    g.GameScore = &score;
-    g.QustionsSlider = &slider;
-    g.RightAnswerBtn = &right;
-    g.LeftAnswerBtn = &left;
-    g.UiAudioSource = &uiSource;
-    g.clickSound = e.makeClip("click", 0.08);
-    right.bind([&g] { g.avatarGoRight(); });
-    left.bind([&g] { g.avatarGoLeft(); });
+    g.GameScore = ui.gameScore;
+    g.QustionsSlider = ui.questionBar;
+    g.RightAnswerBtn = ui.rightAnswer;
+    g.LeftAnswerBtn = ui.leftAnswer;
+    g.UiAudioSource = sounds.ui;
+    g.clickSound = sounds.click;
+    ui.rightAnswer->bind([&g] { g.avatarGoRight(); });
+    ui.leftAnswer->bind([&g] { g.avatarGoLeft(); });
 }
 
 }  // namespace scene

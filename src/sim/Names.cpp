@@ -1,5 +1,6 @@
 #include "sim/Names.h"
 
+#include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
 #include "game/track/RoadBlockInstansiete.h"
@@ -36,6 +37,11 @@ Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine
         Gameplay* g = gameplay();
         return g ? g->runner() : nullptr;
     };
+    // MainPlayer is the component on the avatar that runs.
+    addClass<MainPlayer>("MainPlayer", [this, runner]() -> MainPlayer* {
+        if (engine::Object* r = runner()) return r->get<MainPlayer>();
+        return engine_()->findComponent<MainPlayer>();
+    });
     auto runnerField = [&](const std::string& name, auto read) {
         engine::FieldAccess a;
         a.name = name;

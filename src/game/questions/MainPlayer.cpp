@@ -1,0 +1,423 @@
+#include "game/questions/MainPlayer.h"
+
+#include "engine/Engine.h"
+#include "game/menu/Btns.h"
+#include "game/run/Headings.h"
+#include "game/state/State.h"
+
+using engine::Routine;
+using engine::wait;
+
+MainPlayer::MainPlayer() : GamplayLevel(1), CoinSound(1, nullptr) {}
+
+void MainPlayer::play(const engine::AudioClip* clip) {
+    if (ClockAndObjAudioSource) ClockAndObjAudioSource->play(clip);
+}
+
+void MainPlayer::setMusicVolume(float v) {
+    if (MainAudioSource) MainAudioSource->volume = v;
+}
+
+// ---- per-frame step and contacts ---------------------------------------------------------
+
+void MainPlayer::onFrame() {
+    auto& mp = state::MainPlayer;
+    if (!mp.SetEndOfGameScreen) {
+        if (PlaySaveLifeAudio) play(BackToLifeAudio);
+        PlaySaveLifeAudio = false;
+    }
+    if (mp.GameStartedStartLevelCoroutine) {
+        // The runner comes before the run controller in the scene, so this is the best
+        // score the run began with, before the run's first frame of score.
+        runStartHighScore_ = state::Gameplay.HighScore;
+        startRoutine(TimeTillHarderQustions());
+        mp.GameStartedStartLevelCoroutine = false;
+        CorrentlyPlaying = true;
+    } else if (!CorrentlyPlaying) {
+        if (auto* a = animator()) a->play("idle2");
+    }
+    if (mp.SaveMyLifeChance == 3 && UseLifeSave) {
+        mp.SaveMyLifeChance = 1;
+        UseLifeSave = false;
+        play(LostHeartSound);
+        startRoutine(SaveLifeTurn());
+        setMusicVolume(0.1f);
+    }
+    if (StartTickingSound && ClockAndObjAudioSource && !ClockAndObjAudioSource->isPlaying()) play(ClockAoudio);
+    if (state::Gameplay.EndClockTime) {
+        StartTickingSound = false;
+        setMusicVolume(1.0f);
+        state::Gameplay.EndClockTime = false;
+    }
+    if (mp.GiveUpActivate) {
+        LastChancePopupUsed = true;
+        startRoutine(LastChancePopUpTimer());
+        mp.GiveUpActivate = false;
+    }
+}
+
+void MainPlayer::onTriggerEntered(engine::Object& other) {
+    const std::string& tag = other.tag;
+    if (tag == "Coins") {
+        if (CoinSoundCounter >= 0 && CoinSoundCounter < static_cast<int>(CoinSound.size()))
+            play(CoinSound[CoinSoundCounter]);
+    }
+    if (tag == "QustionTime" && state::MainPlayer.ActivateQustions) {
+        state::Gameplay.QustionTime = true;
+        SetTrueOrFalse();
+        if (QustionTimePopUp) QustionTimePopUp->setShown(true);
+        if (movmentBtns) movmentBtns->setShown(false);
+        state::MovmentBtns.MoveEnabeld = false;
+        StartTickingSound = true;
+        PLayerXPos = object().position().x;
+        play(ClockAoudio);
+        setMusicVolume(0.1f);
+    }
+    if (tag == "Sensor") state::SensoresRotation.YRotation = 90.0f;
+    if (tag == "SensorX") state::SensoresRotation.YRotation = 0.0f;
+    if (tag == "StopMovingRight") state::MovmentBtns.KeepMovingRight = false;
+    if (tag == "StopMovingLeft") state::MovmentBtns.KeepMovingLeft = false;
+    if (tag == "RoadBlock" || tag == "Obstecle") crash();
+}
+
+void MainPlayer::onCollision(engine::Object& other) {
+    if (other.tag == "Obstecle") crash();
+}
+
+void MainPlayer::crash() {
+    auto& mp = state::MainPlayer;
+    auto& g = state::Gameplay;
+    play(ObctecleCrash);
+    g.CorrentMovmentSpeed = g.avatarMovmantSpeed;
+    if (mp.SaveMyLifeChance == 3) {  // the extra life: the runner turns around next frame
+        state::Btns.MainStatsCorrectAnswers -= 1;
+        state::Btns.MainWrongAnswers += 1;
+        UseLifeSave = true;
+        return;
+    }
+    UseLifeSave = true;
+    g.avatarMovmantSpeed = 0;
+    state::Btns.MainStatsCorrectAnswers -= 1;
+    state::Btns.MainWrongAnswers += 1;
+    if (mp.SaveMyLifeChance == 1) {
+        if (LastChancePopUp) LastChancePopUp->setShown(true);
+        startRoutine(LastChancePopUpTimer());
+    }
+}
+
+// ---- questions ---------------------------------------------------------------------------
+
+void MainPlayer::SetTrueOrFalse() {
+    engine::Random& rnd = engine().random();
+    switch (state::MainPlayer.GamplayChoose) {
+        case 1: PlusAndMinusQustions(); break;
+        case 2: DoubleOrDevideQustions(); break;
+        case 3: PrestengeQustions(); break;
+        case 4:
+            switch (rnd.range(1, 4)) {
+                case 1: PlusAndMinusQustions(); break;
+                case 2: DoubleOrDevideQustions(); break;
+                default: PrestengeQustions(); break;
+            }
+            break;
+        default: break;
+    }
+    startRoutine(QustionsTimer());
+
+    // The true sentence goes on the side where the road goes on: the continuation the
+    // chain showed lies at C, the runner was at X when the previous question began.
+    float c = state::RoadBlockInstansiete.CurrentXPosRoadBlock;
+    float x = PLayerXPos;
+    bool trueRight = false, place = c != x;
+    switch (headingOf(object().yaw())) {
+        case Heading::PlusX:
+        case Heading::PlusZ: trueRight = c > x; break;
+        case Heading::MinusX:
+        case Heading::MinusZ: trueRight = c < x; break;
+        case Heading::None: place = false; break;
+    }
+    if (place) {
+        if (RightSentence) RightSentence->text = trueRight ? TrueQustion : FalseQustion;
+        if (LeftSentence) LeftSentence->text = trueRight ? FalseQustion : TrueQustion;
+    }
+    state::MainPlayer.ActivateQustions = false;
+}
+
+void MainPlayer::PlusAndMinusQustions() {
+    engine::Random& rnd = engine().random();
+    // A difference below zero is thrown away and everything is drawn again.
+    while (true) {
+        if (state::MainPlayer.GamplayChoose == 4) GamplayLevel = GamplayMax1;
+        static const int ranges[8][2] = {{1, 10},    {10, 25},   {25, 50},   {50, 100},
+                                         {100, 200}, {200, 300}, {300, 400}, {400, 500}};
+        if (GamplayLevel < 1 || GamplayLevel > 8) return;  // no row: the last sentences stay
+        const int* r = ranges[GamplayLevel - 1];
+        int a = rnd.range(r[0], r[1] + 1);
+        int b = rnd.range(r[0], r[1] + 1);
+        bool subtract = rnd.range(1, 3) == 2;
+        int result = subtract ? a - b : a + b;
+        if (subtract && result < 0) continue;
+        std::string lhs = std::to_string(a) + (subtract ? " - " : " + ") + std::to_string(b) + " = ";
+        TrueQustion = lhs + std::to_string(result);
+        FalseQustion = lhs + std::to_string(result + 1);
+        return;
+    }
+}
+
+void MainPlayer::DoubleOrDevideQustions() {
+    if (state::MainPlayer.GamplayChoose == 4) GamplayLevel = GamplayMax2;
+    static const int rows[3][3] = {{1, 10, 2}, {10, 20, 10}, {20, 30, 10}};  // range, false result's excess
+    if (GamplayLevel < 1 || GamplayLevel > 3) return;
+    const int* r = rows[GamplayLevel - 1];
+    engine::Random& rnd = engine().random();
+    int a = rnd.range(r[0], r[1] + 1);
+    int b = rnd.range(r[0], r[1] + 1);
+    std::string lhs = std::to_string(a) + " X " + std::to_string(b) + " = ";
+    TrueQustion = lhs + std::to_string(a * b);
+    FalseQustion = lhs + std::to_string(a * b + r[2]);
+}
+
+void MainPlayer::PrestengeQustions() {
+    if (state::MainPlayer.GamplayChoose == 4) GamplayLevel = GamplayMax3;
+    if (GamplayLevel < 1 || GamplayLevel > 10) return;
+    static const int wholes[10] = {100, 200, 300, 400, 500, 100, 200, 300, 400, 500};
+    static const int kMax[10] = {10, 10, 10, 10, 10, 10, 20, 30, 40, 50};
+    int level = GamplayLevel;
+    int w = wholes[level - 1];
+    int k = engine().random().range(1, kMax[level - 1] + 1);
+    // Single precision, as the game computes it; every value is a whole number.
+    float hundredths = static_cast<float>(w) / 100.0f;
+    float p, r;
+    if (level <= 5) {
+        p = static_cast<float>(k) * 5.0f;
+        r = level == 1 ? p : p * hundredths;
+    } else {
+        p = static_cast<float>(k);
+        r = hundredths * static_cast<float>(k);
+    }
+    auto whole = [](float v) { return std::to_string(static_cast<long long>(v)); };
+    std::string lhs = whole(p) + "% of " + std::to_string(w) + " = ";
+    TrueQustion = lhs + whole(r);
+    FalseQustion = lhs + whole(r + 5.0f);
+    engine().log().write(TrueQustion);
+    engine().log().write(FalseQustion);
+}
+
+// ---- timers ------------------------------------------------------------------------------
+
+// The difficulty timer: ten raises, 30 seconds apart.
+Routine MainPlayer::TimeTillHarderQustions() {
+    auto& mp = state::MainPlayer;
+    switch (mp.GamplayChoose) {
+        case 1: GamplayMax = mp.GamplayPlusAndMinusMax; break;
+        case 2: GamplayMax = mp.GamplayDoubleAndDivideMax; break;
+        case 3:
+            GamplayMax = mp.GamplayPresentageMax;
+            GamplayLevel = mp.GamplayPresentageMin;
+            break;
+        case 4: GamplayMax1 = GamplayMax2 = GamplayMax3 = 1; break;
+        default: break;
+    }
+    std::int32_t raises = 0;
+    co_await wait(30);
+    while (true) {
+        if (mp.GamplayChoose != 4) {
+            if (GamplayLevel < GamplayMax) GamplayLevel += 1;
+        } else {
+            applyMixRaise(GamplayLevel);
+            GamplayLevel += 1;
+        }
+        raises += 1;
+        if (raises == 10) co_return;
+        co_await wait(30);
+    }
+}
+
+void MainPlayer::applyMixRaise(std::int32_t level) {
+    bool one = false, two = false, three = false;
+    switch (state::MainPlayer.MixDifficulty) {
+        case 1:
+            if (level <= 0) one = two = three = true;
+            else if (level == 1) one = three = true;
+            else if (level <= 3) one = true;
+            break;
+        case 2:
+            if (level <= 1) one = two = three = true;
+            else if (level <= 4) one = three = true;
+            else if (level == 5) one = true;
+            break;
+        case 3:
+            if (level <= 2) one = two = three = true;
+            else if (level <= 7) one = three = true;
+            else if (level <= 9) three = true;
+            break;
+        default: break;
+    }
+    GamplayMax1 += one;
+    GamplayMax2 += two;
+    GamplayMax3 += three;
+}
+
+// A question's countdown: the bar drains in 100 steps; if it was not set back to full by
+// an answer, the time ran out.
+Routine MainPlayer::QustionsTimer() {
+    if (TimeTillEndOfQustion) TimeTillEndOfQustion->setValue(1.0f);
+    const float decrement = 0.01f;
+    float skill = state::Btns.AvatarSkillValue;
+    float stepWait = 0.0f;
+    switch (state::MainPlayer.TimerTime) {
+        case 1: stepWait = skill + 0.05f; break;
+        case 2: stepWait = skill + 0.04f; break;
+        case 3: stepWait = skill + 0.03f; break;
+        default: break;
+    }
+    std::int32_t steps = 0;
+    do {
+        if (TimeTillEndOfQustion) TimeTillEndOfQustion->setValue(TimeTillEndOfQustion->value() - decrement);
+        co_await wait(stepWait);
+        steps += 1;
+    } while (steps < 100);
+    if (TimeTillEndOfQustion && TimeTillEndOfQustion->value() < 0.01000067f) {
+        play(ClockTimeOut);
+        if (QustionTimePopUp) QustionTimePopUp->setShown(false);
+        LoseScreenTime();
+    }
+    StartTickingSound = false;
+    setMusicVolume(1.0f);
+}
+
+// ---- last chance, revival, end ------------------------------------------------------------
+
+Routine MainPlayer::LastChancePopUpTimer() {
+    auto& mp = state::MainPlayer;
+    if (movmentBtns) movmentBtns->setShown(false);
+    if (auto* a = animator()) a->play("fallbackFLY");
+    if (LastChancePopupUsed) {
+        if (LastChancePopUp) LastChancePopUp->setShown(false);
+        co_await wait(1);
+        LoseScreenTime();
+        co_return;
+    }
+    const double stepWait = 0.025;
+    const float decrement = 0.01f;
+    std::int32_t counter = 0;
+    auto lower = [&] {
+        if (TimeTillGameOver) TimeTillGameOver->setValue(TimeTillGameOver->value() - decrement);
+    };
+    lower();
+    co_await wait(stepWait);
+    while (true) {
+        if (counter >= 99) mp.SetEndOfGameScreen = true;
+        if (mp.YouSavedYourLife) {
+            if (LastChancePopUp) LastChancePopUp->setShown(false);
+            mp.YouSavedYourLife = false;
+            break;
+        }
+        if (LastChancePopupUsed) co_return;  // the player gave up meanwhile
+        counter += 1;
+        if (counter >= 100) break;
+        lower();
+        co_await wait(stepWait);
+    }
+    if (mp.SetEndOfGameScreen) {
+        if (LastChancePopupUsed) co_return;
+        LoseScreenTime();
+    }
+    if (LastChancePopUp) LastChancePopUp->setShown(false);
+    if (TimeTillGameOver) TimeTillGameOver->setValue(1.0f);
+    PlaySaveLifeAudio = true;
+    LastChancePopupUsed = true;
+}
+
+// The revival: half a turn on the spot, then running back the way it came.
+Routine MainPlayer::SaveLifeTurn() {
+    auto& g = state::Gameplay;
+    if (auto* a = animator()) a->play("TTB_IP_run");
+    if (HeartImage && HeartImage->active()) HeartImage->setShown(false);
+    std::int32_t counter = 0;
+    do {
+        g.avatarMovmantSpeed = 0;
+        object().setEulerAngles({0, object().yaw() + 10, 0});
+        co_await wait(0.005);
+        counter += 1;
+    } while (counter <= 17);
+    setMusicVolume(1.0f);
+    state::MainPlayer.SwitchMovmentSides = true;
+    g.QustionTime = false;
+    if (movmentBtns) movmentBtns->setShown(true);
+    g.avatarMovmantSpeed = g.CorrentMovmentSpeed;
+    if (auto* a = animator()) a->play("TTB_IP_run");
+    state::MainPlayer.SaveMyLifeChance = 1;
+}
+
+void MainPlayer::LoseScreenTime() {
+    auto& g = state::Gameplay;
+    if (LastChancePopUp) LastChancePopUp->setShown(false);
+    if (auto* a = animator()) a->play("TTB_IP_runOUT");
+    state::GoogleAds.ShowThisAd = 1;
+    if (EndGameScore) EndGameScore->text = Btns::WriteMyMoneyCorectly(g.Score);
+    if (HighScore) HighScore->text = Btns::WriteMyMoneyCorectly(g.HighScore);
+    if (MyGameCoins) MyGameCoins->text = Btns::WriteMyMoneyCorectly(state::Btns.GameCoins);
+    if (g.Score > runStartHighScore_ && EndGameTitle) EndGameTitle->text = "New HighScore";
+    if (LoseScreenPopUp) LoseScreenPopUp->setShown(true);
+}
+
+void MainPlayer::BackToMainMenu() {
+    object().setPosition({-103.1f, 0.32537f, 17.99799f});
+    object().setEulerAngles({0, -90, 0});
+    if (GampleyCamera) GampleyCamera->setShown(false);
+    if (MainGameCamera) MainGameCamera->setShown(true);
+    if (auto* a = animator()) a->play("TTB_idle1");
+}
+
+const engine::FieldTable<MainPlayer>& MainPlayer::fields() {
+    using T = MainPlayer;
+    static const auto table = [] {
+        engine::FieldTable<T> t;
+        t.add("TrueQustion", &T::TrueQustion)
+            .add("FalseQustion", &T::FalseQustion)
+            .add("RightSentence", &T::RightSentence)
+            .add("LeftSentence", &T::LeftSentence)
+            .add("GamplayLevel", &T::GamplayLevel)
+            .add("GamplayMax", &T::GamplayMax)
+            .add("GamplayMax1", &T::GamplayMax1)
+            .add("GamplayMax2", &T::GamplayMax2)
+            .add("GamplayMax3", &T::GamplayMax3)
+            .add("PLayerXPos", &T::PLayerXPos)
+            .add("QustionTimePopUp", &T::QustionTimePopUp)
+            .add("movmentBtns", &T::movmentBtns)
+            .add("LastChancePopUp", &T::LastChancePopUp)
+            .add("CoinSoundCounter", &T::CoinSoundCounter)
+            .add("UseLifeSave", &T::UseLifeSave)
+            .add("StartTickingSound", &T::StartTickingSound)
+            .add("CorrentlyPlaying", &T::CorrentlyPlaying)
+            .add("PlaySaveLifeAudio", &T::PlaySaveLifeAudio)
+            .add("LastChancePopupUsed", &T::LastChancePopupUsed)
+            .add("TimeTillEndOfQustion", &T::TimeTillEndOfQustion)
+            .add("LoseScreenPopUp", &T::LoseScreenPopUp)
+            .add("HeartImage", &T::HeartImage)
+            .add("EndGameScore", &T::EndGameScore)
+            .add("HighScore", &T::HighScore)
+            .add("EndGameTitle", &T::EndGameTitle)
+            .add("MyGameCoins", &T::MyGameCoins)
+            .add("TimeTillGameOver", &T::TimeTillGameOver)
+            .add("MainGameCamera", &T::MainGameCamera)
+            .add("GampleyCamera", &T::GampleyCamera);
+        return t;
+    }();
+    return table;
+}
+
+const engine::OpTable<MainPlayer>& MainPlayer::operations() {
+    static const auto table = [] {
+        engine::OpTable<MainPlayer> t;
+        t.add("SetTrueOrFalse", &MainPlayer::SetTrueOrFalse)
+            .add("PlusAndMinusQustions", &MainPlayer::PlusAndMinusQustions)
+            .add("DoubleOrDevideQustions", &MainPlayer::DoubleOrDevideQustions)
+            .add("PrestengeQustions", &MainPlayer::PrestengeQustions)
+            .add("LoseScreenTime", &MainPlayer::LoseScreenTime)
+            .add("BackToMainMenu", &MainPlayer::BackToMainMenu);
+        return t;
+    }();
+    return table;
+}

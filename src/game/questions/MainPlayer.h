@@ -1,0 +1,99 @@
+// The runner, on every avatar that can run; lives with the scene (a new one every run).
+// Its contact handlers and per-frame step are where the run's events reach the questions:
+// a question marker opens a question (generated and placed here, timed by a countdown),
+// markers steer the road heading and the slide limits, a crash stops the run and opens
+// the last chance or spends the extra life, and the end screen closes the run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Fields.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Ui.h"
+
+class MainPlayer : public engine::Component {
+public:
+    MainPlayer();
+
+    // The question (generator and placement).
+    std::string TrueQustion;
+    std::string FalseQustion;
+    engine::Text* RightSentence = nullptr;
+    engine::Text* LeftSentence = nullptr;
+    std::int32_t GamplayLevel = 0;
+    std::int32_t GamplayMax = 0;
+    std::int32_t GamplayMax1 = 0;
+    std::int32_t GamplayMax2 = 0;
+    std::int32_t GamplayMax3 = 0;
+    float PLayerXPos = 0.0f;
+
+    // Contacts and the question clock.
+    engine::Object* QustionTimePopUp = nullptr;
+    engine::Object* movmentBtns = nullptr;
+    engine::Object* LastChancePopUp = nullptr;
+    engine::AudioSource* MainAudioSource = nullptr;
+    engine::AudioSource* ClockAndObjAudioSource = nullptr;
+    const engine::AudioClip* ClockAoudio = nullptr;
+    const engine::AudioClip* LostHeartSound = nullptr;
+    const engine::AudioClip* BackToLifeAudio = nullptr;
+    const engine::AudioClip* ObctecleCrash = nullptr;
+    std::vector<const engine::AudioClip*> CoinSound;
+    std::int32_t CoinSoundCounter = 0;
+    bool UseLifeSave = false;
+    bool StartTickingSound = false;
+    bool CorrentlyPlaying = false;
+    bool PlaySaveLifeAudio = false;
+    bool LastChancePopupUsed = false;
+
+    // Timers.
+    engine::Slider* TimeTillEndOfQustion = nullptr;
+    const engine::AudioClip* ClockTimeOut = nullptr;
+
+    // Last chance and end screen.
+    engine::Object* LoseScreenPopUp = nullptr;
+    engine::Object* HeartImage = nullptr;
+    engine::Text* EndGameScore = nullptr;
+    engine::Text* HighScore = nullptr;
+    engine::Text* EndGameTitle = nullptr;
+    engine::Text* MyGameCoins = nullptr;
+    engine::Slider* TimeTillGameOver = nullptr;
+    engine::Object* MainGameCamera = nullptr;
+    engine::Object* GampleyCamera = nullptr;
+
+    void SetTrueOrFalse();
+    void PlusAndMinusQustions();
+    void DoubleOrDevideQustions();
+    void PrestengeQustions();
+    void LoseScreenTime();
+    void BackToMainMenu();
+
+    engine::Routine TimeTillHarderQustions();
+    engine::Routine QustionsTimer();
+    engine::Routine LastChancePopUpTimer();
+    engine::Routine SaveLifeTurn();
+
+    // The best score as it stood when this run began, for the end screen's title.
+    float runStartHighScore() const { return runStartHighScore_; }
+
+    static const engine::FieldTable<MainPlayer>& fields();
+    static const engine::OpTable<MainPlayer>& operations();
+
+protected:
+    void onFrame() override;
+    void onTriggerEntered(engine::Object& other) override;
+    void onCollision(engine::Object& other) override;
+
+private:
+    void crash();
+    void play(const engine::AudioClip* clip);
+    void setMusicVolume(float v);
+    engine::Animator* animator() const { return object().get<engine::Animator>(); }
+    void applyMixRaise(std::int32_t level);
+
+    float runStartHighScore_ = 0.0f;
+};

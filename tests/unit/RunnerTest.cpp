@@ -1,0 +1,388 @@
+// The runner's contacts, its question and difficulty timers, the last chance, the revival
+// and the end screen, frame by frame on the straight road.
+#include <gtest/gtest.h>
+
+#include "RunnerFixture.h"
+#include "game/menu/Btns.h"
+
+using fixture::RunnerRoad;
+
+TEST(RunnerContacts, AQuestionMarkerOpensAQuestionOnlyWhileArmed) {
+    RunnerRoad r;
+    r.markerHere("QustionTime");
+    r.world.frames(2);
+    EXPECT_FALSE(state::Gameplay.QustionTime);
+    EXPECT_FALSE(r.p->QustionTimePopUp->active());
+
+    r.world.frames(20);
+    r.openQuestion();
+    EXPECT_TRUE(state::Gameplay.QustionTime);
+    EXPECT_FALSE(state::MainPlayer.ActivateQustions);
+    EXPECT_TRUE(r.p->QustionTimePopUp->active());
+    EXPECT_FALSE(r.p->movmentBtns->active());
+    EXPECT_FALSE(state::MovmentBtns.MoveEnabeld);
+    EXPECT_TRUE(r.p->StartTickingSound);
+    EXPECT_FLOAT_EQ(r.p->PLayerXPos, r.runner().position().x);
+    EXPECT_EQ(r.effects("clock"), 1);
+    EXPECT_FLOAT_EQ(r.source("MainAudioSource").volume, 0.1f);
+    EXPECT_NE(r.p->TrueQustion, "");
+    // The clock ticks again whenever the effects source falls silent (a 1 s clip).
+    r.world.seconds(2.5);
+    EXPECT_EQ(r.effects("clock"), 3);
+    // The answer's turn stops it and brings the music back.
+    r.g->avatarGoRight();
+    r.world.frames(1);
+    EXPECT_FALSE(r.p->StartTickingSound);
+    EXPECT_FLOAT_EQ(r.source("MainAudioSource").volume, 1.0f);
+    EXPECT_FALSE(state::Gameplay.EndClockTime);
+}
+
+TEST(RunnerContacts, MarkersSteerTheHeadingAndTheSlideLimits) {
+    struct Case {
+        const char* tag;
+        std::function<bool()> effect;
+    };
+    state::SensoresRotation.YRotation = 0;
+    for (Case c : {Case{"Sensor", [] { return state::SensoresRotation.YRotation == 90; }},
+                   Case{"SensorX", [] { return state::SensoresRotation.YRotation == 0; }},
+                   Case{"StopMovingRight", [] { return !state::MovmentBtns.KeepMovingRight; }},
+                   Case{"StopMovingLeft", [] { return !state::MovmentBtns.KeepMovingLeft; }}}) {
+        RunnerRoad r;
+        if (std::string(c.tag) == "SensorX") state::SensoresRotation.YRotation = 90;
+        r.markerHere(c.tag);
+        r.world.frames(1);
+        EXPECT_TRUE(c.effect()) << c.tag;
+    }
+}
+
+TEST(RunnerContacts, ACoinOnlyPlaysTheCoinSound) {
+    RunnerRoad r;
+    r.markerHere("Coins");
+    r.world.frames(1);
+    EXPECT_EQ(r.effects("coin"), 1);
+    EXPECT_EQ(state::Btns.MyCoins, 0);  // the coin's own script collects it
+}
+
+TEST(RunnerContacts, ACrashWithoutAnExtraLifeStopsTheRunnerAndOpensTheLastChance) {
+    RunnerRoad r;
+    r.world.frames(30);
+    r.markerHere("RoadBlock");
+    r.world.frames(1);
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
+    EXPECT_EQ(state::Gameplay.CorrentMovmentSpeed, 5.0f);
+    EXPECT_EQ(state::Btns.MainStatsCorrectAnswers, -1);  // also below zero
+    EXPECT_EQ(state::Btns.MainWrongAnswers, 1);
+    EXPECT_TRUE(r.p->UseLifeSave);
+    EXPECT_TRUE(r.p->LastChancePopUp->active());
+    EXPECT_FALSE(r.p->movmentBtns->active());
+    EXPECT_EQ(r.runner().get<engine::Animator>()->state(), "fallbackFLY");
+    EXPECT_EQ(r.effects("crash"), 1);
+}
+
+TEST(RunnerContacts, ACrashWithAnExtraLifeTurnsTheRunnerAround) {
+    RunnerRoad r;
+    state::MainPlayer.SaveMyLifeChance = 3;
+    r.p->HeartImage->setShown(true);
+    r.world.frames(30);
+    r.markerHere("Obstecle");
+    // The contact comes first in the frame; the runner's own per-frame step in the same
+    // frame then spends the extra life and starts the revival turn.
+    r.world.frames(1);
+    EXPECT_EQ(state::Btns.MainWrongAnswers, 1);
+    EXPECT_EQ(state::Btns.MainStatsCorrectAnswers, -1);
+    EXPECT_FALSE(r.p->LastChancePopUp->active());
+    EXPECT_EQ(state::MainPlayer.SaveMyLifeChance, 1);
+    EXPECT_FALSE(r.p->UseLifeSave);
+    EXPECT_EQ(state::Gameplay.CorrentMovmentSpeed, 5.0f);
+    EXPECT_EQ(r.effects("lostHeart"), 1);
+    EXPECT_FALSE(r.p->HeartImage->active());
+    EXPECT_FLOAT_EQ(r.source("MainAudioSource").volume, 0.1f);
+    EXPECT_FLOAT_EQ(r.runner().yaw(), 100);
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
+        r.world.frames(1);
+    }
+    EXPECT_FLOAT_EQ(r.runner().yaw(), 270);  // 18 steps of 10 degrees
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
+    r.world.frames(1);  // after the last step's wait: the speed of the crash comes back
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 5.0f);
+    EXPECT_TRUE(state::MainPlayer.SwitchMovmentSides);
+    EXPECT_FALSE(state::Gameplay.QustionTime);
+    EXPECT_TRUE(r.p->movmentBtns->active());
+    EXPECT_FLOAT_EQ(r.source("MainAudioSource").volume, 1.0f);
+    float x = r.runner().position().x;
+    r.world.frames(10);
+    EXPECT_FALSE(state::MainPlayer.SwitchMovmentSides);  // the swipe input mirrored its lanes
+    EXPECT_LT(r.runner().position().x, x);  // running back towards -x
+}
+
+TEST(RunnerContacts, OnlyTriggerRoadBlocksCrashASolidOneIsIgnored) {
+    RunnerRoad r;
+    r.markerHere("RoadBlock", false);
+    r.world.frames(1);
+    EXPECT_EQ(state::Btns.MainWrongAnswers, 0);
+    RunnerRoad r2;
+    r2.markerHere("Obstecle", false);  // a solid obstacle is a crash
+    r2.world.frames(1);
+    EXPECT_EQ(state::Btns.MainWrongAnswers, 1);
+}
+
+TEST(RunnerContacts, ASecondCrashAfterTheLastChanceWasUsedEndsTheRunOneSecondLater) {
+    RunnerRoad r;
+    r.p->LastChancePopupUsed = true;
+    r.markerHere("RoadBlock");
+    r.world.frames(1);
+    EXPECT_FALSE(r.p->LastChancePopUp->active());  // shown and hidden in the same frame
+    r.world.frames(59);
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
+    r.world.frames(1);
+    EXPECT_TRUE(r.p->LoseScreenPopUp->active());
+}
+
+TEST(QuestionTimer, AnsweredAtAnyMomentBeforeTheLastWaitEndsDoesNotTimeOut) {
+    for (int answerAfter : {0, 1, 150, 299}) {
+        RunnerRoad r;
+        r.openQuestion();
+        r.world.frames(answerAfter);
+        r.g->avatarGoLeft();
+        r.world.frames(400 - answerAfter);
+        EXPECT_FALSE(r.p->LoseScreenPopUp->active()) << answerAfter;
+        EXPECT_EQ(r.effects("timeOut"), 0);
+        EXPECT_GE(r.p->TimeTillEndOfQustion->value(), 0.01000067f);
+    }
+}
+
+TEST(QuestionTimer, UnansweredItTimesOutAfterExactly100Waits) {
+    struct Case {
+        int timerTime;
+        float skill;
+        int framesPerWait;  // at 60 frames per second
+    };
+    for (Case c : {Case{1, 0, 3}, Case{2, 0, 3}, Case{3, 0, 2}, Case{1, 0.015f, 4}, Case{1, 0.0025f, 4}}) {
+        RunnerRoad r;
+        state::MainPlayer.TimerTime = c.timerTime;
+        state::Btns.AvatarSkillValue = c.skill;
+        std::uint64_t k = r.openQuestion();
+        int total = 100 * c.framesPerWait;
+        r.world.frames(total - 1);
+        EXPECT_FALSE(r.p->LoseScreenPopUp->active()) << c.timerTime << " " << c.skill;
+        r.world.frames(1);
+        EXPECT_EQ(r.frame(), k + total);
+        EXPECT_TRUE(r.p->LoseScreenPopUp->active()) << c.timerTime << " " << c.skill;
+        EXPECT_FALSE(r.p->QustionTimePopUp->active());
+        EXPECT_EQ(r.effects("timeOut"), 1);
+        EXPECT_EQ(state::GoogleAds.ShowThisAd, 1);
+        EXPECT_FALSE(r.p->StartTickingSound);
+        r.world.seconds(10);
+        EXPECT_EQ(r.effects("timeOut"), 1);  // once
+    }
+}
+
+TEST(QuestionTimer, TwoCountdownsLowerTheOneBar) {
+    RunnerRoad r;
+    r.openQuestion();
+    r.world.frames(30);
+    r.g->avatarGoLeft();  // answered: the bar is full again
+    r.world.frames(209);
+    state::Gameplay.QustionTime = false;
+    r.openQuestion();  // 240 frames after the first: both countdowns now lower the bar
+    float bar = r.p->TimeTillEndOfQustion->value();
+    r.world.frames(30);  // ten waits of each
+    EXPECT_NEAR(bar - r.p->TimeTillEndOfQustion->value(), 0.2f, 1e-4);
+    r.world.frames(30);  // the first countdown has ended, without a time-out
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
+    bar = r.p->TimeTillEndOfQustion->value();
+    r.world.frames(30);
+    EXPECT_NEAR(bar - r.p->TimeTillEndOfQustion->value(), 0.1f, 1e-4);  // one countdown left
+    r.world.frames(209);
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
+    r.world.frames(1);  // 100 waits after the second question began: its time ran out
+    EXPECT_TRUE(r.p->LoseScreenPopUp->active());
+}
+
+TEST(DifficultyTimer, SingleKindModesRiseEvery30SecondsUpToTheMaximum) {
+    struct Case {
+        int kind, max, min;
+        std::vector<int> levelsEvery30s;  // at 0, 30, 60, ... 330 s
+    };
+    for (Case c : {Case{1, 8, 0, {1, 2, 3, 4, 5, 6, 7, 8, 8, 8, 8, 8}}, Case{2, 1, 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+                   Case{3, 10, 6, {6, 7, 8, 9, 10, 10, 10, 10, 10, 10, 10, 10}}}) {
+        state::resetAll();
+        fixture::World w(scene::find("straight")->build);
+        state::MainPlayer.GamplayChoose = c.kind;
+        state::MainPlayer.GamplayPlusAndMinusMax = c.max;
+        state::MainPlayer.GamplayDoubleAndDivideMax = c.max;
+        state::MainPlayer.GamplayPresentageMax = c.max;
+        state::MainPlayer.GamplayPresentageMin = c.min;
+        state::MainPlayer.GameStartedStartLevelCoroutine = true;
+        w.frames(1);
+        MainPlayer* p = w.engine.findComponent<Gameplay>()->runner()->get<MainPlayer>();
+        EXPECT_TRUE(p->CorrentlyPlaying);
+        for (std::size_t i = 0; i < c.levelsEvery30s.size(); ++i) {
+            EXPECT_EQ(p->GamplayLevel, c.levelsEvery30s[i]) << "kind " << c.kind << " at " << 30 * i << " s";
+            w.frames(1800);
+        }
+    }
+}
+
+TEST(DifficultyTimer, MixModeFollowsTheMixTableTenTimes) {
+    struct Case {
+        int difficulty;
+        std::vector<int> one, two, three;  // GamplayMax1..3 after each raise, with no question between
+    };
+    // With no question in between the level is the one the raises leave: 1, 2, 3, ...
+    for (Case c : {Case{1, {2, 3, 4, 4, 4, 4, 4, 4, 4, 4}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
+                   Case{2, {2, 3, 4, 5, 6, 6, 6, 6, 6, 6}, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, {2, 3, 4, 5, 5, 5, 5, 5, 5, 5}},
+                   Case{3, {2, 3, 4, 5, 6, 7, 8, 8, 8, 8}, {2, 3, 3, 3, 3, 3, 3, 3, 3, 3}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 10}},
+                   Case{0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}}}) {
+        state::resetAll();
+        fixture::World w(scene::find("straight")->build);
+        state::MainPlayer.GamplayChoose = 4;
+        state::MainPlayer.MixDifficulty = c.difficulty;
+        state::MainPlayer.GameStartedStartLevelCoroutine = true;
+        w.frames(1);
+        MainPlayer* p = w.engine.findComponent<Gameplay>()->runner()->get<MainPlayer>();
+        for (int raise = 0; raise < 10; ++raise) {
+            w.frames(1800);
+            EXPECT_EQ(p->GamplayMax1, c.one[raise]) << "difficulty " << c.difficulty << " raise " << raise + 1;
+            EXPECT_EQ(p->GamplayMax2, c.two[raise]) << "difficulty " << c.difficulty << " raise " << raise + 1;
+            EXPECT_EQ(p->GamplayMax3, c.three[raise]) << "difficulty " << c.difficulty << " raise " << raise + 1;
+        }
+        EXPECT_EQ(p->GamplayLevel, 11);
+        w.frames(1800 * 3);
+        EXPECT_EQ(p->GamplayLevel, 11);  // nothing after the tenth raise
+    }
+}
+
+TEST(DifficultyTimer, MixModeReadsTheLevelOfTheKindGeneratedLast) {
+    fixture::RunnerRoad r(9, false);
+    state::MainPlayer.GamplayChoose = 4;
+    state::MainPlayer.MixDifficulty = 1;
+    state::MainPlayer.GameStartedStartLevelCoroutine = true;
+    r.world.frames(1);
+    r.p->GamplayMax1 = 5;  // as if the sums had risen; a sum question copies 5 into the level
+    r.p->PlusAndMinusQustions();
+    EXPECT_EQ(r.p->GamplayLevel, 5);
+    r.world.frames(1800);  // L = 5: "4 or above" raises nothing, then the level becomes 6
+    EXPECT_EQ(r.p->GamplayMax1, 5);
+    EXPECT_EQ(r.p->GamplayMax2, 1);
+    EXPECT_EQ(r.p->GamplayMax3, 1);
+    EXPECT_EQ(r.p->GamplayLevel, 6);
+}
+
+TEST(LastChance, RunningOutShowsTheEndScreenAfter100Steps) {
+    RunnerRoad r;
+    r.world.frames(60);
+    r.markerHere("RoadBlock");
+    r.world.frames(1);
+    std::uint64_t crash = r.frame();
+    EXPECT_NEAR(r.p->TimeTillGameOver->value(), 0.99f, 1e-6);
+    // Steps of 0.025 s last two frames each.
+    r.world.frames(199);
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
+    r.world.frames(1);
+    EXPECT_EQ(r.frame(), crash + 200);
+    EXPECT_TRUE(r.p->LoseScreenPopUp->active());
+    EXPECT_FALSE(r.p->LastChancePopUp->active());
+    EXPECT_TRUE(r.p->LastChancePopupUsed);
+    EXPECT_TRUE(state::MainPlayer.SetEndOfGameScreen);
+    EXPECT_EQ(r.p->TimeTillGameOver->value(), 1.0f);
+    EXPECT_EQ(r.p->EndGameScore->text, Btns::WriteMyMoneyCorectly(state::Gameplay.Score));
+    EXPECT_EQ(r.runner().get<engine::Animator>()->state(), "TTB_IP_runOUT");
+}
+
+TEST(LastChance, GivingUpShowsTheEndScreenOneSecondAfterTheButton) {
+    for (int after : {2, 100, 190}) {
+        RunnerRoad r;
+        r.markerHere("Obstecle");
+        r.world.frames(1);
+        r.world.frames(after);
+        state::MainPlayer.GiveUpActivate = true;  // the give-up button
+        r.world.frames(1);                        // the runner acts on it
+        EXPECT_FALSE(r.p->LastChancePopUp->active());
+        r.world.frames(59);
+        EXPECT_FALSE(r.p->LoseScreenPopUp->active()) << after;
+        r.world.frames(1);
+        EXPECT_TRUE(r.p->LoseScreenPopUp->active()) << after;
+        r.p->LoseScreenPopUp->setShown(false);
+        r.world.frames(300);
+        EXPECT_FALSE(r.p->LoseScreenPopUp->active()) << "the first countdown ended without a second end screen";
+    }
+}
+
+namespace {
+// What a revive reward does when it completes.
+void reviveReward() {
+    state::MainPlayer.SaveMyLifeChance = 3;
+    state::MainPlayer.SetEndOfGameScreen = false;
+    state::MainPlayer.YouSavedYourLife = true;
+}
+}  // namespace
+
+TEST(LastChance, ARewardRevivesTheRunnerAndPlaysTheBackToLifeSound) {
+    RunnerRoad r;
+    r.world.frames(60);
+    r.markerHere("RoadBlock");
+    r.world.frames(1);
+    r.world.frames(50);
+    reviveReward();
+    r.world.frames(1);  // the revival turn starts in the runner's next per-frame step
+    EXPECT_EQ(state::MainPlayer.SaveMyLifeChance, 1);
+    r.world.frames(2);  // the countdown's next step hides the pop-up and finishes
+    EXPECT_FALSE(r.p->LastChancePopUp->active());
+    EXPECT_FALSE(state::MainPlayer.YouSavedYourLife);
+    EXPECT_TRUE(r.p->LastChancePopupUsed);
+    EXPECT_EQ(r.effects("backToLife"), 1);
+    r.world.frames(16);
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(r.runner().yaw(), 270);
+    r.world.seconds(10);
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
+    EXPECT_EQ(r.effects("backToLife"), 1);
+}
+
+TEST(LastChance, ARewardInTheCountdownsLastWaitStillEndsTheRunButRevives) {
+    RunnerRoad r;
+    r.markerHere("RoadBlock");
+    r.world.frames(1);
+    r.world.frames(198);  // the bar has been lowered the 100th time; its last wait runs
+    reviveReward();
+    r.world.frames(1);
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
+    r.world.frames(1);  // the next step sets the end flag before it looks at the reward
+    EXPECT_TRUE(r.p->LoseScreenPopUp->active());
+    EXPECT_TRUE(state::MainPlayer.SetEndOfGameScreen);
+    r.world.frames(18);
+    EXPECT_FLOAT_EQ(r.runner().yaw(), 270);  // the revival turn still ran
+}
+
+TEST(EndScreen, TheTitleTellsANewHighScoreOnlyWhenTheOldBestIsBeaten) {
+    struct Case {
+        float oldBest;
+        int frames;
+        bool newBest;
+    };
+    // The score rises 0.01 a frame: 100 frames reach 1 (within rounding), 101 pass it.
+    for (Case c : {Case{0.5f, 100, true}, Case{2.0f, 100, false}, Case{0, 0, false}}) {
+        RunnerRoad r(1, false);
+        state::Gameplay.HighScore = c.oldBest;  // as the run start copies the stored best
+        state::MainPlayer.GameStartedStartLevelCoroutine = true;
+        r.g->cameraToPlayMode();
+        r.world.frames(c.frames);
+        if (c.frames == 0) state::Gameplay.Score = c.oldBest;  // exactly the old best
+        r.p->LoseScreenTime();
+        EXPECT_EQ(r.p->EndGameTitle->text, c.newBest ? "New HighScore" : "Game Over") << c.oldBest;
+        EXPECT_TRUE(r.p->LoseScreenPopUp->active());
+        EXPECT_EQ(r.p->HighScore->text, Btns::WriteMyMoneyCorectly(state::Gameplay.HighScore));
+    }
+}
+
+TEST(EndScreen, BackToTheLobby) {
+    RunnerRoad r;
+    r.p->BackToMainMenu();
+    EXPECT_EQ(r.runner().position(), (engine::Vec3{-103.1f, 0.32537f, 17.99799f}));
+    EXPECT_FLOAT_EQ(r.runner().yaw(), 270);
+    EXPECT_FALSE(r.p->GampleyCamera->active());
+    EXPECT_TRUE(r.p->MainGameCamera->active());
+    EXPECT_EQ(r.runner().get<engine::Animator>()->state(), "TTB_idle1");
+}
