@@ -9,15 +9,21 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.seed) {}
 Engine::~Engine() { destroyAll(); }
 
 void Engine::load(const SceneDef& scene) {
-    if (hooks.beforeUnload && !objects_.empty()) hooks.beforeUnload(*this);
+    if (saves_ && !objects_.empty()) saves_->collect(*this);
     destroyAll();
     scene_ = scene;
     ++building_;
     if (scene_.build) scene_.build(*this);
     --building_;
-    if (hooks.afterBuild) hooks.afterBuild(*this);
+    if (saves_) saves_->handOut(*this);
     createPending();
 }
+
+void Engine::quit() {
+    if (saves_ && !objects_.empty()) saves_->collect(*this);
+}
+
+void Engine::background() { quit(); }
 
 void Engine::requestReload(int sceneIndex) {
     if (sceneIndex != 0) {

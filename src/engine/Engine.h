@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
+#include "engine/SaveSystem.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -32,13 +33,6 @@ struct Template {
 struct SceneDef {
     std::string name;
     std::function<void(Engine&)> build;
-};
-
-// Hooks for the component save system: records are collected before a scene goes away
-// and handed out after a scene is built, before the creation steps run.
-struct SceneHooks {
-    std::function<void(Engine&)> beforeUnload;
-    std::function<void(Engine&)> afterBuild;
 };
 
 struct EngineConfig {
@@ -62,7 +56,14 @@ public:
     // Reloads the game's scene (index 0) at the end of the current frame.
     void requestReload(int sceneIndex);
     bool reloadRequested() const { return reloadRequested_; }
-    SceneHooks hooks;
+
+    // The component save system, if the game has one: it collects the records before a
+    // scene goes away and hands them out after a scene is built, before the creation steps.
+    void setSaveSystem(SaveSystem* saves) { saves_ = saves; }
+    SaveSystem* saveSystem() const { return saves_; }
+    // The game quits or goes to the background: its records are collected now.
+    void quit();
+    void background();
 
     Object& create(std::string name, Object* parent = nullptr);
     // A copy of a template; nullptr (and a log line) for an empty one.
@@ -128,6 +129,7 @@ private:
     void deliverContact(Volume& a, Volume& b);
 
     EngineConfig config_;
+    SaveSystem* saves_ = nullptr;
     SceneDef scene_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // in creation order

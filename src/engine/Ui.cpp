@@ -18,13 +18,17 @@ void Button::removeListener(int id) {
 
 bool Button::click() {
     if (!interactable || !enabled() || !object().active()) return false;
+    invoke();
+    return true;
+}
+
+void Button::invoke() {
     // Copies, so that an operation that changes the bindings does not pull the list away
     // from under the loop.
     auto bound = bound_;
     for (auto& a : bound) a();
     auto listeners = listeners_;
     for (auto& [id, a] : listeners) a();
-    return true;
 }
 
 }  // namespace engine

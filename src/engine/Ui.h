@@ -47,6 +47,8 @@ public:
 
     // A click: nothing unless the button is active and interactable.
     bool click();
+    // Runs what a click runs, whether or not the button could be clicked now (tools).
+    void invoke();
 
 private:
     std::vector<Action> bound_;

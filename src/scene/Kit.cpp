@@ -54,6 +54,10 @@ RunSounds buildRunSounds(engine::Engine& e) {
     s.lostHeart = e.makeClip("lostHeart", 0.7);
     s.backToLife = e.makeClip("backToLife", 0.9);
     s.timeOut = e.makeClip("timeOut", 0.8);
+    s.lobbyMusic = e.makeClip("lobbyMusic", 16.0, true);
+    s.runMusic = e.makeClip("runMusic", 12.0, true);
+    s.buy = e.makeClip("buy", 0.5);
+    s.cantBuy = e.makeClip("cantBuy", 0.4);
     return s;
 }
 
@@ -63,7 +67,10 @@ RunUi buildRunUi(engine::Engine& e, engine::Object* parent) {
     u.gameScore = &uiText(e, u.root, "GameScore", "0");
     u.heart = &uiObject(e, u.root, "Heart", false);
     u.movementControls = &uiObject(e, u.root, "MovmentBtns", false);
+    u.pauseButton = &e.create("PauseBtn", u.root).add<engine::Button>();
+    u.pauseButton->object().setShown(false);
     u.pausePopUp = &uiObject(e, u.root, "PausePopUp", false);
+    u.continueButton = &e.create("ContinueBtn", u.pausePopUp).add<engine::Button>();
 
     u.questionPopUp = &uiObject(e, u.root, "QustionPopUp", false);
     u.leftSentence = &uiText(e, u.questionPopUp, "LeftSentence", "");
@@ -74,12 +81,17 @@ RunUi buildRunUi(engine::Engine& e, engine::Object* parent) {
 
     u.lastChancePopUp = &uiObject(e, u.root, "LastChancePopUp", false);
     u.lastChanceBar = &e.create("TimeTillGameOver", u.lastChancePopUp).add<engine::Slider>(1.0f);
+    u.reviveButton = &e.create("ReviveBtn", u.lastChancePopUp).add<engine::Button>();
+    u.giveUpButton = &e.create("GiveUpBtn", u.lastChancePopUp).add<engine::Button>();
 
     u.loseScreen = &uiObject(e, u.root, "LoseScreenPopUp", false);
     u.endTitle = &uiText(e, u.loseScreen, "EndGameTitle", "Game Over");
     u.endScore = &uiText(e, u.loseScreen, "EndGameScore", "0");
     u.endHighScore = &uiText(e, u.loseScreen, "HighScore", "0");
     u.endCoins = &uiText(e, u.loseScreen, "MyGameCoins", "0");
+    u.restartButton = &e.create("RestartBtn", u.loseScreen).add<engine::Button>();
+    u.menuButton = &e.create("MenuBtn", u.loseScreen).add<engine::Button>();
+    u.extraLifeButton = &e.create("ExtraLifeBtn", u.loseScreen).add<engine::Button>();
     return u;
 }
 

@@ -44,6 +44,10 @@ struct RunSounds {
     const engine::AudioClip* lostHeart = nullptr;
     const engine::AudioClip* backToLife = nullptr;
     const engine::AudioClip* timeOut = nullptr;
+    const engine::AudioClip* lobbyMusic = nullptr;
+    const engine::AudioClip* runMusic = nullptr;
+    const engine::AudioClip* buy = nullptr;
+    const engine::AudioClip* cantBuy = nullptr;
 };
 RunSounds buildRunSounds(engine::Engine& e);
 
@@ -69,6 +73,13 @@ struct RunUi {
     engine::Text* endHighScore = nullptr;
     engine::Text* endTitle = nullptr;
     engine::Text* endCoins = nullptr;
+    engine::Button* pauseButton = nullptr;
+    engine::Button* continueButton = nullptr;
+    engine::Button* reviveButton = nullptr;
+    engine::Button* giveUpButton = nullptr;
+    engine::Button* restartButton = nullptr;
+    engine::Button* menuButton = nullptr;
+    engine::Button* extraLifeButton = nullptr;
 };
 RunUi buildRunUi(engine::Engine& e, engine::Object* parent);
 

@@ -1,5 +1,6 @@
 #include "sim/Names.h"
 
+#include "game/menu/Btns.h"
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
@@ -29,6 +30,7 @@ Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine
 
     auto gameplay = [this]() -> Gameplay* { return engine_()->findComponent<Gameplay>(); };
     addClass<Gameplay>("Gameplay", gameplay);
+    addClass<Btns>("Btns", [this] { return engine_()->findComponent<Btns>(); });
     addClass<MovmentBtns>("MovmentBtns", [this] { return engine_()->findComponent<MovmentBtns>(); });
     addClass<RoadBlockInstansiete>("RoadBlockInstansiete",
                                    [this] { return engine_()->findComponent<RoadBlockInstansiete>(); });

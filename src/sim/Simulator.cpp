@@ -5,7 +5,9 @@
 #include <istream>
 #include <ostream>
 
+#include "game/menu/Btns.h"
 #include "game/run/Gameplay.h"
+#include "platform/FileSaveStore.h"
 #include "game/state/State.h"
 #include "scene/Scenes.h"
 
@@ -68,15 +70,23 @@ Simulator::Simulator(Options options, std::ostream& out, std::ostream& err)
     launch();
 }
 
-Simulator::~Simulator() = default;
+Simulator::~Simulator() { quit(); }
+
+void Simulator::quit() {
+    if (engine_) engine_->quit();
+}
 
 void Simulator::launch() {
     engine::EngineConfig config;
     config.seed = options_.seed;
     engine_ = std::make_unique<engine::Engine>(config);
+    std::string dir = options_.saveDir.empty() ? platform::defaultSaveDir() : options_.saveDir;
+    saves_ = std::make_unique<engine::SaveSystem>(std::make_unique<platform::FileSaveStore>(dir));
+    engine_->setSaveSystem(saves_.get());
     engine_->log().echo = [this](const std::string& line) {
         if (echoLog_) out_ << "log: " << line << '\n';
     };
+    saves_->open(*engine_);
     if (const engine::SceneDef* def = scene::find(sceneName_)) engine_->load(*def);
 }
 
@@ -200,6 +210,13 @@ int Simulator::runLine(const std::string& text, int line) {
     if (cmd == "print") {
         if (w.size() < 2) return fail(kError, line, "usage: print NAME ...");
         std::vector<const engine::FieldAccess*> fs;
+        if (w.size() == 2 && w[1] == "record") {
+            Btns* b = engine_->findComponent<Btns>();
+            if (!b) return fail(kError, line, "the scene has no menu controller");
+            out_ << "record=" << b->OnSave() << '\n';
+            out_.flush();
+            return -1;
+        }
         for (std::size_t i = 1; i < w.size(); ++i) {
             const engine::FieldAccess* f = names_.field(w[i]);
             if (!f) return fail(kError, line, "unknown name '" + w[i] + "'");
@@ -211,9 +228,11 @@ int Simulator::runLine(const std::string& text, int line) {
     }
     if (cmd == "start") {
         if (!argCount(0)) return fail(kError, line, "usage: start");
-        Gameplay* g = engine_->findComponent<Gameplay>();
-        if (!g) return fail(kError, line, "the scene has no run controller");
-        g->cameraToPlayMode();
+        // The play pop-up's start control, as the scene binds it.
+        engine::Object* control = engine_->find("UI/PlayPopUp/StartBtn");
+        engine::Button* b = control ? control->get<engine::Button>() : nullptr;
+        if (!b) return fail(kError, line, "the scene has no start control");
+        b->invoke();
         return -1;
     }
     if (cmd == "pointer") {
@@ -246,7 +265,8 @@ int Simulator::runLine(const std::string& text, int line) {
     }
     if (cmd == "relaunch") {
         if (!argCount(0)) return fail(kError, line, "usage: relaunch");
-        engine_.reset();  // a quit: the scene goes away as it does when the game ends
+        quit();
+        engine_.reset();
         state::resetAll();
         launch();
         return -1;

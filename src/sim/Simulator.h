@@ -36,6 +36,8 @@ public:
     int run(std::istream& in);
 
     engine::Engine& engine() { return *engine_; }
+    // Ends the run as the game quits: the records are saved.
+    void quit();
     int fps() const { return fps_; }
 
 private:
@@ -47,6 +49,7 @@ private:
     Options options_;
     std::ostream& out_;
     std::ostream& err_;
+    std::unique_ptr<engine::SaveSystem> saves_;
     std::unique_ptr<engine::Engine> engine_;
     Names names_;
     std::string sceneName_;

@@ -2,7 +2,7 @@
 scene straight
 start
 frames 1
-expect MainPlayer.CorrentlyPlaying == false
+expect MainPlayer.CorrentlyPlaying == true
 set MainPlayer.GamplayLevel 1
 set RoadBlockInstansiete.CurrentXPosRoadBlock 10
 op MainPlayer.SetTrueOrFalse

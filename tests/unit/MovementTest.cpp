@@ -21,7 +21,8 @@ struct Road {
         world.dt = 1.0 / fps;
         g = world.engine.findComponent<Gameplay>();
         swipe = world.engine.findComponent<MovmentBtns>();
-        g->cameraToPlayMode();  // facing +x
+        // The play pop-up's start control: the run start and the camera switch (facing +x).
+        world.engine.find("UI/PlayPopUp/StartBtn")->get<engine::Button>()->invoke();
         world.frames(1);
     }
     engine::Object& runner() { return *g->runner(); }
@@ -102,7 +103,9 @@ TEST(Jump, LiftIsTheSumOfTwentyOneOverlappingSequences) {
             peak = y;
             peakAt = t;
         }
-        if (t == 37) EXPECT_GT(y, 0.01f);
+        if (t == 37) {
+            EXPECT_GT(y, 0.01f);
+        }
     }
     EXPECT_NEAR(peak, 2.1f, 1e-4);
     EXPECT_EQ(peakAt, 17);

@@ -95,7 +95,9 @@ TEST(Generator, PercentagesAtEveryLevelAndTheirLogLines) {
             ASSERT_TRUE(parse(r.p->FalseQustion, kPercent, f));
             ASSERT_EQ(t.b, whole);
             int k = level <= 5 ? t.a / 5 : t.a;
-            if (level <= 5) ASSERT_EQ(t.a % 5, 0);
+            if (level <= 5) {
+                ASSERT_EQ(t.a % 5, 0);
+            }
             ASSERT_GE(k, 1);
             ASSERT_LE(k, kMax);
             ks.insert(k);

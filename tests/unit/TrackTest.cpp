@@ -125,7 +125,9 @@ TEST(ChainTrigger, DrawsInOrderAndRevealsBothHeadingsAlternately) {
     EXPECT_TRUE(state::MainPlayer.ActivateQustions);
     // The heading-0 packs keep their template's rotation.
     for (auto& o : c.w.engine.objects())
-        if (o->get<CoinsScript1>()) EXPECT_FLOAT_EQ(o->yaw(), 45);
+        if (o->get<CoinsScript1>()) {
+            EXPECT_FLOAT_EQ(o->yaw(), 45);
+        }
 
     // Second entry: heading 90, packs turned to CoinsOn90Rotation.
     state::MainPlayer.ActivateQustions = false;

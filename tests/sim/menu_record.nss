@@ -1,0 +1,19 @@
+# The saved record through the simulator: a first start, a run, a relaunch.
+print record
+expect Btns.OnFirstGAmeStart == true
+op Btns.MixChoose
+op Btns.DifficultyMixHard
+start
+expect Btns.MovmentBtns == shown
+expect Btns.MainMenuBtns == hidden
+seconds 11
+expect Btns.HighScoreTxt == "6"
+op Btns.OnEndGameSetActive
+frames 2
+expect Btns.HighScoreTxt == "High score: 6"
+relaunch
+expect Btns.OnFirstGAmeStart == false
+expect MainPlayer.GamplayChoose == 4
+expect MainPlayer.MixDifficulty == 0
+expect Btns.MainStatsRuns == 1
+print record

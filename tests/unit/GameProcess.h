@@ -1,0 +1,87 @@
+// A game process in a test: an engine on a scene with the component save system, whose
+// store outlives the process, so a test can quit and launch again on the same "disk".
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/SaveSystem.h"
+#include "engine/Ui.h"
+#include "game/menu/Btns.h"
+#include "game/run/Gameplay.h"
+#include "game/state/State.h"
+#include "scene/Scenes.h"
+
+namespace fixture {
+
+class DiskStore : public engine::SaveStore {
+public:
+    explicit DiskStore(std::optional<std::string>& disk, std::optional<std::string>& aside)
+        : disk_(disk), aside_(aside) {}
+    std::optional<std::string> read() override { return disk_; }
+    bool write(const std::string& t) override {
+        disk_ = t;
+        return true;
+    }
+    std::string keepAside() override {
+        aside_ = disk_;
+        disk_.reset();
+        return "aside";
+    }
+
+private:
+    std::optional<std::string>& disk_;
+    std::optional<std::string>& aside_;
+};
+
+struct GameProcess {
+    std::optional<std::string> disk, aside;
+    std::unique_ptr<engine::SaveSystem> saves;
+    std::unique_ptr<engine::Engine> engine;
+    std::string sceneName;
+
+    explicit GameProcess(std::string scene = "straight", std::optional<std::string> onDisk = std::nullopt)
+        : disk(std::move(onDisk)), sceneName(std::move(scene)) {
+        launch();
+    }
+    ~GameProcess() {
+        if (engine) engine->quit();
+        engine.reset();
+        state::resetAll();
+    }
+
+    void launch() {
+        state::resetAll();
+        engine = std::make_unique<engine::Engine>();
+        saves = std::make_unique<engine::SaveSystem>(std::make_unique<DiskStore>(disk, aside));
+        engine->setSaveSystem(saves.get());
+        saves->open(*engine);
+        engine->load(*scene::find(sceneName));
+    }
+    void relaunch() {
+        engine->quit();
+        engine.reset();
+        launch();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(1.0 / 60);
+    }
+    Btns& btns() { return *engine->findComponent<Btns>(); }
+    Gameplay& gameplay() { return *engine->findComponent<Gameplay>(); }
+    engine::Object& at(const std::string& path) {
+        engine::Object* o = engine->find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    // A player's click: only a shown, interactable button reacts.
+    bool click(const std::string& path) { return at(path).get<engine::Button>()->click(); }
+    void startRun() {
+        click("UI/Menu/MainMenuBtns/PlayBtn");
+        click("UI/PlayPopUp/StartBtn");
+    }
+    std::string text(const std::string& path) { return at(path).get<engine::Text>()->text; }
+};
+
+}  // namespace fixture

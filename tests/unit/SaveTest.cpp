@@ -1,0 +1,276 @@
+// The saved-progress record and the component save system: the record's text, what
+// survives a return to the menu, a restart and a process end, bad records, and a crash in
+// the middle of a save.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "GameProcess.h"
+#include "platform/FileSaveStore.h"
+
+using fixture::GameProcess;
+
+namespace {
+
+const char* kFirstStart =
+    R"({"CurrentAvatarSave":0,"MyMoney":0,"MyTotalMoney":0,"StatsRuns":0,"StatsTotalCoinsEarned":0,)"
+    R"("StatsCorrectAnswers":0,"WrongAnswers":0,"MyScore":0.0,"PlusMinusMax":0,"DoubleDivideMax":0,)"
+    R"("PresentageMax":0,"PresentageMin":0,"GamplayLevelChoice":1,)"
+    R"("BuyMatrixUsing":[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],)"
+    R"("BuyMatrixBought":[0,0,20000,20000,50000,50000,50000,75000,75000,100000,100000,100000,150000,150000,)"
+    R"(150000,200000,200000,200000]})";
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/ns-save-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+}  // namespace
+
+TEST(SavedRecord, AFirstStartWithNothingDoneSavesTheBuiltInValues) {
+    GameProcess g;
+    g.frames(1);
+    EXPECT_EQ(g.btns().OnSave(), kFirstStart);
+    EXPECT_TRUE(g.btns().OnFirstGAmeStart);
+    g.relaunch();
+    ASSERT_TRUE(g.disk.has_value());
+    EXPECT_EQ(*g.saves->record("Btns"), kFirstStart);
+    EXPECT_FALSE(g.btns().OnFirstGAmeStart);
+}
+
+TEST(SavedRecord, EveryFieldRoundTripsThroughARelaunch) {
+    GameProcess g;
+    g.frames(1);
+    auto& b = state::Btns;
+    auto& mp = state::MainPlayer;
+    b.PlayingAvatarNum = 7;
+    b.MyCoins = -15;  // odd but well formed: applied as it stands
+    b.TotalCoins = 123456;
+    b.MainStatsRuns = 42;
+    b.MainStatsCorrectAnswers = -4;
+    b.MainWrongAnswers = 9;
+    mp.GamplayPlusAndMinusMax = 6;
+    mp.GamplayDoubleAndDivideMax = 10;
+    mp.GamplayPresentageMax = 3;
+    mp.GamplayPresentageMin = 6;
+    mp.GamplayChoose = 4;
+    g.btns().MyHighScore = 1234.5677f;
+    for (int i = 0; i < 18; ++i) {
+        g.btns().CharaectersBuyMatrixSaveSystemUsing[i] = i == 7;
+        g.btns().CharaectersBuyMatrixSaveSystemBought[i] = i % 3 ? 0 : 50000;
+    }
+    std::string saved = g.btns().OnSave();
+    EXPECT_NE(saved.find("\"MyScore\":1234.5677,"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find('\n'), std::string::npos);
+    g.relaunch();
+    g.frames(1);
+    EXPECT_EQ(g.btns().OnSave(), saved);
+    EXPECT_EQ(g.btns().MyHighScore, 1234.5677f);
+    EXPECT_EQ(b.MyCoins, -15);
+    EXPECT_EQ(mp.GamplayChoose, 4);
+    EXPECT_EQ(g.btns().CharectersBuyMatrix[7][1], 1.0f);  // the table follows the arrays
+    EXPECT_EQ(g.btns().CharectersBuyMatrix[3][2], 50000.0f);
+    EXPECT_TRUE(g.at("Avatars/Avatar7").shown());
+}
+
+TEST(SavedRecord, APurchaseAChoiceAndAHighScoreSurviveEveryWayOut) {
+    GameProcess g;
+    g.frames(1);
+    state::Btns.MyCoins = 60000;
+    state::Btns.avatrChooseNum = 4;
+    g.btns().BuyButton();
+    g.btns().PlayWithThisAvatar();
+    g.startRun();
+    g.frames(900);
+    float best = state::Gameplay.HighScore;
+    ASSERT_GT(best, 0);
+    g.btns().RestartGame();
+    g.frames(2);
+    EXPECT_EQ(g.btns().MyHighScore, best);
+    EXPECT_EQ(state::Gameplay.HighScore, best);
+    g.frames(100);
+    g.btns().OnEndGameSetActive();
+    g.frames(2);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(state::Btns.PlayingAvatarNum, 4) << pass;
+        EXPECT_EQ(state::Btns.MyCoins, 10000) << pass;
+        EXPECT_EQ(g.btns().CharectersBuyMatrix[4][2], 0.0f) << pass;
+        EXPECT_EQ(g.btns().CharectersBuyMatrix[4][1], 1.0f) << pass;
+        EXPECT_GE(g.btns().MyHighScore, best) << pass;
+        EXPECT_EQ(state::Btns.MainStatsRuns, 2) << pass;
+        g.relaunch();
+        g.frames(1);
+    }
+}
+
+TEST(SavedRecord, SoundMixDifficultyAndSkillDoNotSurviveAProcessEnd) {
+    GameProcess g;
+    g.frames(1);
+    state::Btns.SoundOn = false;
+    state::MainPlayer.MixDifficulty = 3;
+    state::MainPlayer.GamplayChoose = 4;
+    state::Btns.AvatarSkillValue = 0.015f;
+    state::MainPlayer.SaveMyLifeChance = 3;
+    g.btns().OnEndGameSetActive();
+    g.frames(2);
+    EXPECT_FALSE(state::Btns.SoundOn);  // a reload keeps them
+    EXPECT_EQ(state::MainPlayer.MixDifficulty, 3);
+    g.relaunch();
+    g.frames(1);
+    EXPECT_TRUE(state::Btns.SoundOn);
+    EXPECT_EQ(state::MainPlayer.MixDifficulty, 0);
+    EXPECT_EQ(state::Btns.AvatarSkillValue, 0.0f);
+    EXPECT_EQ(state::MainPlayer.SaveMyLifeChance, 1);
+    EXPECT_EQ(state::MainPlayer.GamplayChoose, 4);  // the kind is saved
+}
+
+TEST(SavedRecord, StatsTotalCoinsEarnedIsIgnoredAndSavedAsZero) {
+    std::string record = kFirstStart;
+    record.replace(record.find("\"StatsTotalCoinsEarned\":0"), 25, "\"StatsTotalCoinsEarned\":77");
+    GameProcess g("straight", nlohmann::json{{"Btns", record}}.dump());
+    g.frames(1);
+    EXPECT_EQ(g.btns().OnSave(), kFirstStart);
+}
+
+struct BadCase {
+    const char* name;
+    std::string file;  // the whole save file
+};
+
+class BadRecords : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadRecords, StartAfreshKeepTheFileAndSayItOnce) {
+    TempDir dir;
+    auto file = dir.path / "save.json";
+    { std::ofstream(file) << GetParam().file; }
+    auto launch = [&](engine::Engine& e, engine::SaveSystem& s) {
+        e.setSaveSystem(&s);
+        s.open(e);
+        e.load(*scene::find("straight"));
+        for (int i = 0; i < 2; ++i) e.frame(1.0 / 60);
+    };
+    state::resetAll();
+    {
+        engine::Engine e;
+        engine::SaveSystem s(std::make_unique<platform::FileSaveStore>(dir.path.string()));
+        launch(e, s);
+        Btns& b = *e.findComponent<Btns>();
+        EXPECT_EQ(b.OnSave(), kFirstStart) << GetParam().name;
+        EXPECT_TRUE(b.OnFirstGAmeStart);
+        EXPECT_EQ(state::Btns.PlayingAvatarNum, 0);
+        int lines = 0;
+        for (auto& l : e.log().lines()) lines += l.find("could not be") != std::string::npos;
+        EXPECT_EQ(lines, 1) << GetParam().name;
+        state::Btns.MyCoins = 5;
+        e.quit();
+    }
+    // The unreadable file is kept under a new name; the new progress is saved beside it.
+    std::ifstream kept(dir.path / "save.json.unreadable-1");
+    std::stringstream ss;
+    ss << kept.rdbuf();
+    EXPECT_EQ(ss.str(), GetParam().file) << GetParam().name;
+    state::resetAll();
+    engine::Engine e;
+    engine::SaveSystem s(std::make_unique<platform::FileSaveStore>(dir.path.string()));
+    launch(e, s);
+    EXPECT_EQ(state::Btns.MyCoins, 5);
+    state::resetAll();
+}
+
+namespace {
+std::string withRecord(const std::string& from, const std::string& to) {
+    std::string r = kFirstStart;
+    auto at = r.find(from);
+    r.replace(at, from.size(), to);
+    return nlohmann::json{{"Btns", r}}.dump();
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadRecords,
+    ::testing::Values(BadCase{"not json", "{this is not json"}, BadCase{"empty", ""},
+                      BadCase{"an array", "[1,2,3]"}, BadCase{"record not text", R"({"Btns": 5})"},
+                      BadCase{"record not json", R"({"Btns": "hello"})"},
+                      BadCase{"field missing", withRecord("\"MyMoney\":0,", "")},
+                      BadCase{"wrong type", withRecord("\"MyMoney\":0", "\"MyMoney\":\"lots\"")},
+                      BadCase{"fraction for a count", withRecord("\"MyMoney\":0", "\"MyMoney\":1.5")},
+                      BadCase{"too big", withRecord("\"MyMoney\":0", "\"MyMoney\":99999999999")},
+                      BadCase{"short array", withRecord("[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]", "[1,0,0]")},
+                      BadCase{"array of text", withRecord("[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]",
+                                                          R"([1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"x"])")},
+                      BadCase{"avatar out of range", withRecord("\"CurrentAvatarSave\":0", "\"CurrentAvatarSave\":18")},
+                      BadCase{"negative avatar", withRecord("\"CurrentAvatarSave\":0", "\"CurrentAvatarSave\":-1")},
+                      BadCase{"score not a number", withRecord("\"MyScore\":0.0", "\"MyScore\":null")}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST(SaveFile, AWriterKilledBeforeTheRenameLeavesTheOldRecord) {
+    TempDir dir;
+    platform::FileSaveStore store(dir.path.string());
+    ASSERT_TRUE(store.write("old record"));
+    std::mt19937 rng(3);
+    for (int round = 0; round < 20; ++round) {
+        std::string next = "new record " + std::to_string(round) + std::string(rng() % 50000, 'x');
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::FileSaveStore s(dir.path.string());
+            s.beforeRename = [] { _exit(9); };  // the power goes out between write and rename
+            s.write(next);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        EXPECT_EQ(store.read().value(), round == 0 ? "old record" : "kept " + std::to_string(round - 1));
+        ASSERT_TRUE(store.write("kept " + std::to_string(round)));
+    }
+}
+
+TEST(SaveFile, AWriterKilledAtARandomMomentLeavesTheOldOrTheNewRecordWhole) {
+    TempDir dir;
+    platform::FileSaveStore store(dir.path.string());
+    std::string a(200000, 'a'), b(300000, 'b');
+    ASSERT_TRUE(store.write(a));
+    std::mt19937 rng(11);
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::FileSaveStore s(dir.path.string());
+            for (int i = 0;; ++i) s.write(i % 2 ? a : b);
+        }
+        usleep(1000 + rng() % 20000);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        std::string got = store.read().value();
+        EXPECT_TRUE(got == a || got == b) << "torn record of " << got.size() << " bytes";
+    }
+}
+
+TEST(SavedRecord, AQuitBeforeTheFirstFrameKeepsTheShopAsItWas) {
+    GameProcess g;
+    g.frames(1);
+    state::Btns.MyCoins = 20000;
+    state::Btns.avatrChooseNum = 3;
+    g.btns().BuyButton();
+    g.relaunch();
+    g.relaunch();  // no frame in between: the arrays are saved as the record gave them
+    g.frames(1);
+    EXPECT_EQ(g.btns().CharectersBuyMatrix[3][2], 0.0f);
+    EXPECT_EQ(g.btns().CharectersBuyMatrix[2][2], 20000.0f);
+    EXPECT_EQ(g.btns().CharectersBuyMatrix[0][1], 1.0f);
+}
