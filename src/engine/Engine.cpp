@@ -114,11 +114,17 @@ void Engine::becameActive(Object& o) {
 
 // One frame. The order of the phases is the engine's contract with the game:
 void Engine::frame(double dt) {
+    // An advertisement on screen is a screen of its own: the game does not run meanwhile.
+    if (suspended()) return;
     ++frameCount_;
     time_ += dt;
     dt_ = dt;
     scheduler_.setClock(time_);
+
+    // 0. Platform events since the last frame: the pointer, and the advertising SDKs'
+    //    loads and callbacks, which reach the game on its own thread.
     pointer_.beginFrame();
+    ads_.update(time_);
 
     // 1. Contacts that began since the last frame, as a physics step runs before the
     //    per-frame steps. Positions are those the last frame left.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Ads.h"
 #include "engine/Audio.h"
 #include "engine/Contacts.h"
 #include "engine/Input.h"
@@ -102,6 +103,10 @@ public:
 
     // --- platform stand-ins ----------------------------------------------------------
     Random& random() { return random_; }
+    // The advertising SDKs and the player that shows their advertisements. While one is
+    // shown the game is suspended: frame() does nothing.
+    Ads& ads() { return ads_; }
+    bool suspended() const { return ads_.player.showing(); }
     Log& log() { return log_; }
     Pointer& pointer() { return pointer_; }
     int screenWidth() const { return config_.screenWidth; }
@@ -138,6 +143,7 @@ private:
     Scheduler scheduler_;
     Contacts contacts_;
     Random random_;
+    Ads ads_;
     Log log_;
     Pointer pointer_;
     std::vector<std::string> openedLinks_;

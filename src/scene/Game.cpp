@@ -1,10 +1,16 @@
 #include "scene/Game.h"
 
+#include "game/ads/AdsBanner.h"
+#include "game/ads/AdsBootstrap.h"
+#include "game/ads/AdsInterstitial.h"
+#include "game/ads/AdsRewarded.h"
+#include "game/ads/GoogleAds.h"
 #include "game/menu/Btns.h"
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
 #include "scene/Settings.h"
+#include "scene/StartCalls.h"
 
 namespace scene {
 
@@ -55,7 +61,6 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Button& statsButton = button(e, &menu, "StatsBtn");
     engine::Button& settingsButton = button(e, &menu, "settingsBtn");
     engine::Object& avatarPanel = uiObject(e, &menu, "AvatarPanel");
-    (void)freeCoinsButton;
 
     engine::Object& settingsPopUp = popUp(e, &canvas, "SettingsPopUp");
     engine::Button& soundButton = button(e, &settingsPopUp, "SoundBtn");
@@ -241,6 +246,30 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     run.UiAudioSource = s.ui;
     run.clickSound = s.click;
 
+    // --- advertising ------------------------------------------------------------------------
+    const GameSettings& cfg = settings();
+    engine::Object& adsObject = e.create("Ads");
+    GoogleAds& google = adsObject.add<GoogleAds>();
+    google.Heart = ui.heart;
+    google.rewardedAdUnitAndroid = cfg.googleRewardedAndroid;
+    google.interstitialAdUnitAndroid = cfg.googleInterstitialAndroid;
+    google.rewardedAdUnitIos = cfg.googleRewardedIos;
+    google.interstitialAdUnitIos = cfg.googleInterstitialIos;
+    AdsBootstrap& bootstrap = adsObject.add<AdsBootstrap>();
+    bootstrap._androidGameId = cfg.placementAndroidGameId;
+    bootstrap._iOsGameId = cfg.placementIosGameId;
+    bootstrap._testMode = cfg.placementTestMode;
+    AdsBanner& banner = adsObject.add<AdsBanner>();
+    banner.gameId = cfg.placementBannerGameId;
+    banner.testMode = cfg.placementTestMode;
+    adsObject.add<AdsInterstitial>();
+    AdsRewarded& rewarded = adsObject.add<AdsRewarded>();
+    rewarded._showAdButton = &freeCoinsButton;
+    rewarded.Heart = ui.heart;
+    // The free-coins control offers money on the second network.
+    AdsRewarded* rw = &rewarded;
+    adsObject.add<StartCalls>().calls = {[rw] { rw->RewardPlayer(3); }, [rw] { rw->LoadAd(); }};
+
     // --- bindings ---------------------------------------------------------------------------
     Btns* bp = &b;
     Gameplay* rp = &run;
@@ -291,6 +320,9 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     bind(*ui.rightAnswer, [rp] { rp->avatarGoRight(); });
     bind(*ui.leftAnswer, [rp] { rp->avatarGoLeft(); });
     bind(*ui.giveUpButton, [bp] { bp->GiveUpGameSaveLife(); });
+    GoogleAds* gp = &google;
+    bind(*ui.reviveButton, [gp] { gp->RewardPlayer(1); });
+    bind(*ui.extraLifeButton, [gp] { gp->RewardPlayer(2); });
     bind(*ui.restartButton, [bp] { bp->RestartGame(); });
     bind(*ui.menuButton, [rp] {
         if (engine::Object* r = rp->runner())

@@ -1,5 +1,9 @@
 #include "scene/Settings.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
 namespace scene {
 
 namespace {
@@ -11,5 +15,58 @@ GameSettings& current() {
 
 const GameSettings& settings() { return current(); }
 void setSettings(const GameSettings& s) { current() = s; }
+
+bool loadSettings(const std::string& path, GameSettings& out, std::string& problem) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = "cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (!j.is_object()) {
+        problem = "is not a JSON object";
+        return false;
+    }
+    GameSettings s;
+    auto text = [&](const nlohmann::json& obj, const char* where, const char* key, std::string& field) {
+        if (!obj.is_object() || !obj.contains(key) || !obj[key].is_string()) {
+            problem = std::string(where) + key + " is missing or not a text";
+            return false;
+        }
+        field = obj[key].get<std::string>();
+        return true;
+    };
+    const auto& g = j.contains("google") ? j["google"] : nlohmann::json();
+    const auto& p = j.contains("placement") ? j["placement"] : nlohmann::json();
+    if (!text(j, "", "privacyLink", s.privacyLink) || !text(j, "", "storeLink", s.storeLink) ||
+        !text(g, "google.", "rewardedAdUnitAndroid", s.googleRewardedAndroid) ||
+        !text(g, "google.", "interstitialAdUnitAndroid", s.googleInterstitialAndroid) ||
+        !text(g, "google.", "rewardedAdUnitIos", s.googleRewardedIos) ||
+        !text(g, "google.", "interstitialAdUnitIos", s.googleInterstitialIos) ||
+        !text(p, "placement.", "androidGameId", s.placementAndroidGameId) ||
+        !text(p, "placement.", "iOsGameId", s.placementIosGameId) ||
+        !text(p, "placement.", "bannerGameId", s.placementBannerGameId))
+        return false;
+    if (!p.contains("testMode") || !p["testMode"].is_boolean()) {
+        problem = "placement.testMode is missing or not true or false";
+        return false;
+    }
+    s.placementTestMode = p["testMode"].get<bool>();
+    if (!j.contains("adLoadDelay") || !j["adLoadDelay"].is_number() || j["adLoadDelay"].get<double>() < 0 ||
+        j["adLoadDelay"].get<double>() > 60) {
+        problem = "adLoadDelay is missing or not a number of seconds from 0 to 60";
+        return false;
+    }
+    s.adLoadDelay = j["adLoadDelay"].get<double>();
+    for (const std::string* link : {&s.privacyLink, &s.storeLink})
+        if (link->rfind("https://", 0) != 0 && link->rfind("http://", 0) != 0) {
+            problem = "the links must be http or https addresses";
+            return false;
+        }
+    out = s;
+    return true;
+}
 
 }  // namespace scene

@@ -1,5 +1,6 @@
-// The game's settings: the two outgoing links and, with the advertising, its identifiers.
-// Read once at launch; scenes read them when they are built.
+// The game's settings: the two outgoing links and the advertising identifiers, game ids,
+// test mode and load delay. Read once at launch from one file; scenes read them when they
+// are built.
 #pragma once
 
 #include <string>
@@ -7,9 +8,17 @@
 namespace scene {
 
 struct GameSettings {
-    std::string privacyLink = "https://example.org/numberstreet/privacy";
-    std::string storeLink = "https://example.org/numberstreet/store";
+    std::string privacyLink;
+    std::string storeLink;
+    std::string googleRewardedAndroid, googleInterstitialAndroid;
+    std::string googleRewardedIos, googleInterstitialIos;
+    std::string placementAndroidGameId, placementIosGameId, placementBannerGameId;
+    bool placementTestMode = true;
+    double adLoadDelay = 0.5;
 };
+
+// Reads a settings file; false with the reason when it is missing or malformed.
+bool loadSettings(const std::string& path, GameSettings& out, std::string& problem);
 
 const GameSettings& settings();
 void setSettings(const GameSettings& s);

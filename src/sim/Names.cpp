@@ -1,5 +1,9 @@
 #include "sim/Names.h"
 
+#include "game/ads/AdsBootstrap.h"
+#include "game/ads/AdsInterstitial.h"
+#include "game/ads/AdsRewarded.h"
+#include "game/ads/GoogleAds.h"
 #include "game/menu/Btns.h"
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
@@ -30,6 +34,10 @@ Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine
 
     auto gameplay = [this]() -> Gameplay* { return engine_()->findComponent<Gameplay>(); };
     addClass<Gameplay>("Gameplay", gameplay);
+    addClass<GoogleAds>("GoogleAds", [this] { return engine_()->findComponent<GoogleAds>(); });
+    addClass<AdsBootstrap>("AdsBootstrap", [this] { return engine_()->findComponent<AdsBootstrap>(); });
+    addClass<AdsInterstitial>("AdsInterstitial", [this] { return engine_()->findComponent<AdsInterstitial>(); });
+    addClass<AdsRewarded>("AdsRewarded", [this] { return engine_()->findComponent<AdsRewarded>(); });
     addClass<Btns>("Btns", [this] { return engine_()->findComponent<Btns>(); });
     addClass<MovmentBtns>("MovmentBtns", [this] { return engine_()->findComponent<MovmentBtns>(); });
     addClass<RoadBlockInstansiete>("RoadBlockInstansiete",

@@ -10,6 +10,7 @@
 #include "platform/FileSaveStore.h"
 #include "game/state/State.h"
 #include "scene/Scenes.h"
+#include "scene/Settings.h"
 
 namespace sim {
 
@@ -83,6 +84,8 @@ void Simulator::launch() {
     std::string dir = options_.saveDir.empty() ? platform::defaultSaveDir() : options_.saveDir;
     saves_ = std::make_unique<engine::SaveSystem>(std::make_unique<platform::FileSaveStore>(dir));
     engine_->setSaveSystem(saves_.get());
+    engine_->ads().settings.loadDelay = scene::settings().adLoadDelay;
+    engine_->ads().settings.fill = adsFill_;
     engine_->log().echo = [this](const std::string& line) {
         if (echoLog_) out_ << "log: " << line << '\n';
     };
@@ -92,7 +95,14 @@ void Simulator::launch() {
 
 void Simulator::advance(long frames) {
     double dt = 1.0 / fps_;
-    for (long i = 0; i < frames; ++i) engine_->frame(dt);
+    for (long i = 0; i < frames; ++i) {
+        if (engine_->suspended()) {
+            // The advertisement is a screen of its own: the game waits until it ends.
+            err_ << "numberstreet-sim: an advertisement is shown; no game time passes until it ends" << std::endl;
+            return;
+        }
+        engine_->frame(dt);
+    }
 }
 
 int Simulator::fail(int status, int line, const std::string& message) {
@@ -257,6 +267,24 @@ int Simulator::runLine(const std::string& text, int line) {
         engine_->pointer().queue({engine::PointerEvent::Up, cx + float(dx), cy + float(dy)});
         advance(1);
         return -1;
+    }
+    if (cmd == "ads") {
+        engine::AdPlayer& player = engine_->ads().player;
+        if (argCount(2) && w[1] == "fill" && (w[2] == "on" || w[2] == "off")) {
+            adsFill_ = w[2] == "on";
+            engine_->ads().settings.fill = adsFill_;
+            return -1;
+        }
+        if (argCount(1) && (w[1] == "finish" || w[1] == "skip")) {
+            if (!player.showing()) return fail(kError, line, "no advertisement is shown");
+            if (w[1] == "finish") {
+                player.finish();
+            } else {
+                player.skip();
+            }
+            return -1;
+        }
+        return fail(kError, line, "usage: ads fill on|off, ads finish or ads skip");
     }
     if (cmd == "log") {
         if (!argCount(1) || (w[1] != "on" && w[1] != "off")) return fail(kError, line, "usage: log on|off");

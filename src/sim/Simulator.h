@@ -55,6 +55,7 @@ private:
     std::string sceneName_;
     int fps_ = 60;
     bool echoLog_ = false;
+    bool adsFill_ = true;
 };
 
 // Splits a script line into words; a word that starts with a double quote runs to the

@@ -5,12 +5,14 @@
 #include <iostream>
 #include <string>
 
+#include "platform/Paths.h"
 #include "scene/Scenes.h"
+#include "scene/Settings.h"
 #include "sim/Simulator.h"
 
 namespace {
 int usage() {
-    std::cerr << "usage: numberstreet-sim [--scene NAME] [--seed N] [--save-dir DIR] [SCRIPT]\n";
+    std::cerr << "usage: numberstreet-sim [--scene NAME] [--seed N] [--save-dir DIR] [--settings FILE] [SCRIPT]\n";
     return 2;
 }
 }  // namespace
@@ -18,6 +20,7 @@ int usage() {
 int main(int argc, char** argv) {
     sim::Options options;
     std::string script;
+    std::string settingsFile = platform::executableDir() + "/settings.json";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--save-dir") {
             if (!value(options.saveDir)) return usage();
+        } else if (a == "--settings") {
+            if (!value(settingsFile)) return usage();
         } else if (a == "-h" || a == "--help") {
             usage();
             return 0;
@@ -53,6 +58,15 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+
+    // The settings are read once; without them the game does not start.
+    scene::GameSettings settings;
+    std::string problem;
+    if (!scene::loadSettings(settingsFile, settings, problem)) {
+        std::cerr << "numberstreet-sim: the settings file " << settingsFile << " " << problem << "\n";
+        return 2;
+    }
+    scene::setSettings(settings);
 
     sim::Simulator simulator(options, std::cout, std::cerr);
     if (script.empty() || script == "-") return simulator.run(std::cin);

@@ -197,6 +197,7 @@ TEST(Swipe, MirroredCountersSwapTheRunnersLeftAndRight) {
 
 TEST(Swipe, PressAndReleaseInOneFrameRequestNothingAndAreLogged) {
     Road r;
+    r.world.engine.log().clear();
     r.world.engine.pointer().queue({PointerEvent::Down, 100, 100});
     r.world.engine.pointer().queue({PointerEvent::Up, 900, 900});
     r.world.frames(1);
@@ -209,6 +210,7 @@ TEST(Swipe, PressAndReleaseInOneFrameRequestNothingAndAreLogged) {
 
 TEST(Swipe, NothingWhileTheMovementControlsAreHidden) {
     Road r;
+    r.world.engine.log().clear();
     r.g->movmentBtns->setShown(false);
     r.swipeBy(300, 0);
     EXPECT_FALSE(state::MovmentBtns.MoveRightNow);

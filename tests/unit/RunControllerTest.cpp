@@ -172,7 +172,8 @@ TEST(RunController, RestartRequestSwitchesTheCameraInTheNextFrame) {
     EXPECT_FALSE(state::Gameplay.setCamera);
     EXPECT_TRUE(r.g->gameStarted);
     EXPECT_FALSE(r.g->StartSpeedCalculate);  // the schedule started in the same frame
-    EXPECT_EQ(r.world.engine.scheduler().running(), 1u);
+    r.world.seconds(30);
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 6.0f);
 }
 
 struct MoneyCase {

@@ -352,7 +352,10 @@ TEST(LastChance, ARewardInTheCountdownsLastWaitStillEndsTheRunButRevives) {
     r.world.frames(1);  // the next step sets the end flag before it looks at the reward
     EXPECT_TRUE(r.p->LoseScreenPopUp->active());
     EXPECT_TRUE(state::MainPlayer.SetEndOfGameScreen);
-    r.world.frames(18);
+    r.world.frames(1);
+    ASSERT_TRUE(r.world.engine.suspended());  // the end screen's interstitial is on screen
+    r.world.engine.ads().player.finish();
+    r.world.frames(16);
     EXPECT_FLOAT_EQ(r.runner().yaw(), 270);  // the revival turn still ran
 }
 
