@@ -17,6 +17,12 @@ void Animator::play(const std::string& state) {
     ++plays_;
 }
 
+void Animator::onFrame() {
+    if (walkSpeeds.empty()) return;
+    auto it = walkSpeeds.find(state_);
+    if (it != walkSpeeds.end()) object().moveForward(it->second * static_cast<float>(engine().frameTime()));
+}
+
 int Animator::getInteger(const std::string& name) const {
     auto it = ints_.find(name);
     return it == ints_.end() ? 0 : it->second;

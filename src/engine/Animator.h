@@ -14,6 +14,9 @@ class Animator : public Component {
 public:
     // The states this animator knows; empty means any name is accepted.
     std::vector<std::string> states;
+    // Walking states carry the character forward at their speed (units per second)
+    // while the animator is on.
+    std::map<std::string, float> walkSpeeds;
 
     // Plays a state; asking for the state that is already playing leaves it playing.
     void play(const std::string& state);
@@ -24,6 +27,9 @@ public:
 
     void setInteger(const std::string& name, int value) { ints_[name] = value; }
     int getInteger(const std::string& name) const;
+
+protected:
+    void onFrame() override;
 
 private:
     std::string state_;

@@ -1,0 +1,57 @@
+// Our own stand-in for a character art pack: a look that the renderer draws, an appearance
+// randomiser per kind (girl, boy) with prepare, randomise and finalise steps, and an
+// animation starter. The random looks come from the engine's seeded generator.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+enum class CharacterKind { Girl, Boy };
+
+// What a character looks like; data for the renderer.
+class Appearance : public Component {
+public:
+    CharacterKind kind = CharacterKind::Boy;
+    Color skin{0.85f, 0.66f, 0.5f, 1};
+    Color hair{0.2f, 0.13f, 0.08f, 1};
+    Color shirt{0.3f, 0.45f, 0.8f, 1};
+    Color trousers{0.2f, 0.2f, 0.3f, 1};
+    int hairStyle = 0;  // 0 short, 1 long, 2 ponytail, 3 bun, 4 cap
+    float height = 1.7f;
+    bool finalised = false;
+};
+
+class AppearanceRandomiser : public Component {
+public:
+    explicit AppearanceRandomiser(CharacterKind k = CharacterKind::Boy) : kind(k) {}
+    CharacterKind kind;
+
+    void prepare();    // forgets the last look
+    void randomise();  // draws a new look
+    void finalise();   // puts it on the character
+    bool prepared() const { return prepared_; }
+
+private:
+    bool prepared_ = false;
+    bool drawn_ = false;
+    Color skin_, hair_, shirt_, trousers_;
+    int hairStyle_ = 0;
+    float height_ = 1.7f;
+};
+
+// Plays a named animation on the character's animator.
+class AnimationStarter : public Component {
+public:
+    void start(const std::string& animation);
+};
+
+// How fast each walking animation carries a character forward, in units per second.
+const std::map<std::string, float>& walkSpeeds();
+
+}  // namespace engine

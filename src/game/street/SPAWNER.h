@@ -1,0 +1,24 @@
+// A crowd spawner: creates a random pedestrian at its place every 1 to 3 seconds, with a
+// random look and a walk. Works whenever it is shown; lives with the scene.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Engine.h"
+
+class SPAWNER : public engine::Component {
+public:
+    std::vector<engine::Template> characters;  // 0 to 3 girls, 4 to 7 boys
+    float randomTime = 0;
+    float timeCounter = 0;
+    float deviation = 0;
+    std::int32_t coin = 0;
+
+protected:
+    void onCreate() override;
+    void onFrame() override;
+
+private:
+    void spawn();
+};

@@ -1,0 +1,23 @@
+// The street's characters as scene content: the eight pedestrian templates of the crowd
+// spawners (0 to 3 girls, 4 to 7 boys) and the fixed characters of the pavements.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ArtPack.h"
+#include "engine/Engine.h"
+
+namespace scene {
+
+// Every state a street character's animator plays.
+const std::vector<std::string>& streetStates();
+
+engine::Template pedestrian(int index);
+std::vector<engine::Template> pedestrians();
+
+// A character standing in the street with a fixed look, for the props of the pavements.
+engine::Object& streetCharacter(engine::Engine& e, engine::Object* parent, const std::string& name, engine::Vec3 at,
+                                float yaw, engine::CharacterKind kind, int look);
+
+}  // namespace scene
