@@ -1,5 +1,7 @@
 #include "scene/Scenes.h"
 
+#include "scene/City.h"
+
 namespace scene {
 
 void buildStraight(engine::Engine& e);
@@ -7,6 +9,8 @@ void buildStraight(engine::Engine& e);
 namespace {
 const std::vector<engine::SceneDef>& all() {
     static const std::vector<engine::SceneDef> scenes = {
+        {"city", [](engine::Engine& e) { buildCity(e, CityOptions{}); }},
+        {"city-calm", [](engine::Engine& e) { buildCity(e, CityOptions{false, false}); }},
         {"straight", buildStraight},
     };
     return scenes;
@@ -26,7 +30,7 @@ std::vector<std::string> names() {
 }
 
 const std::string& defaultName() {
-    static const std::string name = "straight";
+    static const std::string name = "city";
     return name;
 }
 

@@ -1,11 +1,13 @@
 #include "sim/Simulator.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <istream>
 #include <ostream>
 
 #include "game/menu/Btns.h"
+#include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "platform/FileSaveStore.h"
 #include "game/state/State.h"
@@ -101,8 +103,41 @@ void Simulator::advance(long frames) {
             err_ << "numberstreet-sim: an advertisement is shown; no game time passes until it ends" << std::endl;
             return;
         }
+        bot_.beforeFrame(*engine_);
         engine_->frame(dt);
+        if (report_) reportFrame();
     }
+}
+
+// One line for each thing a watcher of the run would notice.
+void Simulator::reportFrame() {
+    auto& e = *engine_;
+    char t[32];
+    std::snprintf(t, sizeof t, "%.2f", e.time());
+    Gameplay* g = e.findComponent<Gameplay>();
+    MainPlayer* p = g && g->runner() ? g->runner()->get<MainPlayer>() : nullptr;
+    if (!p) return;
+    bool question = state::Gameplay.QustionTime && p->QustionTimePopUp && p->QustionTimePopUp->active();
+    if (question && !seen_.question)
+        out_ << "report: " << t << " s: question, left \"" << (p->LeftSentence ? p->LeftSentence->text : "")
+             << "\", right \"" << (p->RightSentence ? p->RightSentence->text : "") << "\"\n";
+    if (!question && seen_.question) out_ << "report: " << t << " s: answered\n";
+    seen_.question = question;
+    if (state::Btns.MainStatsCorrectAnswers > seen_.right)
+        out_ << "report: " << t << " s: the road went on (right answers " << state::Btns.MainStatsCorrectAnswers << ")\n";
+    seen_.right = state::Btns.MainStatsCorrectAnswers;
+    if (state::Btns.MyCoins > seen_.coins) out_ << "report: " << t << " s: coin (" << state::Btns.MyCoins << ")\n";
+    seen_.coins = state::Btns.MyCoins;
+    if (state::Btns.MainWrongAnswers > seen_.wrong) out_ << "report: " << t << " s: crash\n";
+    seen_.wrong = state::Btns.MainWrongAnswers;
+    bool last = p->LastChancePopUp && p->LastChancePopUp->active();
+    if (last && !seen_.lastChance) out_ << "report: " << t << " s: last chance\n";
+    seen_.lastChance = last;
+    bool end = p->LoseScreenPopUp && p->LoseScreenPopUp->active();
+    if (end && !seen_.end)
+        out_ << "report: " << t << " s: end of the run, score " << Btns::WriteMyMoneyCorectly(state::Gameplay.Score)
+             << ", coins " << Btns::WriteMyMoneyCorectly(state::Btns.GameCoins) << "\n";
+    seen_.end = end;
 }
 
 int Simulator::fail(int status, int line, const std::string& message) {
@@ -266,6 +301,28 @@ int Simulator::runLine(const std::string& text, int line) {
         advance(1);
         engine_->pointer().queue({engine::PointerEvent::Up, cx + float(dx), cy + float(dy)});
         advance(1);
+        return -1;
+    }
+    if (cmd == "bot") {
+        double d = 1.0;
+        if (argCount(1) && w[1] == "off") {
+            bot_.on = false;
+            return -1;
+        }
+        if ((argCount(1) || argCount(2)) && w[1] == "on" && (w.size() == 2 || (parseNumber(w[2], d) && d >= 0))) {
+            bot_.on = true;
+            bot_.delay = d;
+            return -1;
+        }
+        return fail(kError, line, "usage: bot on [DELAY] or bot off");
+    }
+    if (cmd == "report") {
+        if (!argCount(1) || (w[1] != "on" && w[1] != "off")) return fail(kError, line, "usage: report on|off");
+        report_ = w[1] == "on";
+        seen_ = Seen{};
+        seen_.coins = state::Btns.MyCoins;
+        seen_.wrong = state::Btns.MainWrongAnswers;
+        seen_.right = state::Btns.MainStatsCorrectAnswers;
         return -1;
     }
     if (cmd == "ads") {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "sim/Bot.h"
 #include "sim/Names.h"
 
 namespace sim {
@@ -36,6 +37,7 @@ public:
     int run(std::istream& in);
 
     engine::Engine& engine() { return *engine_; }
+    Bot& bot() { return bot_; }
     // Ends the run as the game quits: the records are saved.
     void quit();
     int fps() const { return fps_; }
@@ -56,6 +58,13 @@ private:
     int fps_ = 60;
     bool echoLog_ = false;
     bool adsFill_ = true;
+    Bot bot_;
+    bool report_ = false;
+    struct Seen {
+        bool question = false, lastChance = false, end = false;
+        int coins = 0, wrong = 0, right = 0;
+    } seen_;
+    void reportFrame();
 };
 
 // Splits a script line into words; a word that starts with a double quote runs to the

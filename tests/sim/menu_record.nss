@@ -1,4 +1,5 @@
 # The saved record through the simulator: a first start, a run, a relaunch.
+scene straight
 print record
 expect Btns.OnFirstGAmeStart == true
 op Btns.MixChoose

@@ -1,0 +1,125 @@
+#include "sim/Bot.h"
+
+#include <cmath>
+
+#include "engine/Contacts.h"
+#include "game/questions/MainPlayer.h"
+#include "game/run/Gameplay.h"
+#include "game/run/MovmentBtns.h"
+#include "game/state/State.h"
+
+namespace sim {
+
+namespace {
+float dot(engine::Vec3 a, engine::Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// An obstacle's extent seen from the runner: along its facing (ahead) and to its right.
+struct Span {
+    float aheadMin, aheadMax, sideMin, sideMax;
+};
+Span project(const engine::Aabb& b, engine::Vec3 origin, engine::Vec3 fwd, engine::Vec3 right) {
+    Span s{1e9f, -1e9f, 1e9f, -1e9f};
+    for (int k = 0; k < 4; ++k) {
+        engine::Vec3 c{k & 1 ? b.max.x : b.min.x, 0, k & 2 ? b.max.z : b.min.z};
+        engine::Vec3 rel = c - engine::Vec3{origin.x, 0, origin.z};
+        float a = dot(rel, fwd), l = dot(rel, right);
+        s.aheadMin = std::min(s.aheadMin, a);
+        s.aheadMax = std::max(s.aheadMax, a);
+        s.sideMin = std::min(s.sideMin, l);
+        s.sideMax = std::max(s.sideMax, l);
+    }
+    return s;
+}
+}  // namespace
+
+void Bot::swipe(engine::Engine& e, float dx, float dy) {
+    float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
+    e.pointer().queue({engine::PointerEvent::Down, cx, cy});
+    pendingRelease_ = 1;
+    releaseDx_ = dx;
+    releaseDy_ = dy;
+}
+
+void Bot::beforeFrame(engine::Engine& e) {
+    if (!on || e.suspended()) return;
+    if (pendingRelease_ > 0 && --pendingRelease_ == 0) {
+        float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
+        e.pointer().queue({engine::PointerEvent::Up, cx + releaseDx_, cy + releaseDy_});
+        cooldown_ = 3;
+        return;
+    }
+    Gameplay* g = e.findComponent<Gameplay>();
+    if (!g) return;
+    engine::Object* runner = g->runner();
+    if (!runner) return;
+    MainPlayer* p = runner->get<MainPlayer>();
+
+    // A question: answer it on the side of the true sentence after the delay.
+    bool open = state::Gameplay.QustionTime && p && p->QustionTimePopUp && p->QustionTimePopUp->active();
+    if (open) {
+        if (questionSince_ < 0) questionSince_ = e.time();
+        if (e.time() - questionSince_ >= delay - 1e-9) {
+            bool right = p->RightSentence && p->RightSentence->text == p->TrueQustion;
+            engine::Button* b = right ? g->RightAnswerBtn : g->LeftAnswerBtn;
+            if (b && b->click()) ++answered_;
+            questionSince_ = -1;
+        }
+        return;
+    }
+    questionSince_ = -1;
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    if (g->movmentBtns && g->movmentBtns->active() && state::Gameplay.avatarMovmantSpeed > 0) avoidObstacles(e, *runner);
+}
+
+void Bot::avoidObstacles(engine::Engine& e, engine::Object& runner) {
+    auto& m = state::MovmentBtns;
+    if (pendingRelease_ > 0) return;
+    float v = state::Gameplay.avatarMovmantSpeed;
+    engine::Mat3 rot = runner.rotation();
+    engine::Vec3 fwd = rot * engine::Vec3{0, 0, 1}, right = rot * engine::Vec3{1, 0, 0};
+    fwd.y = right.y = 0;
+    engine::Vec3 at = runner.position();
+    bool changing = m.MoveLeftNow || m.MoveRightNow;
+    float look = v * 0.9f + 2.0f;
+
+    // The nearest obstacle in a lane (lateral offset from the runner) within a distance
+    // ahead, or a large negative number when the lane is clear.
+    std::vector<engine::Volume*> obstacles;
+    for (auto* vol : e.findComponents<engine::Volume>())
+        if (vol->object().tag == "Obstecle" && vol->object().active()) obstacles.push_back(vol);
+    auto blocked = [&](float laneOffset, float from, float to, bool* wide) {
+        float nearest = -1e9f;
+        for (auto* vol : obstacles) {
+            Span s = project(vol->bounds(), at, fwd, right);
+            if (s.aheadMax < from || s.aheadMin > to) continue;
+            if (s.sideMax < laneOffset - 0.55f || s.sideMin > laneOffset + 0.55f) continue;
+            if (nearest > -1e8f && s.aheadMin >= nearest) continue;
+            nearest = s.aheadMin;
+            if (wide) *wide = s.sideMax - s.sideMin > 3.0f;
+        }
+        return nearest;
+    };
+    bool wide = false;
+    float near = blocked(0, -0.3f, look, &wide);
+    if (near < -1e8f) return;
+
+    MovmentBtns* swipeInput = e.findComponent<MovmentBtns>();
+    bool canRight = swipeInput && swipeInput->EnableMovingRight <= 1 && swipeInput->EnableMovingLeft >= -1;
+    bool canLeft = swipeInput && swipeInput->EnableMovingLeft <= 1 && swipeInput->EnableMovingRight >= -1;
+    // A lane change needs about nine frames to leave the obstacle's lane.
+    if (!wide && !changing && !m.JumpNow && near > v * 11.0f / 60 + 0.7f) {
+        for (int side : {1, -1}) {
+            if ((side == 1 && !canRight) || (side == -1 && !canLeft)) continue;
+            if (blocked(side * 1.98f, -0.5f, near + 6.0f, nullptr) > -1e8f) continue;
+            swipe(e, side * 300.0f, 0);
+            return;
+        }
+    }
+    // Otherwise over it: a jump is high enough some eight frames after the swipe.
+    if (!m.JumpNow && !changing && near < v * 10.0f / 60 + 0.9f) swipe(e, 0, 300);
+}
+
+}  // namespace sim

@@ -1,0 +1,33 @@
+// The built-in player: answers every question on the true side a set delay after it
+// opens, and swipes to change lanes or jump past obstacles, reading the scene as a player
+// reads the screen. It acts through the same controls a player uses (the answer buttons,
+// the pointer). One per simulator.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Engine.h"
+
+namespace sim {
+
+class Bot {
+public:
+    double delay = 1.0;  // seconds from a question opening to the answer
+    bool on = false;
+
+    // Before each frame: decides and queues the player's input for it.
+    void beforeFrame(engine::Engine& e);
+    int answered() const { return answered_; }
+
+private:
+    void avoidObstacles(engine::Engine& e, engine::Object& runner);
+    void swipe(engine::Engine& e, float dx, float dy);
+
+    double questionSince_ = -1;
+    int answered_ = 0;
+    int pendingRelease_ = 0;  // frames until the queued swipe's release
+    float releaseDx_ = 0, releaseDy_ = 0;
+    int cooldown_ = 0;
+};
+
+}  // namespace sim
