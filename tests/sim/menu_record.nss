@@ -1,7 +1,8 @@
 # The saved record through the simulator: a first start, a run, a relaunch.
 scene straight
 print record
-expect Btns.OnFirstGAmeStart == true
+# the city's menu, loaded at launch, saved its record when its scene went away
+expect Btns.OnFirstGAmeStart == false
 op Btns.MixChoose
 op Btns.DifficultyMixHard
 start
