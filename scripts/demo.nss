@@ -1,14 +1,6 @@
-# A demo run on the straight road: what the speed schedule and the score do.
+# A demo of the game: the built-in player runs two minutes in the city and says what happens.
+report on
+bot on 1
 start
-frames 1
-print Gameplay.avatarMovmantSpeed Gameplay.GameScore runner.x
-seconds 30
-print Gameplay.avatarMovmantSpeed Gameplay.GameScore runner.x
-seconds 30
-print Gameplay.avatarMovmantSpeed Gameplay.GameScore runner.x
-op Gameplay.Pause
-print Gameplay.PausePopUp Gameplay.avatarMovmantSpeed
-seconds 5
-op Gameplay.PauseContinue
-seconds 55
-print Gameplay.avatarMovmantSpeed Gameplay.GameScore MainPlayer.TimerTime runner.x
+seconds 120
+print Btns.MainStatsCorrectAnswers Btns.MainWrongAnswers Btns.MyCoins Gameplay.GameScore

@@ -12,6 +12,7 @@ void Engine::load(const SceneDef& scene) {
     if (saves_ && !objects_.empty()) saves_->collect(*this);
     destroyAll();
     scene_ = scene;
+    ++sceneGeneration_;
     ++building_;
     if (scene_.build) scene_.build(*this);
     --building_;
@@ -145,7 +146,7 @@ void Engine::frame(double dt) {
     count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c->started_ || !c->enabled_ || !c->object_->active()) continue;
+        if (!c->started_ || c->noFrameStep_ || !c->enabled_ || !c->object_->active()) continue;
         c->onFrame();
     }
 

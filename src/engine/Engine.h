@@ -54,6 +54,8 @@ public:
     // Destroys every object of the current scene and builds `scene` afresh.
     void load(const SceneDef& scene);
     const std::string& sceneName() const { return scene_.name; }
+    // Counts the scenes built so far: a new value means every object is new.
+    std::uint64_t sceneGeneration() const { return sceneGeneration_; }
     // Reloads the game's scene (index 0) at the end of the current frame.
     void requestReload(int sceneIndex);
     bool reloadRequested() const { return reloadRequested_; }
@@ -150,6 +152,7 @@ private:
     double time_ = 0;
     double dt_ = 0;
     std::uint64_t frameCount_ = 0;
+    std::uint64_t sceneGeneration_ = 0;
     int targetFrameRate_ = -1;
     int building_ = 0;
     bool reloadRequested_ = false;

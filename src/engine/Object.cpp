@@ -50,14 +50,37 @@ std::string Object::path() const { return parent_ ? parent_->path() + "/" + name
 void Object::setLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
+    markMoved();
     placementChanged();
 }
 
-Mat3 Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+void Object::markMoved() {
+    if (worldStale_) return;  // everything below is stale already
+    worldStale_ = true;
+    for (Object* c : children_) c->markMoved();
+}
+
+void Object::refreshWorld() const {
+    if (!worldStale_) return;
+    if (parent_) {
+        parent_->refreshWorld();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * localPosition_;
+    } else {
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+    }
+    worldStale_ = false;
+}
+
+Mat3 Object::rotation() const {
+    refreshWorld();
+    return worldRotation_;
+}
 
 Vec3 Object::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->position() + parent_->rotation() * localPosition_;
+    refreshWorld();
+    return worldPosition_;
 }
 
 void Object::setPosition(Vec3 p) {
@@ -73,6 +96,7 @@ void Object::setLocalEulerAngles(Vec3 d) {
     if (n == localEuler_) return;
     localEuler_ = n;
     localRotation_ = Mat3::fromEuler(n);
+    markMoved();
     placementChanged();
 }
 

@@ -38,8 +38,9 @@ protected:
     virtual void onCreate() {}
     // Once, before the first per-frame step.
     virtual void onFirstFrame() {}
-    // Once per frame.
-    virtual void onFrame() {}
+    // Once per frame. Components without a per-frame step are skipped after their first
+    // frame: this default marks them.
+    virtual void onFrame() { noFrameStep_ = true; }
     // A trigger volume began to overlap a volume of this object.
     virtual void onTriggerEntered(Object& /*other*/) {}
     // Two solid volumes began to touch.
@@ -54,6 +55,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    bool noFrameStep_ = false;
 };
 
 class Object {
@@ -128,6 +130,7 @@ private:
     void attach(std::unique_ptr<Component> c);
     void refreshActive(bool parentActive);
     void placementChanged();
+    void markMoved();  // world placement of this object and those under it must be worked out anew
 
     Engine* engine_;
     std::string name_;
@@ -138,6 +141,10 @@ private:
     Vec3 localPosition_;
     Vec3 localEuler_;
     Mat3 localRotation_;
+    mutable bool worldStale_ = true;
+    mutable Mat3 worldRotation_;
+    mutable Vec3 worldPosition_;
+    void refreshWorld() const;
     bool shown_ = true;
     bool active_ = true;
     bool removing_ = false;

@@ -40,15 +40,27 @@ void Bot::swipe(engine::Engine& e, float dx, float dy) {
     releaseDy_ = dy;
 }
 
+// What the bot knows of a scene, looked up once per scene.
+void Bot::look(engine::Engine& e) {
+    if (scene_ == e.sceneGeneration()) return;
+    scene_ = e.sceneGeneration();
+    obstacles_.clear();
+    for (auto* vol : e.findComponents<engine::Volume>())
+        if (vol->object().tag == "Obstecle") obstacles_.push_back(vol);
+    gameplay_ = e.findComponent<Gameplay>();
+    swipeInput_ = e.findComponent<MovmentBtns>();
+}
+
 void Bot::beforeFrame(engine::Engine& e) {
     if (!on || e.suspended()) return;
+    look(e);
     if (pendingRelease_ > 0 && --pendingRelease_ == 0) {
         float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
         e.pointer().queue({engine::PointerEvent::Up, cx + releaseDx_, cy + releaseDy_});
         cooldown_ = 3;
         return;
     }
-    Gameplay* g = e.findComponent<Gameplay>();
+    Gameplay* g = gameplay_;
     if (!g) return;
     engine::Object* runner = g->runner();
     if (!runner) return;
@@ -88,8 +100,8 @@ void Bot::avoidObstacles(engine::Engine& e, engine::Object& runner) {
     // The nearest obstacle in a lane (lateral offset from the runner) within a distance
     // ahead, or a large negative number when the lane is clear.
     std::vector<engine::Volume*> obstacles;
-    for (auto* vol : e.findComponents<engine::Volume>())
-        if (vol->object().tag == "Obstecle" && vol->object().active()) obstacles.push_back(vol);
+    for (auto* vol : obstacles_)
+        if (vol->object().active()) obstacles.push_back(vol);
     auto blocked = [&](float laneOffset, float from, float to, bool* wide) {
         float nearest = -1e9f;
         for (auto* vol : obstacles) {
@@ -106,7 +118,7 @@ void Bot::avoidObstacles(engine::Engine& e, engine::Object& runner) {
     float near = blocked(0, -0.3f, look, &wide);
     if (near < -1e8f) return;
 
-    MovmentBtns* swipeInput = e.findComponent<MovmentBtns>();
+    MovmentBtns* swipeInput = swipeInput_;
     bool canRight = swipeInput && swipeInput->EnableMovingRight <= 1 && swipeInput->EnableMovingLeft >= -1;
     bool canLeft = swipeInput && swipeInput->EnableMovingLeft <= 1 && swipeInput->EnableMovingRight >= -1;
     // A lane change needs about nine frames to leave the obstacle's lane.

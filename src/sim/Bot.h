@@ -6,7 +6,13 @@
 
 #include <cstdint>
 
+#include <vector>
+
+#include "engine/Contacts.h"
 #include "engine/Engine.h"
+
+class Gameplay;
+class MovmentBtns;
 
 namespace sim {
 
@@ -28,6 +34,11 @@ private:
     int pendingRelease_ = 0;  // frames until the queued swipe's release
     float releaseDx_ = 0, releaseDy_ = 0;
     int cooldown_ = 0;
+    std::uint64_t scene_ = 0;
+    std::vector<engine::Volume*> obstacles_;  // every obstacle of the scene, shown or not
+    ::Gameplay* gameplay_ = nullptr;
+    ::MovmentBtns* swipeInput_ = nullptr;
+    void look(engine::Engine& e);
 };
 
 }  // namespace sim

@@ -5,6 +5,8 @@ frames 1
 expect MainPlayer.CorrentlyPlaying == true
 set MainPlayer.GamplayLevel 1
 set RoadBlockInstansiete.CurrentXPosRoadBlock 10
+# as a question marker does: question time, then the question
+set Gameplay.QustionTime true
 op MainPlayer.SetTrueOrFalse
 # seed 1 draws this sum; the road goes on to the right (C = 10 > X = 0, facing +x)
 expect MainPlayer.TrueQustion == "6 - 5 = 1"

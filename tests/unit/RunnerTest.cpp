@@ -200,6 +200,22 @@ TEST(QuestionTimer, TwoCountdownsLowerTheOneBar) {
     EXPECT_TRUE(r.p->LoseScreenPopUp->active());
 }
 
+TEST(QuestionTimer, AQuickAnswerCountsWhileAnOlderCountdownStillDrainsTheBar) {
+    RunnerRoad r;
+    r.openQuestion();
+    r.world.frames(30);
+    r.g->avatarGoLeft();
+    r.world.frames(209);
+    state::Gameplay.QustionTime = false;
+    r.openQuestion();  // 240 frames after the first: its countdown still runs for 60 more
+    r.world.frames(10);
+    r.g->avatarGoLeft();  // answered at once; the older countdown goes on lowering the bar
+    r.world.frames(400);
+    EXPECT_LT(r.p->TimeTillEndOfQustion->value(), 0.01000067f);  // drained by both countdowns
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());  // yet the answered question did not time out
+    EXPECT_EQ(r.effects("timeOut"), 0);
+}
+
 TEST(DifficultyTimer, SingleKindModesRiseEvery30SecondsUpToTheMaximum) {
     struct Case {
         int kind, max, min;

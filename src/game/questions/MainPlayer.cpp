@@ -277,7 +277,10 @@ Routine MainPlayer::QustionsTimer() {
         co_await wait(stepWait);
         steps += 1;
     } while (steps < 100);
-    if (TimeTillEndOfQustion && TimeTillEndOfQustion->value() < 0.01000067f) {
+    // The bar ran out and a question is still open. An older countdown may go on lowering
+    // the bar after a newer question was answered; that answer must still count, so a
+    // drained bar alone does not end the run.
+    if (TimeTillEndOfQustion && TimeTillEndOfQustion->value() < 0.01000067f && state::Gameplay.QustionTime) {
         play(ClockTimeOut);
         if (QustionTimePopUp) QustionTimePopUp->setShown(false);
         LoseScreenTime();
