@@ -25,6 +25,13 @@ public:
     int hairStyle = 0;  // 0 short, 1 long, 2 ponytail, 3 bun, 4 cap
     float height = 1.7f;
     bool finalised = false;
+    // For the avatars of the shop.
+    int build = 1;      // 0 slim, 1 regular, 2 broad
+    int headwear = 0;   // 0 none, 1 cap, 2 bobble hat, 3 headband, 4 helmet, 5 top hat, 6 crown
+    Color headwearColor{0.9f, 0.2f, 0.2f, 1};
+    int accessory = 0;  // 0 none, 1 backpack, 2 scarf, 3 glasses, 4 cape, 5 wings, 6 jet pack
+    Color accessoryColor{0.2f, 0.4f, 0.9f, 1};
+    float shine = 0;    // 0 matte to 1 gleaming: the dearest avatars shine
 };
 
 class AppearanceRandomiser : public Component {

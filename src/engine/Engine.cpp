@@ -126,6 +126,7 @@ void Engine::frame(double dt) {
     //    loads and callbacks, which reach the game on its own thread.
     pointer_.beginFrame();
     ads_.update(time_);
+    uiEvents_.frame(*this);  // a press and a release on the same button click it
 
     // 1. Contacts that began since the last frame, as a physics step runs before the
     //    per-frame steps. Positions are those the last frame left.
@@ -228,6 +229,7 @@ void Engine::destroyAll() {
     clips_.clear();
     removalsPending_ = false;
     reloadRequested_ = false;
+    uiEvents_.reset();
 }
 
 bool Engine::openLink(const std::string& url) {

@@ -18,6 +18,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/SaveSystem.h"
+#include "engine/Ui.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -76,6 +77,8 @@ public:
     Object* find(std::string_view path) const;
     std::size_t objectCount() const { return objects_.size(); }
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    // Every component, in creation order.
+    const std::vector<Component*>& components() const { return components_; }
 
     template <class T>
     T* findComponent() const {
@@ -111,6 +114,7 @@ public:
     bool suspended() const { return ads_.player.showing(); }
     Log& log() { return log_; }
     Pointer& pointer() { return pointer_; }
+    UiEvents& uiEvents() { return uiEvents_; }
     int screenWidth() const { return config_.screenWidth; }
     int screenHeight() const { return config_.screenHeight; }
     bool isIPhone() const { return config_.isIPhone; }
@@ -148,6 +152,7 @@ private:
     Ads ads_;
     Log log_;
     Pointer pointer_;
+    UiEvents uiEvents_;
     std::vector<std::string> openedLinks_;
     double time_ = 0;
     double dt_ = 0;

@@ -11,16 +11,48 @@
 
 namespace engine {
 
+// Where a widget lies on the screen: anchored to a point of its parent's rectangle (0..1
+// on each axis; the canvas is the whole screen), moved by an offset and sized in the
+// reference pixels of a 1080 x 1920 portrait canvas, which scale with the screen.
+class Rect : public Component {
+public:
+    static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+    Rect() = default;
+    Rect(float ax, float ay, float x, float y, float w, float h) : anchorX(ax), anchorY(ay), offsetX(x), offsetY(y), width(w), height(h) {}
+    float anchorX = 0.5f, anchorY = 0.5f;
+    float offsetX = 0, offsetY = 0;
+    float width = 100, height = 100;
+};
+
+// A rectangle on the screen in pixels, origin at the bottom left.
+struct ScreenRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// A flat coloured panel (pop-up backgrounds, bars, icons).
+class Image : public Component {
+public:
+    Image() = default;
+    explicit Image(Color c) : color(c) {}
+    Color color;
+};
+
 class Text : public Component {
 public:
     Text() = default;
-    explicit Text(std::string t) : text(std::move(t)) {}
+    explicit Text(std::string t, float size = 60, Color c = {1, 1, 1, 1})
+        : text(std::move(t)), fontSize(size), color(c) {}
     std::string text;
+    float fontSize = 60;  // reference pixels
+    Color color{1, 1, 1, 1};
 };
 
 // A bar from 0 to 1; values outside are clamped, as the engine's slider does.
 class Slider : public Component {
 public:
+    Color fill{0.3f, 0.8f, 0.4f, 1};
+    Color back{0.15f, 0.15f, 0.2f, 0.8f};
     Slider() = default;
     explicit Slider(float v) { setValue(v); }
     float value() const { return value_; }
@@ -36,6 +68,7 @@ public:
 
     bool interactable = true;
     Color color;  // colour of the image the button draws
+    std::string label;  // the text on it
 
     // Operations bound in the scene, run in order by a click.
     void bind(Action a) { bound_.push_back(std::move(a)); }
@@ -54,6 +87,27 @@ private:
     std::vector<Action> bound_;
     std::vector<std::pair<int, Action>> listeners_;
     int nextListener_ = 1;
+};
+
+}  // namespace engine
+
+namespace engine {
+
+class Engine;
+
+// The user interface's own rule for the pointer: a press and a release on the same shown,
+// interactable button click it. The swipe input still reads the raw pointer.
+class UiEvents {
+public:
+    // The button under a point, topmost first (the one created last), or nullptr.
+    static Button* hit(Engine& e, float x, float y);
+    static ScreenRect screenRect(const Object& o, int screenW, int screenH);
+    // Start of a frame, after the pointer's events: press remembers, release clicks.
+    void frame(Engine& e);
+    void reset() { pressed_ = nullptr; }
+
+private:
+    Button* pressed_ = nullptr;
 };
 
 }  // namespace engine

@@ -14,17 +14,6 @@
 
 namespace scene {
 
-namespace {
-
-engine::Button& button(engine::Engine& e, engine::Object* parent, const std::string& name) {
-    return e.create(name, parent).add<engine::Button>();
-}
-
-engine::Object& popUp(engine::Engine& e, engine::Object* parent, const std::string& name) {
-    return uiObject(e, parent, name, false);
-}
-
-}  // namespace
 
 GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     GameObjects g;
@@ -46,85 +35,112 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     const RunUi& ui = g.run;
 
     // --- the menu's screen ------------------------------------------------------------
+    using namespace colors;
     engine::Object& hud = uiObject(e, &canvas, "Hud");
-    engine::Text& coins = uiText(e, &hud, "CoinsTxt", "0");
-    engine::Text& highScore = uiText(e, &hud, "HighScoreTxt", "High score: 0");
+    engine::Text& highScore = label(e, &hud, "HighScoreTxt", {0, 1, 280, -110, 520, 90}, "High score: 0", 56);
+    engine::Text& coins = label(e, &hud, "CoinsTxt", {1, 1, -200, -110, 360, 90}, "0", 64, kTitle);
+    // Where the banner of the second network shows.
+    panel(e, &hud, "BannerPlace", {0.5f, 0, 0, 70, 1080, 140}, {0, 0, 0, 0});
 
     engine::Object& menu = uiObject(e, &canvas, "Menu");
     g.menu.root = &menu;
+    label(e, &menu, "Title", {0.5f, 1, 0, -330, 1000, 160}, "Number Street", 130, kTitle);
     engine::Object& mainButtons = uiObject(e, &menu, "MainMenuBtns");
     g.menu.mainMenuBtns = &mainButtons;
-    engine::Button& playButton = button(e, &mainButtons, "PlayBtn");
-    engine::Button& shopButton = button(e, &mainButtons, "ShopBtn");
-    engine::Button& difficultyButton = button(e, &mainButtons, "DifficultyBtn");
-    engine::Button& freeCoinsButton = button(e, &mainButtons, "FreeCoinsBtn");
-    engine::Button& statsButton = button(e, &menu, "StatsBtn");
-    engine::Button& settingsButton = button(e, &menu, "settingsBtn");
-    engine::Object& avatarPanel = uiObject(e, &menu, "AvatarPanel");
+    engine::Button& playButton = button(e, &mainButtons, "PlayBtn", {0.5f, 0, 0, 560, 640, 200}, "Play");
+    engine::Button& shopButton = button(e, &mainButtons, "ShopBtn", {0.5f, 0, -250, 330, 440, 160}, "Avatars");
+    engine::Button& difficultyButton = button(e, &mainButtons, "DifficultyBtn", {0.5f, 0, 250, 330, 440, 160}, "Questions");
+    engine::Button& freeCoinsButton = button(e, &mainButtons, "FreeCoinsBtn", {0.5f, 1, 0, -470, 560, 120}, "Free coins: watch an ad");
+    engine::Button& statsButton = button(e, &menu, "StatsBtn", {0, 1, 110, -240, 170, 130}, "Stats");
+    engine::Button& settingsButton = button(e, &menu, "settingsBtn", {1, 1, -110, -240, 170, 130}, "Set");
+    engine::Object& avatarPanel = panel(e, &menu, "AvatarPanel", {0.5f, 0.5f, 0, -170, 640, 90}, {0, 0, 0, 0.35f});
+    label(e, &avatarPanel, "Hint", {0.5f, 0.5f, 0, 0, 620, 80}, "your runner", 48);
 
-    engine::Object& settingsPopUp = popUp(e, &canvas, "SettingsPopUp");
-    engine::Button& soundButton = button(e, &settingsPopUp, "SoundBtn");
-    engine::Object& soundOn = uiObject(e, &soundButton.object(), "SoundOnImage");
-    engine::Object& soundOff = uiObject(e, &soundButton.object(), "SoundOffImage", false);
-    engine::Button& privacyButton = button(e, &settingsPopUp, "PrivacyBtn");
-    engine::Button& rateButton = button(e, &settingsPopUp, "RateUsBtn");
-    engine::Button& settingsClose = button(e, &settingsPopUp, "CloseBtn");
+    engine::Object& settingsPopUp = panel(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 860, 980}, kPanel, false);
+    label(e, &settingsPopUp, "Title", {0.5f, 1, 0, -110, 760, 120}, "Settings", 96, kTitle);
+    engine::Button& soundButton = button(e, &settingsPopUp, "SoundBtn", {0.5f, 1, 0, -320, 600, 170}, "Sound");
+    engine::Object& soundOn = panel(e, &soundButton.object(), "SoundOnImage", {1, 0.5f, -70, 0, 80, 80}, {0.3f, 0.85f, 0.4f, 1});
+    engine::Object& soundOff = panel(e, &soundButton.object(), "SoundOffImage", {1, 0.5f, -70, 0, 80, 80}, {0.85f, 0.3f, 0.3f, 1}, false);
+    engine::Button& privacyButton = button(e, &settingsPopUp, "PrivacyBtn", {0.5f, 1, 0, -530, 600, 150}, "Privacy");
+    engine::Button& rateButton = button(e, &settingsPopUp, "RateUsBtn", {0.5f, 1, 0, -720, 600, 150}, "Rate us");
+    engine::Button& settingsClose = button(e, &settingsPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "X");
 
-    engine::Object& statsPopUp = popUp(e, &canvas, "StatsPopUp");
-    engine::Text& statsRuns = uiText(e, &statsPopUp, "StatsRunsTxt", "0");
-    engine::Text& statsHigh = uiText(e, &statsPopUp, "StatsHighScoreTxt", "0");
-    engine::Text& statsRight = uiText(e, &statsPopUp, "StatsCorrectAnswersTxt", "0");
-    engine::Text& statsWrong = uiText(e, &statsPopUp, "WorngAnswersTxt", "0");
-    engine::Text& statsCoins = uiText(e, &statsPopUp, "StatsTotalCoinsEarnedTxt", "0");
-    engine::Button& statsClose = button(e, &statsPopUp, "CloseBtn");
+    engine::Object& statsPopUp = panel(e, &canvas, "StatsPopUp", {0.5f, 0.5f, 0, 0, 880, 1100}, kPanel, false);
+    label(e, &statsPopUp, "Title", {0.5f, 1, 0, -110, 760, 120}, "Statistics", 96, kTitle);
+    const char* statNames[] = {"Runs", "High score", "Right answers", "Wrong answers", "Coins earned"};
+    engine::Text* statTexts[5];
+    const char* statFields[] = {"StatsRunsTxt", "StatsHighScoreTxt", "StatsCorrectAnswersTxt", "WorngAnswersTxt",
+                                "StatsTotalCoinsEarnedTxt"};
+    for (int r = 0; r < 5; ++r) {
+        float y = -280.0f - 150.0f * r;
+        label(e, &statsPopUp, std::string("Label") + std::to_string(r), {0.5f, 1, -170, y, 480, 100}, statNames[r], 56);
+        statTexts[r] = &label(e, &statsPopUp, statFields[r], {0.5f, 1, 260, y, 300, 100}, "0", 64, kTitle);
+    }
+    engine::Text& statsRuns = *statTexts[0];
+    engine::Text& statsHigh = *statTexts[1];
+    engine::Text& statsRight = *statTexts[2];
+    engine::Text& statsWrong = *statTexts[3];
+    engine::Text& statsCoins = *statTexts[4];
+    engine::Button& statsClose = button(e, &statsPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "X");
 
-    engine::Object& shopPopUp = popUp(e, &canvas, "ShopPopUp");
-    engine::Button& shopLeft = button(e, &shopPopUp, "LeftArrowBtn");
-    engine::Button& shopRight = button(e, &shopPopUp, "RightArrowBtn");
-    engine::Button& useButton = button(e, &shopPopUp, "UseBtn");
+    engine::Object& shopPopUp = panel(e, &canvas, "ShopPopUp", {0.5f, 0, 0, 360, 1020, 620}, kPanel, false);
+    engine::Button& shopLeft = button(e, &shopPopUp, "LeftArrowBtn", {0, 0.5f, 110, 60, 160, 200}, "<");
+    engine::Button& shopRight = button(e, &shopPopUp, "RightArrowBtn", {1, 0.5f, -110, 60, 160, 200}, ">");
+    engine::Button& useButton = button(e, &shopPopUp, "UseBtn", {0.5f, 0, 0, 130, 520, 160}, "Run with this one");
     useButton.object().setShown(false);
-    engine::Button& usingButton = button(e, &shopPopUp, "UsingBtn");
+    engine::Button& usingButton = button(e, &shopPopUp, "UsingBtn", {0.5f, 0, 0, 130, 520, 160}, "Running with it",
+                                         {0.55f, 0.85f, 0.6f, 1});
     usingButton.interactable = false;
-    engine::Button& buyButton = button(e, &shopPopUp, "BuyBtn");
+    engine::Button& buyButton = button(e, &shopPopUp, "BuyBtn", {0.5f, 0, 0, 130, 520, 160}, "Buy");
     buyButton.object().setShown(false);
-    engine::Text& price = uiText(e, &buyButton.object(), "BuyCharecterValueText", "");
-    engine::Text& skill = uiText(e, &shopPopUp, "AvatarSkillText", "");
-    engine::Button& shopClose = button(e, &shopPopUp, "CloseBtn");
+    engine::Text& price = label(e, &buyButton.object(), "BuyCharecterValueText", {0.5f, 0.5f, 0, -40, 480, 70}, "", 52, kInk);
+    engine::Text& skill = label(e, &shopPopUp, "AvatarSkillText", {0.5f, 1, 0, -120, 700, 120}, "", 46);
+    engine::Button& shopClose = button(e, &shopPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "X");
 
-    engine::Object& playPopUp = popUp(e, &canvas, "PlayPopUp");
+    engine::Object& playPopUp = panel(e, &canvas, "PlayPopUp", {0.5f, 0.5f, 0, -100, 860, 760}, kPanel, false);
     g.menu.playPopUp = &playPopUp;
-    engine::Button& startButton = button(e, &playPopUp, "StartBtn");
+    label(e, &playPopUp, "Title", {0.5f, 1, 0, -110, 760, 120}, "Ready?", 96, kTitle);
+    engine::Button& startButton = button(e, &playPopUp, "StartBtn", {0.5f, 0.5f, 0, 40, 600, 200}, "Run!");
     g.menu.startButton = &startButton;
-    engine::Button& chooseButton = button(e, &playPopUp, "ChooseQuestionsBtn");
-    engine::Button& playClose = button(e, &playPopUp, "CloseBtn");
+    engine::Button& chooseButton = button(e, &playPopUp, "ChooseQuestionsBtn", {0.5f, 0, 0, 130, 600, 140}, "Choose questions");
+    engine::Button& playClose = button(e, &playPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "X");
 
-    engine::Object& difficultyPopUp = popUp(e, &canvas, "DifficultyPopUp");
-    engine::Button& plusMinus = button(e, &difficultyPopUp, "PlusAndMinusBtn");
-    engine::Button& doubleDivide = button(e, &difficultyPopUp, "DoubleAndDivideBtn");
-    engine::Button& percentage = button(e, &difficultyPopUp, "PresntegeBtn");
-    engine::Button& mix = button(e, &difficultyPopUp, "MixBtn");
-    engine::Button& difficultyClose = button(e, &difficultyPopUp, "CloseBtn");
+    engine::Object& difficultyPopUp = panel(e, &canvas, "DifficultyPopUp", {0.5f, 0.5f, 0, 0, 900, 1100}, kPanel, false);
+    label(e, &difficultyPopUp, "Title", {0.5f, 1, 0, -110, 800, 120}, "Which sums?", 90, kTitle);
+    engine::Button& plusMinus = button(e, &difficultyPopUp, "PlusAndMinusBtn", {0.5f, 1, 0, -300, 700, 160}, "Plus and minus");
+    engine::Button& doubleDivide = button(e, &difficultyPopUp, "DoubleAndDivideBtn", {0.5f, 1, 0, -490, 700, 160}, "Times tables");
+    engine::Button& percentage = button(e, &difficultyPopUp, "PresntegeBtn", {0.5f, 1, 0, -680, 700, 160}, "Percentages");
+    engine::Button& mix = button(e, &difficultyPopUp, "MixBtn", {0.5f, 1, 0, -870, 700, 160}, "A mix of all");
+    engine::Button& difficultyClose = button(e, &difficultyPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "X");
 
-    engine::Object& plusMinusPopUp = popUp(e, &canvas, "PlusAndMinusBtnPopUp");
-    engine::Button& pm50 = button(e, &plusMinusPopUp, "DifficultyPlusMinus50");
-    engine::Button& pm200 = button(e, &plusMinusPopUp, "DifficultyPlusMinus200");
-    engine::Button& pm600 = button(e, &plusMinusPopUp, "DifficultyPlusMinus600");
-    engine::Button& pm1000 = button(e, &plusMinusPopUp, "DifficultyPlusMinus1000");
-    engine::Button& pmClose = button(e, &plusMinusPopUp, "CloseBtn");
-    engine::Object& doubleDividePopUp = popUp(e, &canvas, "DoubleAndDivideBtnPopUp");
-    engine::Button& dd100 = button(e, &doubleDividePopUp, "DoubleAndDivide100");
-    engine::Button& dd400 = button(e, &doubleDividePopUp, "DoubleAndDivide400");
-    engine::Button& dd900 = button(e, &doubleDividePopUp, "DoubleAndDivide900");
-    engine::Button& ddClose = button(e, &doubleDividePopUp, "CloseBtn");
-    engine::Object& percentagePopUp = popUp(e, &canvas, "PresntegeBtnPopUp");
-    engine::Button& pEasy = button(e, &percentagePopUp, "EasyPrsentegeBtn");
-    engine::Button& pHard = button(e, &percentagePopUp, "HardPrsentegeBtn");
-    engine::Button& pClose = button(e, &percentagePopUp, "CloseBtn");
-    engine::Object& mixPopUp = popUp(e, &canvas, "MixPopUp");
-    engine::Button& mEasy = button(e, &mixPopUp, "MixEasyBtn");
-    engine::Button& mMedium = button(e, &mixPopUp, "MixMediumBtn");
-    engine::Button& mHard = button(e, &mixPopUp, "MixHardBtn");
-    engine::Button& mClose = button(e, &mixPopUp, "CloseBtn");
+    auto levelPopUp = [&](const char* name, const char* title) -> engine::Object& {
+        engine::Object& p = panel(e, &canvas, name, {0.5f, 0.5f, 0, -40, 820, 1000}, {0.12f, 0.16f, 0.3f, 0.97f}, false);
+        label(e, &p, "Title", {0.5f, 1, 0, -110, 760, 110}, title, 80, kTitle);
+        return p;
+    };
+    auto level = [&](engine::Object& p, const char* name, int row, const char* text) -> engine::Button& {
+        return button(e, &p, name, {0.5f, 1, 0, -290.0f - 175.0f * row, 620, 150}, text);
+    };
+    engine::Object& plusMinusPopUp = levelPopUp("PlusAndMinusBtnPopUp", "Plus and minus");
+    engine::Button& pm50 = level(plusMinusPopUp, "DifficultyPlusMinus50", 0, "Up to 50");
+    engine::Button& pm200 = level(plusMinusPopUp, "DifficultyPlusMinus200", 1, "Up to 200");
+    engine::Button& pm600 = level(plusMinusPopUp, "DifficultyPlusMinus600", 2, "Up to 600");
+    engine::Button& pm1000 = level(plusMinusPopUp, "DifficultyPlusMinus1000", 3, "Up to 1000");
+    engine::Button& pmClose = button(e, &plusMinusPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "OK");
+    engine::Object& doubleDividePopUp = levelPopUp("DoubleAndDivideBtnPopUp", "Times tables");
+    engine::Button& dd100 = level(doubleDividePopUp, "DoubleAndDivide100", 0, "Up to 100");
+    engine::Button& dd400 = level(doubleDividePopUp, "DoubleAndDivide400", 1, "Up to 400");
+    engine::Button& dd900 = level(doubleDividePopUp, "DoubleAndDivide900", 2, "Up to 900");
+    engine::Button& ddClose = button(e, &doubleDividePopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "OK");
+    engine::Object& percentagePopUp = levelPopUp("PresntegeBtnPopUp", "Percentages");
+    engine::Button& pEasy = level(percentagePopUp, "EasyPrsentegeBtn", 0, "Easy");
+    engine::Button& pHard = level(percentagePopUp, "HardPrsentegeBtn", 1, "Hard");
+    engine::Button& pClose = button(e, &percentagePopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "OK");
+    engine::Object& mixPopUp = levelPopUp("MixPopUp", "A mix of all");
+    engine::Button& mEasy = level(mixPopUp, "MixEasyBtn", 0, "Easy");
+    engine::Button& mMedium = level(mixPopUp, "MixMediumBtn", 1, "Medium");
+    engine::Button& mHard = level(mixPopUp, "MixHardBtn", 2, "Hard");
+    engine::Button& mClose = button(e, &mixPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "OK");
 
     // --- the avatars: the runners come before the run controller, so their per-frame
     // steps run first in every frame ---------------------------------------------------

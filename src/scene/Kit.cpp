@@ -1,5 +1,8 @@
 #include "scene/Kit.h"
 
+#include "engine/ArtPack.h"
+#include "engine/Look.h"
+
 namespace scene {
 
 const std::vector<std::string>& avatarStates() {
@@ -7,6 +10,52 @@ const std::vector<std::string>& avatarStates() {
         "TTB_IP_run", "TTB_IP_run Slow", "TTB_IP_runL", "TTB_IP_runR", "TTB_IP_runjumpFLY",
         "TTB_IP_runOUT", "TTB_idle1", "idle2", "fallbackFLY"};
     return states;
+}
+
+void avatarLook(int i, engine::Appearance& a) {
+    // The 18 avatars by price: the free two plain, the dearest with crowns, capes and wings.
+    struct Row {
+        engine::CharacterKind kind;
+        int build, hair, headwear, accessory;
+        engine::Color skin, hairColor, shirt, trousers, hat, extra;
+        float shine;
+    };
+    using K = engine::CharacterKind;
+    static const Row rows[18] = {
+        {K::Boy, 1, 0, 1, 0, {0.91f, 0.72f, 0.56f, 1}, {0.2f, 0.13f, 0.08f, 1}, {0.2f, 0.5f, 0.9f, 1}, {0.2f, 0.22f, 0.35f, 1}, {0.9f, 0.2f, 0.2f, 1}, {}, 0},
+        {K::Girl, 0, 2, 0, 0, {0.78f, 0.57f, 0.42f, 1}, {0.1f, 0.07f, 0.05f, 1}, {0.95f, 0.45f, 0.6f, 1}, {0.25f, 0.25f, 0.4f, 1}, {}, {}, 0},
+        {K::Boy, 1, 0, 2, 2, {0.98f, 0.84f, 0.72f, 1}, {0.75f, 0.55f, 0.28f, 1}, {0.2f, 0.7f, 0.35f, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.95f, 0.8f, 0.2f, 1}, {0.9f, 0.3f, 0.2f, 1}, 0},
+        {K::Girl, 0, 1, 3, 2, {0.6f, 0.42f, 0.3f, 1}, {0.1f, 0.07f, 0.05f, 1}, {0.6f, 0.3f, 0.75f, 1}, {0.2f, 0.2f, 0.3f, 1}, {0.3f, 0.85f, 0.9f, 1}, {0.95f, 0.9f, 0.3f, 1}, 0},
+        {K::Boy, 2, 0, 1, 1, {0.42f, 0.28f, 0.2f, 1}, {0.1f, 0.07f, 0.05f, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.15f, 0.2f, 0.4f, 1}, {0.15f, 0.15f, 0.2f, 1}, {0.3f, 0.6f, 0.3f, 1}, 0.1f},
+        {K::Girl, 1, 3, 2, 1, {0.91f, 0.72f, 0.56f, 1}, {0.55f, 0.18f, 0.08f, 1}, {0.25f, 0.7f, 0.75f, 1}, {0.5f, 0.3f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.9f, 0.4f, 0.6f, 1}, 0.1f},
+        {K::Boy, 0, 0, 3, 3, {0.78f, 0.57f, 0.42f, 1}, {0.35f, 0.22f, 0.12f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.2f, 0.5f, 0.3f, 1}, {0.95f, 0.3f, 0.3f, 1}, {0.1f, 0.1f, 0.1f, 1}, 0.1f},
+        {K::Girl, 0, 2, 4, 3, {0.98f, 0.84f, 0.72f, 1}, {0.85f, 0.75f, 0.5f, 1}, {0.3f, 0.3f, 0.85f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.95f, 0.5f, 0.1f, 1}, {0.15f, 0.15f, 0.15f, 1}, 0.2f},
+        {K::Boy, 2, 0, 4, 2, {0.3f, 0.2f, 0.14f, 1}, {0.1f, 0.07f, 0.05f, 1}, {0.85f, 0.15f, 0.2f, 1}, {0.1f, 0.1f, 0.15f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.8f, 0.2f, 1}, 0.2f},
+        {K::Girl, 1, 1, 5, 4, {0.6f, 0.42f, 0.3f, 1}, {0.1f, 0.07f, 0.05f, 1}, {0.1f, 0.1f, 0.15f, 1}, {0.1f, 0.1f, 0.15f, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.7f, 0.1f, 0.2f, 1}, 0.35f},
+        {K::Boy, 1, 0, 5, 4, {0.91f, 0.72f, 0.56f, 1}, {0.6f, 0.6f, 0.62f, 1}, {0.35f, 0.2f, 0.55f, 1}, {0.15f, 0.15f, 0.2f, 1}, {0.25f, 0.15f, 0.35f, 1}, {0.1f, 0.3f, 0.8f, 1}, 0.35f},
+        {K::Girl, 0, 3, 4, 6, {0.42f, 0.28f, 0.2f, 1}, {0.1f, 0.07f, 0.05f, 1}, {0.85f, 0.85f, 0.9f, 1}, {0.3f, 0.35f, 0.45f, 1}, {0.8f, 0.82f, 0.9f, 1}, {0.6f, 0.62f, 0.7f, 1}, 0.4f},
+        {K::Boy, 2, 0, 4, 6, {0.78f, 0.57f, 0.42f, 1}, {0.2f, 0.13f, 0.08f, 1}, {0.95f, 0.45f, 0.05f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.95f, 0.45f, 0.05f, 1}, {0.5f, 0.52f, 0.6f, 1}, 0.5f},
+        {K::Girl, 1, 1, 6, 4, {0.98f, 0.84f, 0.72f, 1}, {0.95f, 0.85f, 0.55f, 1}, {0.95f, 0.55f, 0.75f, 1}, {0.95f, 0.95f, 0.98f, 1}, {1.0f, 0.82f, 0.2f, 1}, {0.95f, 0.4f, 0.65f, 1}, 0.6f},
+        {K::Boy, 1, 0, 6, 4, {0.6f, 0.42f, 0.3f, 1}, {0.1f, 0.07f, 0.05f, 1}, {0.1f, 0.45f, 0.3f, 1}, {0.95f, 0.95f, 0.95f, 1}, {1.0f, 0.82f, 0.2f, 1}, {0.1f, 0.55f, 0.35f, 1}, 0.6f},
+        {K::Girl, 0, 2, 6, 5, {0.91f, 0.72f, 0.56f, 1}, {0.95f, 0.95f, 0.98f, 1}, {0.75f, 0.9f, 1.0f, 1}, {0.85f, 0.9f, 1.0f, 1}, {0.95f, 0.95f, 1.0f, 1}, {0.95f, 0.98f, 1.0f, 1}, 0.8f},
+        {K::Boy, 2, 0, 6, 5, {0.3f, 0.2f, 0.14f, 1}, {0.1f, 0.07f, 0.05f, 1}, {1.0f, 0.78f, 0.15f, 1}, {0.1f, 0.1f, 0.12f, 1}, {1.0f, 0.82f, 0.2f, 1}, {1.0f, 0.9f, 0.5f, 1}, 0.9f},
+        {K::Girl, 1, 1, 6, 5, {0.78f, 0.57f, 0.42f, 1}, {0.55f, 0.18f, 0.08f, 1}, {0.55f, 0.15f, 0.85f, 1}, {0.2f, 0.1f, 0.35f, 1}, {1.0f, 0.82f, 0.2f, 1}, {0.95f, 0.5f, 0.95f, 1}, 1.0f},
+    };
+    const Row& r = rows[i % 18];
+    a.kind = r.kind;
+    a.build = r.build;
+    a.hairStyle = r.hair;
+    a.headwear = r.headwear;
+    a.accessory = r.accessory;
+    a.skin = r.skin;
+    a.hair = r.hairColor;
+    a.shirt = r.shirt;
+    a.trousers = r.trousers;
+    a.headwearColor = r.hat;
+    a.accessoryColor = r.extra;
+    a.shine = r.shine;
+    a.height = r.kind == K::Girl ? 1.62f : 1.72f;
+    a.finalised = true;
 }
 
 engine::Object& buildAvatar(engine::Engine& e, engine::Object* parent, int index, engine::Vec3 at, float yaw) {
@@ -17,6 +66,7 @@ engine::Object& buildAvatar(engine::Engine& e, engine::Object* parent, int index
     auto& anim = a.add<engine::Animator>();
     anim.states = avatarStates();
     a.add<engine::Volume>(engine::Vec3{0.8f, 1.8f, 0.8f}, false, true).center = {0, 0.9f, 0};
+    avatarLook(index, a.add<engine::Appearance>());
     engine::Object& cam = e.create("GameCamera", &a);
     cam.add<engine::Camera>();
     cam.setLocalPosition({0, 3.2f, -5.5f});
@@ -61,37 +111,81 @@ RunSounds buildRunSounds(engine::Engine& e) {
     return s;
 }
 
+engine::Object& panel(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color c,
+                      bool shown) {
+    engine::Object& o = e.create(name, parent);
+    o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
+    o.add<engine::Image>(c);
+    o.setShown(shown);
+    return o;
+}
+
+engine::Text& label(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, const std::string& text,
+                    float size, engine::Color c) {
+    engine::Object& o = e.create(name, parent);
+    o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
+    return o.add<engine::Text>(text, size, c);
+}
+
+engine::Button& button(engine::Engine& e, engine::Object* parent, const std::string& name, Place p,
+                       const std::string& text, engine::Color c) {
+    engine::Object& o = e.create(name, parent);
+    o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
+    auto& b = o.add<engine::Button>();
+    b.label = text;
+    b.color = c;
+    return b;
+}
+
+engine::Slider& bar(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color fill) {
+    engine::Object& o = e.create(name, parent);
+    o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
+    auto& s = o.add<engine::Slider>(1.0f);
+    s.fill = fill;
+    return s;
+}
+
 RunUi buildRunUi(engine::Engine& e, engine::Object* parent) {
+    using namespace colors;
     RunUi u;
     u.root = &uiObject(e, parent, "Run");
-    u.gameScore = &uiText(e, u.root, "GameScore", "0");
-    u.heart = &uiObject(e, u.root, "Heart", false);
+    u.gameScore = &label(e, u.root, "GameScore", {0.5f, 1, 0, -110, 520, 110}, "0", 96, kTitle);
+    u.heart = &panel(e, u.root, "Heart", {0, 1, 95, -330, 110, 100}, {0.95f, 0.2f, 0.3f, 1}, false);
+    // The swipe panel: the whole screen, read through the raw pointer.
     u.movementControls = &uiObject(e, u.root, "MovmentBtns", false);
-    u.pauseButton = &e.create("PauseBtn", u.root).add<engine::Button>();
+    u.pauseButton = &button(e, u.root, "PauseBtn", {1, 1, -95, -330, 130, 130}, "II");
     u.pauseButton->object().setShown(false);
-    u.pausePopUp = &uiObject(e, u.root, "PausePopUp", false);
-    u.continueButton = &e.create("ContinueBtn", u.pausePopUp).add<engine::Button>();
+    u.pausePopUp = &panel(e, u.root, "PausePopUp", {0.5f, 0.5f, 0, 0, 820, 620}, kPanel, false);
+    label(e, u.pausePopUp, "Title", {0.5f, 1, 0, -130, 700, 120}, "Paused", 96, kTitle);
+    u.continueButton = &button(e, u.pausePopUp, "ContinueBtn", {0.5f, 0, 0, 170, 560, 170}, "Go on");
 
+    // The question: a sentence over each side of the road, each on its answer control.
     u.questionPopUp = &uiObject(e, u.root, "QustionPopUp", false);
-    u.leftSentence = &uiText(e, u.questionPopUp, "LeftSentence", "");
-    u.rightSentence = &uiText(e, u.questionPopUp, "RightSentence", "");
-    u.questionBar = &e.create("QustionsSlider", u.questionPopUp).add<engine::Slider>(1.0f);
-    u.leftAnswer = &e.create("LeftAnswerBtn", u.questionPopUp).add<engine::Button>();
-    u.rightAnswer = &e.create("RightAnswerBtn", u.questionPopUp).add<engine::Button>();
+    u.questionBar = &bar(e, u.questionPopUp, "QustionsSlider", {0.5f, 1, 0, -235, 900, 44}, {0.35f, 0.85f, 0.45f, 1});
+    u.leftAnswer = &button(e, u.questionPopUp, "LeftAnswerBtn", {0, 0.5f, 275, 180, 510, 400}, "");
+    u.rightAnswer = &button(e, u.questionPopUp, "RightAnswerBtn", {1, 0.5f, -275, 180, 510, 400}, "");
+    u.leftSentence = &label(e, &u.leftAnswer->object(), "LeftSentence", {0.5f, 0.5f, 0, 30, 480, 200}, "", 76, kInk);
+    u.rightSentence = &label(e, &u.rightAnswer->object(), "RightSentence", {0.5f, 0.5f, 0, 30, 480, 200}, "", 76, kInk);
+    label(e, &u.leftAnswer->object(), "Hint", {0.5f, 0, 0, 60, 480, 80}, "< turn left", 46, {0.35f, 0.38f, 0.5f, 1});
+    label(e, &u.rightAnswer->object(), "Hint", {0.5f, 0, 0, 60, 480, 80}, "turn right >", 46, {0.35f, 0.38f, 0.5f, 1});
 
-    u.lastChancePopUp = &uiObject(e, u.root, "LastChancePopUp", false);
-    u.lastChanceBar = &e.create("TimeTillGameOver", u.lastChancePopUp).add<engine::Slider>(1.0f);
-    u.reviveButton = &e.create("ReviveBtn", u.lastChancePopUp).add<engine::Button>();
-    u.giveUpButton = &e.create("GiveUpBtn", u.lastChancePopUp).add<engine::Button>();
+    u.lastChancePopUp = &panel(e, u.root, "LastChancePopUp", {0.5f, 0.5f, 0, 0, 880, 860}, kPanel, false);
+    label(e, u.lastChancePopUp, "Title", {0.5f, 1, 0, -120, 800, 120}, "Last chance!", 100, kTitle);
+    u.lastChanceBar = &bar(e, u.lastChancePopUp, "TimeTillGameOver", {0.5f, 1, 0, -240, 760, 40}, {1.0f, 0.6f, 0.2f, 1});
+    u.reviveButton = &button(e, u.lastChancePopUp, "ReviveBtn", {0.5f, 0.5f, 0, -20, 720, 190}, "Watch an ad to go on");
+    u.giveUpButton = &button(e, u.lastChancePopUp, "GiveUpBtn", {0.5f, 0, 0, 130, 520, 130}, "No, thanks");
 
-    u.loseScreen = &uiObject(e, u.root, "LoseScreenPopUp", false);
-    u.endTitle = &uiText(e, u.loseScreen, "EndGameTitle", "Game Over");
-    u.endScore = &uiText(e, u.loseScreen, "EndGameScore", "0");
-    u.endHighScore = &uiText(e, u.loseScreen, "HighScore", "0");
-    u.endCoins = &uiText(e, u.loseScreen, "MyGameCoins", "0");
-    u.restartButton = &e.create("RestartBtn", u.loseScreen).add<engine::Button>();
-    u.menuButton = &e.create("MenuBtn", u.loseScreen).add<engine::Button>();
-    u.extraLifeButton = &e.create("ExtraLifeBtn", u.loseScreen).add<engine::Button>();
+    u.loseScreen = &panel(e, u.root, "LoseScreenPopUp", {0.5f, 0.5f, 0, 0, 920, 1400}, kPanel, false);
+    u.endTitle = &label(e, u.loseScreen, "EndGameTitle", {0.5f, 1, 0, -130, 860, 140}, "Game over", 110, kTitle);
+    label(e, u.loseScreen, "ScoreLabel", {0.5f, 1, -170, -320, 400, 90}, "Score", 60);
+    u.endScore = &label(e, u.loseScreen, "EndGameScore", {0.5f, 1, 200, -320, 400, 90}, "0", 70);
+    label(e, u.loseScreen, "HighScoreLabel", {0.5f, 1, -170, -440, 400, 90}, "Best", 60);
+    u.endHighScore = &label(e, u.loseScreen, "HighScore", {0.5f, 1, 200, -440, 400, 90}, "0", 70);
+    label(e, u.loseScreen, "CoinsLabel", {0.5f, 1, -170, -560, 400, 90}, "Coins", 60);
+    u.endCoins = &label(e, u.loseScreen, "MyGameCoins", {0.5f, 1, 200, -560, 400, 90}, "0", 70);
+    u.extraLifeButton = &button(e, u.loseScreen, "ExtraLifeBtn", {0.5f, 0, 0, 560, 780, 170}, "Watch an ad: a heart for next time");
+    u.restartButton = &button(e, u.loseScreen, "RestartBtn", {0.5f, 0, -200, 300, 360, 190}, "Run again");
+    u.menuButton = &button(e, u.loseScreen, "MenuBtn", {0.5f, 0, 200, 300, 360, 190}, "Menu");
     return u;
 }
 

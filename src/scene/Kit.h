@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/ArtPack.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Contacts.h"
@@ -19,12 +20,35 @@ constexpr int kAvatarCount = 18;
 // Every state the runner's animator plays.
 const std::vector<std::string>& avatarStates();
 
+// The look of avatar i of the shop: the dearer, the more striking.
+void avatarLook(int i, engine::Appearance& look);
+
 // An avatar that can run: tagged "Avatar", with an animator, a solid moving volume and
 // its own game camera (hidden) behind and above it, turning with it.
 engine::Object& buildAvatar(engine::Engine& e, engine::Object* parent, int index, engine::Vec3 at, float yaw);
 
 engine::Object& uiObject(engine::Engine& e, engine::Object* parent, const std::string& name, bool shown = true);
 engine::Text& uiText(engine::Engine& e, engine::Object* parent, const std::string& name, const std::string& text);
+
+// Laid-out widgets on the 1080 x 1920 reference canvas.
+struct Place {
+    float ax, ay, x, y, w, h;
+};
+engine::Object& panel(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color c,
+                      bool shown = true);
+engine::Text& label(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, const std::string& text,
+                    float size, engine::Color c = {1, 1, 1, 1});
+engine::Button& button(engine::Engine& e, engine::Object* parent, const std::string& name, Place p,
+                       const std::string& text, engine::Color c = {1, 1, 1, 1});
+engine::Slider& bar(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color fill);
+
+// The colours of the interface.
+namespace colors {
+constexpr engine::Color kPanel{0.09f, 0.11f, 0.2f, 0.9f};
+constexpr engine::Color kButton{1, 1, 1, 1};
+constexpr engine::Color kTitle{1.0f, 0.86f, 0.3f, 1};
+constexpr engine::Color kInk{0.12f, 0.13f, 0.2f, 1};
+}  // namespace colors
 
 }  // namespace scene
 

@@ -100,7 +100,9 @@ void Simulator::advance(long frames) {
     for (long i = 0; i < frames; ++i) {
         if (engine_->suspended()) {
             // The advertisement is a screen of its own: the game waits until it ends.
-            err_ << "numberstreet-sim: an advertisement is shown; no game time passes until it ends" << std::endl;
+            if (!toldSuspended_)
+                err_ << "numberstreet-sim: an advertisement is shown; no game time passes until it ends" << std::endl;
+            toldSuspended_ = true;
             return;
         }
         bot_.beforeFrame(*engine_);
@@ -162,6 +164,7 @@ int Simulator::compare(const std::vector<std::string>& args, std::size_t at, int
 }
 
 int Simulator::runLine(const std::string& text, int line) {
+    toldSuspended_ = false;
     std::vector<std::string> w;
     if (!splitWords(text, w)) return fail(kError, line, "unclosed quote");
     if (w.empty() || w[0][0] == '#') return -1;
@@ -255,6 +258,22 @@ int Simulator::runLine(const std::string& text, int line) {
     if (cmd == "print") {
         if (w.size() < 2) return fail(kError, line, "usage: print NAME ...");
         std::vector<const engine::FieldAccess*> fs;
+        if (w.size() == 2 && w[1] == "buttons") {
+            // Every button a player could tap now, with its rectangle in screen pixels.
+            for (engine::Button* b : engine_->findComponents<engine::Button>()) {
+                if (!b->interactable || !b->enabled() || !b->object().active() || !b->object().get<engine::Rect>())
+                    continue;
+                engine::ScreenRect c =
+                    engine::UiEvents::screenRect(b->object(), engine_->screenWidth(), engine_->screenHeight());
+                if (engine::UiEvents::hit(*engine_, (c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2) != b) continue;
+                engine::ScreenRect r =
+                    engine::UiEvents::screenRect(b->object(), engine_->screenWidth(), engine_->screenHeight());
+                out_ << "button " << b->object().path() << ' ' << std::lround(r.x0) << ' ' << std::lround(r.y0) << ' '
+                     << std::lround(r.x1) << ' ' << std::lround(r.y1) << '\n';
+            }
+            out_.flush();
+            return -1;
+        }
         if (w.size() == 2 && w[1] == "record") {
             Btns* b = engine_->findComponent<Btns>();
             if (!b) return fail(kError, line, "the scene has no menu controller");
@@ -278,6 +297,22 @@ int Simulator::runLine(const std::string& text, int line) {
         engine::Button* b = control ? control->get<engine::Button>() : nullptr;
         if (!b) return fail(kError, line, "the scene has no start control");
         b->invoke();
+        return -1;
+    }
+    if (cmd == "click") {
+        if (!argCount(1)) return fail(kError, line, "usage: click PATH");
+        engine::Object* o = engine_->find(w[1]);
+        engine::Button* b = o ? o->get<engine::Button>() : nullptr;
+        if (!b) return fail(kError, line, "no button at '" + w[1] + "'");
+        engine::ScreenRect r = engine::UiEvents::screenRect(*o, engine_->screenWidth(), engine_->screenHeight());
+        float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+        if (engine::UiEvents::hit(*engine_, cx, cy) != b)
+            return fail(kFailed, line, "the button at '" + w[1] + "' cannot be clicked now");
+        // A tap: pressed in the next frame, released in the one after.
+        engine_->pointer().queue({engine::PointerEvent::Down, cx, cy});
+        advance(1);
+        engine_->pointer().queue({engine::PointerEvent::Up, cx, cy});
+        advance(1);
         return -1;
     }
     if (cmd == "pointer") {

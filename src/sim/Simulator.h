@@ -58,6 +58,7 @@ private:
     int fps_ = 60;
     bool echoLog_ = false;
     bool adsFill_ = true;
+    bool toldSuspended_ = false;
     Bot bot_;
     bool report_ = false;
     struct Seen {

@@ -208,6 +208,19 @@ TEST(Swipe, PressAndReleaseInOneFrameRequestNothingAndAreLogged) {
                                              "(900.0, 900.0, 0.0)", "(900.0, 900.0, 0.0)"}));
 }
 
+TEST(Swipe, AReleaseWhosePressCameWhileHiddenIsNoSwipe) {
+    Road r;
+    r.g->movmentBtns->setShown(false);
+    r.world.engine.pointer().queue({PointerEvent::Down, 100, 100});
+    r.world.frames(1);
+    r.g->movmentBtns->setShown(true);  // as the start control or a corner turn shows it
+    r.world.engine.pointer().queue({PointerEvent::Up, 900, 900});
+    r.world.frames(1);
+    EXPECT_FALSE(state::MovmentBtns.MoveRightNow || state::MovmentBtns.JumpNow);
+    r.swipeBy(200, 0);  // the next whole swipe counts
+    EXPECT_TRUE(state::MovmentBtns.MoveRightNow);
+}
+
 TEST(Swipe, NothingWhileTheMovementControlsAreHidden) {
     Road r;
     r.world.engine.log().clear();

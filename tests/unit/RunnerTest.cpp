@@ -390,7 +390,7 @@ TEST(EndScreen, TheTitleTellsANewHighScoreOnlyWhenTheOldBestIsBeaten) {
         r.world.frames(c.frames);
         if (c.frames == 0) state::Gameplay.Score = c.oldBest;  // exactly the old best
         r.p->LoseScreenTime();
-        EXPECT_EQ(r.p->EndGameTitle->text, c.newBest ? "New HighScore" : "Game Over") << c.oldBest;
+        EXPECT_EQ(r.p->EndGameTitle->text, c.newBest ? "New HighScore" : "Game over") << c.oldBest;
         EXPECT_TRUE(r.p->LoseScreenPopUp->active());
         EXPECT_EQ(r.p->HighScore->text, Btns::WriteMyMoneyCorectly(state::Gameplay.HighScore));
     }

@@ -46,11 +46,17 @@ void MovmentBtns::onFrame() {
         log.write("clicked");
         log.write(positionText(now));
         mouseDownPos = now;
+        pressSeen_ = true;
     }
     if (p.released()) {
         log.write("click released");
         log.write(positionText(now));
         log.write(positionText(mouseDownPos));
+        // Only a press this input saw starts a swipe: a release that ends a tap made while
+        // it was hidden (the start control, an answer control) is no swipe.
+        bool seen = pressSeen_;
+        pressSeen_ = false;
+        if (!seen) return;
         float x0 = mouseDownPos.x, y0 = mouseDownPos.y;
         // A swipe is judged at the release only: more than 150 pixels on one axis.
         if (now.x > x0 + 150 && EnableMovingRight <= 1 && EnableMovingLeft >= -1) {

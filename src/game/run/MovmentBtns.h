@@ -34,6 +34,7 @@ protected:
     void onFrame() override;
 
 private:
+    bool pressSeen_ = false;
     void slide(bool right);
     void playMoveSound();
 };
