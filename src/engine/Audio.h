@@ -31,7 +31,11 @@ public:
     void play(const AudioClip* clip);
     void stop();
     bool isPlaying() const;
-    const std::vector<Voice>& voices() const { return voices_; }
+    // The clips sounding now.
+    const std::vector<Voice>& voices() const {
+        prune();
+        return voices_;
+    }
     // How many times each clip has been started on this source.
     int playCount(const std::string& clipName) const;
     int playCount() const { return static_cast<int>(started_.size()); }

@@ -44,13 +44,13 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
 
     engine::Object& menu = uiObject(e, &canvas, "Menu");
     g.menu.root = &menu;
-    label(e, &menu, "Title", {0.5f, 1, 0, -330, 1000, 160}, "Number Street", 130, kTitle);
     engine::Object& mainButtons = uiObject(e, &menu, "MainMenuBtns");
+    label(e, &mainButtons, "Title", {0.5f, 1, 0, -430, 1000, 160}, "Number Street", 130, kTitle);
     g.menu.mainMenuBtns = &mainButtons;
     engine::Button& playButton = button(e, &mainButtons, "PlayBtn", {0.5f, 0, 0, 560, 640, 200}, "Play");
     engine::Button& shopButton = button(e, &mainButtons, "ShopBtn", {0.5f, 0, -250, 330, 440, 160}, "Avatars");
     engine::Button& difficultyButton = button(e, &mainButtons, "DifficultyBtn", {0.5f, 0, 250, 330, 440, 160}, "Questions");
-    engine::Button& freeCoinsButton = button(e, &mainButtons, "FreeCoinsBtn", {0.5f, 1, 0, -470, 560, 120}, "Free coins: watch an ad");
+    engine::Button& freeCoinsButton = button(e, &mainButtons, "FreeCoinsBtn", {0.5f, 1, 0, -600, 560, 120}, "Free coins: watch an ad");
     engine::Button& statsButton = button(e, &menu, "StatsBtn", {0, 1, 110, -240, 170, 130}, "Stats");
     engine::Button& settingsButton = button(e, &menu, "settingsBtn", {1, 1, -110, -240, 170, 130}, "Set");
     engine::Object& avatarPanel = panel(e, &menu, "AvatarPanel", {0.5f, 0.5f, 0, -170, 640, 90}, {0, 0, 0, 0.35f});

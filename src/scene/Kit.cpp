@@ -149,12 +149,13 @@ RunUi buildRunUi(engine::Engine& e, engine::Object* parent) {
     using namespace colors;
     RunUi u;
     u.root = &uiObject(e, parent, "Run");
-    u.gameScore = &label(e, u.root, "GameScore", {0.5f, 1, 0, -110, 520, 110}, "0", 96, kTitle);
     u.heart = &panel(e, u.root, "Heart", {0, 1, 95, -330, 110, 100}, {0.95f, 0.2f, 0.3f, 1}, false);
     // The swipe panel: the whole screen, read through the raw pointer.
     u.movementControls = &uiObject(e, u.root, "MovmentBtns", false);
     u.pauseButton = &button(e, u.root, "PauseBtn", {1, 1, -95, -330, 130, 130}, "II");
     u.pauseButton->object().setShown(false);
+    // The score shows with the run's own controls, at the top of the screen.
+    u.gameScore = &label(e, &u.pauseButton->object(), "GameScore", {0.5f, 0.5f, -445, 220, 520, 110}, "0", 96, kTitle);
     u.pausePopUp = &panel(e, u.root, "PausePopUp", {0.5f, 0.5f, 0, 0, 820, 620}, kPanel, false);
     label(e, u.pausePopUp, "Title", {0.5f, 1, 0, -130, 700, 120}, "Paused", 96, kTitle);
     u.continueButton = &button(e, u.pausePopUp, "ContinueBtn", {0.5f, 0, 0, 170, 560, 170}, "Go on");

@@ -106,7 +106,11 @@ void Simulator::advance(long frames) {
             return;
         }
         bot_.beforeFrame(*engine_);
-        engine_->frame(dt);
+        if (frameDriver) {
+            frameDriver(*engine_, dt);
+        } else {
+            engine_->frame(dt);
+        }
         if (report_) reportFrame();
     }
 }
@@ -390,6 +394,10 @@ int Simulator::runLine(const std::string& text, int line) {
         state::resetAll();
         launch();
         return -1;
+    }
+    if (extraCommand) {
+        int r = extraCommand(w, line);
+        if (r != -2) return r;
     }
     return fail(kError, line, "unknown command '" + cmd + "'");
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -37,6 +38,12 @@ public:
     int run(std::istream& in);
 
     engine::Engine& engine() { return *engine_; }
+    // A window runs each frame itself (its clock, drawing, events); without one the
+    // simulated clock steps the engine.
+    std::function<void(engine::Engine&, double dt)> frameDriver;
+    // Commands of the program that embeds the simulator (`screenshot FILE`): returns -2
+    // when it does not know the command, else what runLine returns.
+    std::function<int(const std::vector<std::string>& words, int line)> extraCommand;
     Bot& bot() { return bot_; }
     // Ends the run as the game quits: the records are saved.
     void quit();

@@ -1,0 +1,257 @@
+// numberstreet [--scene NAME] [--save-dir DIR] [--seed N] [--settings FILE] [--script FILE]
+// The game in a window: GLFW with OpenGL ES 2, the mouse as the pointer, the arrow keys and
+// space as swipes, Escape to pause, OpenAL for the sound. With a script it runs the
+// simulator's commands on the real window and clock, and `screenshot FILE` too.
+#include <GLES2/gl2.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <stb/stb_image_write.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "engine/Ui.h"
+#include "game/run/Gameplay.h"
+#include "platform/FileSaveStore.h"
+#include "platform/Paths.h"
+#include "platform/desktop/Sound.h"
+#include "render/Renderer.h"
+#include "scene/Scenes.h"
+#include "scene/Settings.h"
+#include "sim/Simulator.h"
+
+namespace {
+
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+struct Window {
+    GLFWwindow* glfw = nullptr;
+    render::Renderer renderer;
+    platform::Sound sound;
+    engine::Engine* engine = nullptr;  // the one being shown
+    int pendingSwipe = 0;              // frames until a key's swipe is released
+    float swipeDx = 0, swipeDy = 0;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    // What the window has done: frames drawn, their real time, the draw calls of the last.
+    long frames = 0;
+    double seconds = 0;
+    int mostDrawCalls = 0;
+
+    void pixelsOf(double cx, double cy, float& x, float& y) const {
+        int ww, wh, fw, fh;
+        glfwGetWindowSize(glfw, &ww, &wh);
+        glfwGetFramebufferSize(glfw, &fw, &fh);
+        x = static_cast<float>(cx * fw / std::max(1, ww));
+        y = static_cast<float>(fh - cy * fh / std::max(1, wh));  // origin at the bottom left
+    }
+};
+
+Window* current = nullptr;
+
+void onMouse(GLFWwindow* w, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT || !current || !current->engine) return;
+    double cx, cy;
+    glfwGetCursorPos(w, &cx, &cy);
+    float x, y;
+    current->pixelsOf(cx, cy, x, y);
+    engine::Engine& e = *current->engine;
+    if (e.suspended()) {  // the house advertisement's own controls
+        const auto& ad = current->renderer.adControls();
+        if (action == GLFW_RELEASE && ad.shown) {
+            if (e.ads().player.closable() && ad.close.contains(x, y)) e.ads().player.finish();
+            else if (ad.skip.contains(x, y)) e.ads().player.skip();
+        }
+        return;
+    }
+    e.pointer().queue({action == GLFW_PRESS ? engine::PointerEvent::Down : engine::PointerEvent::Up, x, y});
+}
+
+void onMove(GLFWwindow*, double cx, double cy) {
+    if (!current || !current->engine) return;
+    float x, y;
+    current->pixelsOf(cx, cy, x, y);
+    current->engine->pointer().queue({engine::PointerEvent::Move, x, y});
+}
+
+void tapButton(engine::Engine& e, const char* path) {
+    if (engine::Object* o = e.find(path))
+        if (auto* b = o->get<engine::Button>()) b->click();
+}
+
+void onKey(GLFWwindow*, int key, int, int action, int) {
+    if (action != GLFW_PRESS || !current || !current->engine) return;
+    engine::Engine& e = *current->engine;
+    if (key == GLFW_KEY_ESCAPE) {
+        engine::Object* popUp = e.find("UI/Run/PausePopUp");
+        tapButton(e, popUp && popUp->active() ? "UI/Run/PausePopUp/ContinueBtn" : "UI/Run/PauseBtn");
+        return;
+    }
+    float dx = 0, dy = 0;
+    if (key == GLFW_KEY_LEFT) dx = -300;
+    if (key == GLFW_KEY_RIGHT) dx = 300;
+    if (key == GLFW_KEY_UP || key == GLFW_KEY_SPACE) dy = 300;
+    if ((dx == 0 && dy == 0) || current->pendingSwipe) return;
+    // A key is a swipe from the middle of the screen: pressed now, released next frame.
+    float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
+    e.pointer().queue({engine::PointerEvent::Down, cx, cy});
+    current->pendingSwipe = 2;
+    current->swipeDx = dx;
+    current->swipeDy = dy;
+}
+
+// One frame of the window: events, the engine on the real clock, drawing.
+void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
+    w.engine = &e;
+    glfwPollEvents();
+    auto now = std::chrono::steady_clock::now();
+    double dt = std::chrono::duration<double>(now - w.last).count();
+    // The game asks for 60 frames a second: where the display does not wait, we do.
+    double target = 1.0 / std::max(1, e.targetFrameRate() > 0 ? e.targetFrameRate() : 60);
+    if (dt < target) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(target - dt));
+        now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<double>(now - w.last).count();
+    }
+    w.last = now;
+    dt = std::clamp(dt, 1e-4, 0.1);
+    if (w.pendingSwipe > 0 && --w.pendingSwipe == 0) {
+        float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
+        e.pointer().queue({engine::PointerEvent::Up, cx + w.swipeDx, cy + w.swipeDy});
+    }
+    if (e.suspended()) e.ads().player.tick(dt);
+    e.frame(realClock ? dt : fixedDt);
+    w.sound.follow(e);
+    int fw, fh;
+    glfwGetFramebufferSize(w.glfw, &fw, &fh);
+    w.renderer.draw(e, fw, fh);
+    glfwSwapBuffers(w.glfw);
+    ++w.frames;
+    w.seconds += dt;
+    w.mostDrawCalls = std::max(w.mostDrawCalls, w.renderer.drawCalls());
+}
+
+bool screenshot(Window& w, const std::string& file) {
+    int fw, fh;
+    glfwGetFramebufferSize(w.glfw, &fw, &fh);
+    std::vector<unsigned char> px(static_cast<std::size_t>(fw) * fh * 4);
+    glReadPixels(0, 0, fw, fh, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    std::vector<unsigned char> flipped(px.size());
+    for (int y = 0; y < fh; ++y)
+        std::copy_n(&px[static_cast<std::size_t>(fh - 1 - y) * fw * 4], fw * 4, &flipped[static_cast<std::size_t>(y) * fw * 4]);
+    return stbi_write_png(file.c_str(), fw, fh, 4, flipped.data(), fw * 4) != 0;
+}
+
+int usage() {
+    std::cerr << "usage: numberstreet [--scene NAME] [--save-dir DIR] [--seed N] [--settings FILE] [--script FILE]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sim::Options options;
+    options.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    std::string script, settingsFile = platform::executableDir() + "/settings.json";
+    int width = 540, height = 960;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--scene") {
+            if (!value(options.scene) || !scene::find(options.scene)) return usage();
+        } else if (a == "--save-dir") {
+            if (!value(options.saveDir)) return usage();
+        } else if (a == "--seed") {
+            if (!value(v)) return usage();
+            options.seed = std::stoull(v);
+        } else if (a == "--settings") {
+            if (!value(settingsFile)) return usage();
+        } else if (a == "--script") {
+            if (!value(script)) return usage();
+        } else if (a == "--size") {
+            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2) return usage();
+        } else {
+            return usage();
+        }
+    }
+    scene::GameSettings settings;
+    std::string problem;
+    if (!scene::loadSettings(settingsFile, settings, problem)) {
+        std::cerr << "numberstreet: the settings file " << settingsFile << " " << problem << "\n";
+        return 2;
+    }
+    scene::setSettings(settings);
+
+    if (!glfwInit()) {
+        std::cerr << "numberstreet: no display to open a window on\n";
+        return 3;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    Window w;
+    current = &w;
+    w.glfw = glfwCreateWindow(width, height, "Number Street", nullptr, nullptr);
+    if (!w.glfw) {
+        std::cerr << "numberstreet: the window could not be opened (OpenGL ES 2 is needed)\n";
+        glfwTerminate();
+        return 3;
+    }
+    glfwMakeContextCurrent(w.glfw);
+    glfwSwapInterval(1);
+    glfwSetMouseButtonCallback(w.glfw, onMouse);
+    glfwSetCursorPosCallback(w.glfw, onMove);
+    glfwSetKeyCallback(w.glfw, onKey);
+    if (!w.renderer.init(problem, kFont)) {
+        std::cerr << "numberstreet: " << problem << "\n";
+        return 3;
+    }
+    w.sound.open();
+
+    int fw, fh;
+    glfwGetFramebufferSize(w.glfw, &fw, &fh);
+    // The game runs through the simulator's engine, so a script drives the same game.
+    sim::Simulator game(options, std::cout, std::cerr);
+    game.frameDriver = [&](engine::Engine& e, double dt) { windowFrame(w, e, false, dt); };
+    game.extraCommand = [&](const std::vector<std::string>& words, int line) -> int {
+        if (words[0] == "window" && words.size() == 2 && words[1] == "stats") {
+            std::printf("window_frames=%ld\nwindow_fps=%.1f\nwindow_draw_calls_max=%d\n", w.frames,
+                        w.seconds > 0 ? w.frames / w.seconds : 0.0, w.mostDrawCalls);
+            std::fflush(stdout);
+            return -1;
+        }
+        if (words[0] != "screenshot") return -2;
+        if (words.size() != 2) {
+            std::cerr << "numberstreet: line " << line << ": usage: screenshot FILE\n";
+            return 2;
+        }
+        if (!screenshot(w, words[1])) {
+            std::cerr << "numberstreet: line " << line << ": cannot write " << words[1] << "\n";
+            return 2;
+        }
+        return -1;
+    };
+    int status = 0;
+    if (!script.empty()) {
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "numberstreet: cannot read '" << script << "'\n";
+            return 2;
+        }
+        status = game.run(in);
+    } else {
+        while (!glfwWindowShouldClose(w.glfw)) windowFrame(w, game.engine(), true, 0);
+    }
+    game.quit();  // closing the window quits as the game quits: the progress is saved
+    glfwDestroyWindow(w.glfw);
+    glfwTerminate();
+    return status;
+}

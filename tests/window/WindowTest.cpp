@@ -1,0 +1,109 @@
+// The game on screen, under Xvfb: the window opens, a run reaches a question and the end
+// screen, and each screenshot shows what must be there, read from its pixels.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "game/state/State.h"
+#include "scene/Scenes.h"
+#include "scene/Settings.h"
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    bool load(const std::string& file) {
+        int n = 0;
+        unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+        if (!data) return false;
+        px.assign(data, data + w * h * 4);
+        stbi_image_free(data);
+        return true;
+    }
+    // Pixels of a screen rectangle (origin bottom left) for which `is` holds, as a share.
+    template <class F>
+    double share(engine::ScreenRect r, F is) const {
+        int hits = 0, all = 0;
+        for (int y = static_cast<int>(r.y0) + 2; y < static_cast<int>(r.y1) - 2; ++y)
+            for (int x = static_cast<int>(r.x0) + 2; x < static_cast<int>(r.x1) - 2; ++x) {
+                const unsigned char* p = &px[((h - 1 - y) * w + x) * 4];
+                hits += is(p[0], p[1], p[2]);
+                ++all;
+            }
+        return all ? double(hits) / all : 0;
+    }
+    double variety() const {
+        std::set<int> colours;
+        for (std::size_t i = 0; i < px.size(); i += 4 * 37) colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+        return static_cast<double>(colours.size());
+    }
+};
+
+// Where the layout puts a widget on a 540 x 960 window, asked of the scene itself.
+engine::ScreenRect where(const std::string& path) {
+    state::resetAll();
+    engine::Engine e(engine::EngineConfig{1, kW, kH});
+    e.load(*scene::find("city-calm"));
+    engine::Object* o = e.find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? engine::UiEvents::screenRect(*o, kW, kH) : engine::ScreenRect{};
+}
+
+bool white(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
+bool amber(int r, int g, int b) { return r > 200 && g > 140 && g < 215 && b < 60; }
+bool ink(int r, int g, int b) { return r < 90 && g < 90 && b < 110; }
+bool panel(int r, int g, int b) { return r < 60 && g < 60 && b > 35 && b < 110; }
+
+}  // namespace
+
+TEST(Window, ARunOnScreenShowsWhatTheLayoutPromises) {
+    scene::GameSettings s;
+    std::string problem;
+    ASSERT_TRUE(scene::loadSettings(NS_SETTINGS_FILE, s, problem));
+    scene::setSettings(s);
+    auto dir = std::filesystem::temp_directory_path() / ("ns-window-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string cmd = "cd " + dir.string() + " && xvfb-run -a -s '-screen 0 1024x1280x24' " + NS_GAME +
+                      " --scene city-calm --seed 1 --save-dir " + (dir / "save").string() + " --script " +
+                      NS_SCRIPT + " >out.txt 2>err.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the game did not run its script; see " << dir;
+
+    Picture menu, amberShot, run, question, end;
+    ASSERT_TRUE(menu.load((dir / "menu.png").string()));
+    ASSERT_TRUE(amberShot.load((dir / "amber.png").string()));
+    ASSERT_TRUE(run.load((dir / "run.png").string()));
+    ASSERT_TRUE(question.load((dir / "question.png").string()));
+    ASSERT_TRUE(end.load((dir / "end.png").string()));
+    for (Picture* p : {&menu, &amberShot, &run, &question, &end}) {
+        EXPECT_EQ(p->w, kW);
+        EXPECT_EQ(p->h, kH);
+        EXPECT_GT(p->variety(), 40) << "a blank picture";
+    }
+    // The menu: the play button, white with its dark label.
+    engine::ScreenRect play = where("UI/Menu/MainMenuBtns/PlayBtn");
+    EXPECT_GT(menu.share(play, white), 0.6);
+    EXPECT_GT(menu.share(play, ink), 0.01);
+    // The chosen kind of questions wears the amber.
+    EXPECT_GT(amberShot.share(where("UI/DifficultyPopUp/MixBtn"), amber), 0.5);
+    EXPECT_LT(amberShot.share(where("UI/DifficultyPopUp/PlusAndMinusBtn"), amber), 0.05);
+    // The run: the menu is gone, the street is drawn.
+    EXPECT_LT(run.share(play, white), 0.3);
+    // The question: both answer panels where the layout puts them, with their sums in ink.
+    for (const char* side : {"UI/Run/QustionPopUp/LeftAnswerBtn", "UI/Run/QustionPopUp/RightAnswerBtn"}) {
+        engine::ScreenRect r = where(side);
+        EXPECT_GT(question.share(r, white), 0.5) << side;
+        EXPECT_GT(question.share(r, ink), 0.02) << side;
+    }
+    // The end screen's panel.
+    EXPECT_GT(end.share(where("UI/Run/LoseScreenPopUp/EndGameScore"), panel), 0.3);
+    std::filesystem::remove_all(dir);
+    state::resetAll();
+}
