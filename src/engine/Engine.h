@@ -116,6 +116,11 @@ public:
     Pointer& pointer() { return pointer_; }
     UiEvents& uiEvents() { return uiEvents_; }
     int screenWidth() const { return config_.screenWidth; }
+    // The platform's screen in pixels (a window's framebuffer), for the pointer and layout.
+    void setScreenSize(int w, int h) {
+        config_.screenWidth = w;
+        config_.screenHeight = h;
+    }
     int screenHeight() const { return config_.screenHeight; }
     bool isIPhone() const { return config_.isIPhone; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }

@@ -21,6 +21,8 @@ public:
     float y() const { return y_; }
 
     void queue(PointerEvent e) { queue_.push_back(e); }
+    // The events waiting for the next frame (a replay records them).
+    const std::vector<PointerEvent>& pending() const { return queue_; }
     // Start of a frame: this frame's presses and releases come from the queued events.
     void beginFrame() {
         pressed_ = released_ = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Contacts.h"
+#include "engine/Ui.h"
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
@@ -56,7 +57,12 @@ void Bot::beforeFrame(engine::Engine& e) {
     look(e);
     if (pendingRelease_ > 0 && --pendingRelease_ == 0) {
         float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
-        e.pointer().queue({engine::PointerEvent::Up, cx + releaseDx_, cy + releaseDy_});
+        if (releaseAt_) {
+            e.pointer().queue({engine::PointerEvent::Up, releaseX_, releaseY_});
+        } else {
+            e.pointer().queue({engine::PointerEvent::Up, cx + releaseDx_, cy + releaseDy_});
+        }
+        releaseAt_ = false;
         cooldown_ = 3;
         return;
     }
@@ -69,12 +75,22 @@ void Bot::beforeFrame(engine::Engine& e) {
     // A question: answer it on the side of the true sentence after the delay.
     bool open = state::Gameplay.QustionTime && p && p->QustionTimePopUp && p->QustionTimePopUp->active();
     if (open) {
-        if (questionSince_ < 0) questionSince_ = e.time();
-        if (e.time() - questionSince_ >= delay - 1e-9) {
+        if (questionSince_ == -1) questionSince_ = e.time();
+        if (questionSince_ >= 0 && e.time() - questionSince_ >= delay - 1e-9 && pendingRelease_ == 0) {
+            // A tap on the answer control of the true side, as a player's finger makes it.
             bool right = p->RightSentence && p->RightSentence->text == p->TrueQustion;
             engine::Button* b = right ? g->RightAnswerBtn : g->LeftAnswerBtn;
-            if (b && b->click()) ++answered_;
-            questionSince_ = -1;
+            if (b) {
+                engine::ScreenRect r = engine::UiEvents::screenRect(b->object(), e.screenWidth(), e.screenHeight());
+                float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
+                e.pointer().queue({engine::PointerEvent::Down, x, y});
+                pendingRelease_ = 1;
+                releaseAt_ = true;
+                releaseX_ = x;
+                releaseY_ = y;
+                ++answered_;
+            }
+            questionSince_ = -1e9;  // this question is answered; wait for it to close
         }
         return;
     }

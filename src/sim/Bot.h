@@ -33,6 +33,8 @@ private:
     int answered_ = 0;
     int pendingRelease_ = 0;  // frames until the queued swipe's release
     float releaseDx_ = 0, releaseDy_ = 0;
+    bool releaseAt_ = false;  // the release is a tap's, at (releaseX_, releaseY_)
+    float releaseX_ = 0, releaseY_ = 0;
     int cooldown_ = 0;
     std::uint64_t scene_ = 0;
     std::vector<engine::Volume*> obstacles_;  // every obstacle of the scene, shown or not

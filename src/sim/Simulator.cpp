@@ -75,6 +75,30 @@ Simulator::Simulator(Options options, std::ostream& out, std::ostream& err)
 
 Simulator::~Simulator() { quit(); }
 
+void Simulator::startRecording() {
+    recording_ = true;
+    replay_ = Replay{};
+    replay_.scene = engine_->sceneName();
+    replay_.seed = options_.seed;
+    replay_.width = recordedW_ = engine_->screenWidth();
+    replay_.height = recordedH_ = engine_->screenHeight();
+    replay_.save = launchSave_;
+}
+
+void Simulator::recordFrame(double dt) {
+    if (!recording_) return;
+    Replay::Frame f;
+    f.dt = dt;
+    f.events = engine_->pointer().pending();
+    f.ad = pendingAd_;
+    pendingAd_ = 0;
+    if (engine_->screenWidth() != recordedW_ || engine_->screenHeight() != recordedH_) {
+        f.width = recordedW_ = engine_->screenWidth();
+        f.height = recordedH_ = engine_->screenHeight();
+    }
+    replay_.frames.push_back(std::move(f));
+}
+
 void Simulator::quit() {
     if (engine_) engine_->quit();
 }
@@ -84,7 +108,9 @@ void Simulator::launch() {
     config.seed = options_.seed;
     engine_ = std::make_unique<engine::Engine>(config);
     std::string dir = options_.saveDir.empty() ? platform::defaultSaveDir() : options_.saveDir;
+    saveDir_ = dir;
     saves_ = std::make_unique<engine::SaveSystem>(std::make_unique<platform::FileSaveStore>(dir));
+    launchSave_ = saves_->store().read();
     engine_->setSaveSystem(saves_.get());
     engine_->ads().settings.loadDelay = scene::settings().adLoadDelay;
     engine_->ads().settings.fill = adsFill_;
@@ -106,6 +132,7 @@ void Simulator::advance(long frames) {
             return;
         }
         bot_.beforeFrame(*engine_);
+        if (recording_ && !frameDriver) recordFrame(dt);
         if (frameDriver) {
             frameDriver(*engine_, dt);
         } else {
@@ -373,6 +400,7 @@ int Simulator::runLine(const std::string& text, int line) {
         }
         if (argCount(1) && (w[1] == "finish" || w[1] == "skip")) {
             if (!player.showing()) return fail(kError, line, "no advertisement is shown");
+            noteAd(w[1] == "finish" ? 'f' : 's');
             if (w[1] == "finish") {
                 player.finish();
             } else {

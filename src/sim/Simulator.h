@@ -7,11 +7,13 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "sim/Bot.h"
+#include "sim/Replay.h"
 #include "sim/Names.h"
 
 namespace sim {
@@ -47,6 +49,15 @@ public:
     Bot& bot() { return bot_; }
     // Ends the run as the game quits: the records are saved.
     void quit();
+
+    // Writing the session down as a replay: from now on every frame is recorded.
+    void startRecording();
+    // One frame about to run with this frame time (its pointer events are the pending ones).
+    void recordFrame(double dt);
+    // An advertisement closed by the player before the next frame: 'f' watched, 's' skipped.
+    void noteAd(char how) { pendingAd_ = how; }
+    const Replay& replay() const { return replay_; }
+    const std::string& saveDir() const { return saveDir_; }
     int fps() const { return fps_; }
 
 private:
@@ -66,6 +77,12 @@ private:
     bool echoLog_ = false;
     bool adsFill_ = true;
     bool toldSuspended_ = false;
+    bool recording_ = false;
+    Replay replay_;
+    char pendingAd_ = 0;
+    int recordedW_ = 0, recordedH_ = 0;
+    std::optional<std::string> launchSave_;
+    std::string saveDir_;
     Bot bot_;
     bool report_ = false;
     struct Seen {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "platform/Paths.h"
@@ -12,7 +13,7 @@
 
 namespace {
 int usage() {
-    std::cerr << "usage: numberstreet-sim [--scene NAME] [--seed N] [--save-dir DIR] [--settings FILE] [SCRIPT]\n";
+    std::cerr << "usage: numberstreet-sim [--scene NAME] [--seed N] [--save-dir DIR] [--settings FILE] [--replay FILE] [SCRIPT]\n";
     return 2;
 }
 }  // namespace
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     sim::Options options;
     std::string script;
     std::string settingsFile = platform::executableDir() + "/settings.json";
+    std::string replayFile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--save-dir") {
             if (!value(options.saveDir)) return usage();
+        } else if (a == "--replay") {
+            if (!value(replayFile)) return usage();
         } else if (a == "--settings") {
             if (!value(settingsFile)) return usage();
         } else if (a == "-h" || a == "--help") {
@@ -67,6 +71,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     scene::setSettings(settings);
+
+    if (!replayFile.empty()) {
+        std::ifstream in(replayFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        sim::Replay r;
+        if (!in || !sim::Replay::parse(text.str(), r, problem)) {
+            std::cerr << "numberstreet-sim: the replay " << replayFile << " " << (in ? problem : "cannot be read") << "\n";
+            return 2;
+        }
+        sim::Playback p = sim::play(r);
+        std::cout << "replay_frames=" << p.frames << "\nreplay_hash=" << p.hash << "\n";
+        return 0;
+    }
 
     sim::Simulator simulator(options, std::cout, std::cerr);
     if (script.empty() || script == "-") return simulator.run(std::cin);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct Window {
 };
 
 Window* current = nullptr;
+sim::Simulator* playing = nullptr;  // the session being recorded, in free play
 
 void onMouse(GLFWwindow* w, int button, int action, int) {
     if (button != GLFW_MOUSE_BUTTON_LEFT || !current || !current->engine) return;
@@ -62,8 +64,13 @@ void onMouse(GLFWwindow* w, int button, int action, int) {
     if (e.suspended()) {  // the house advertisement's own controls
         const auto& ad = current->renderer.adControls();
         if (action == GLFW_RELEASE && ad.shown) {
-            if (e.ads().player.closable() && ad.close.contains(x, y)) e.ads().player.finish();
-            else if (ad.skip.contains(x, y)) e.ads().player.skip();
+            if (e.ads().player.closable() && ad.close.contains(x, y)) {
+                if (playing) playing->noteAd('f');
+                e.ads().player.finish();
+            } else if (ad.skip.contains(x, y)) {
+                if (playing) playing->noteAd('s');
+                e.ads().player.skip();
+            }
         }
         return;
     }
@@ -123,6 +130,10 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
         e.pointer().queue({engine::PointerEvent::Up, cx + w.swipeDx, cy + w.swipeDy});
     }
     if (e.suspended()) e.ads().player.tick(dt);
+    int sw, sh;
+    glfwGetFramebufferSize(w.glfw, &sw, &sh);
+    e.setScreenSize(sw, sh);
+    if (realClock && playing) playing->recordFrame(dt);
     e.frame(realClock ? dt : fixedDt);
     w.sound.follow(e);
     int fw, fh;
@@ -176,6 +187,22 @@ int main(int argc, char** argv) {
             if (!value(settingsFile)) return usage();
         } else if (a == "--script") {
             if (!value(script)) return usage();
+        } else if (a == "--replay") {
+            if (!value(v)) return usage();
+            std::ifstream in(v, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            scene::GameSettings st;
+            std::string why;
+            sim::Replay r;
+            if (!scene::loadSettings(settingsFile, st, why) || !in || !sim::Replay::parse(text.str(), r, why)) {
+                std::cerr << "numberstreet: the replay " << v << " cannot be played: " << why << "\n";
+                return 2;
+            }
+            scene::setSettings(st);
+            sim::Playback p = sim::play(r);
+            std::cout << "replay_frames=" << p.frames << "\nreplay_hash=" << p.hash << "\n";
+            return 0;
         } else if (a == "--size") {
             if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2) return usage();
         } else {
@@ -248,9 +275,13 @@ int main(int argc, char** argv) {
         }
         status = game.run(in);
     } else {
+        // Every session is written down, so a bug a player meets can be played again.
+        playing = &game;
+        game.startRecording();
         while (!glfwWindowShouldClose(w.glfw)) windowFrame(w, game.engine(), true, 0);
     }
     game.quit();  // closing the window quits as the game quits: the progress is saved
+    if (playing) sim::keepReplay(game.saveDir(), game.replay());
     glfwDestroyWindow(w.glfw);
     glfwTerminate();
     return status;

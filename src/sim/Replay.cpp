@@ -1,0 +1,174 @@
+#include "sim/Replay.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Fields.h"
+#include "game/menu/Btns.h"
+#include "game/run/Gameplay.h"
+#include "game/state/State.h"
+#include "game/state/StateFields.h"
+#include "scene/Scenes.h"
+#include "scene/Settings.h"
+
+namespace sim {
+
+std::string Replay::text() const {
+    std::ostringstream out;
+    out << "numberstreet-replay 1\n";
+    out << "scene " << scene << "\nseed " << seed << "\nscreen " << width << " " << height << "\n";
+    if (save) out << "save " << nlohmann::json(*save).dump() << "\n";
+    char buf[64];
+    for (const Frame& f : frames) {
+        if (f.width) out << "s " << f.width << " " << f.height << "\n";
+        if (f.ad) out << "a " << f.ad << "\n";
+        for (const auto& ev : f.events) {
+            std::snprintf(buf, sizeof buf, "p %c %.9g %.9g\n", ev.kind == engine::PointerEvent::Down ? 'd'
+                                                              : ev.kind == engine::PointerEvent::Up ? 'u' : 'm',
+                          ev.x, ev.y);
+            out << buf;
+        }
+        std::snprintf(buf, sizeof buf, "f %.17g\n", f.dt);
+        out << buf;
+    }
+    return out.str();
+}
+
+bool Replay::parse(const std::string& text, Replay& r, std::string& problem) {
+    std::istringstream in(text);
+    std::string line;
+    r = Replay{};
+    if (!std::getline(in, line) || line != "numberstreet-replay 1") {
+        problem = "not a replay of this game";
+        return false;
+    }
+    Frame next;
+    int n = 1;
+    while (std::getline(in, line)) {
+        ++n;
+        std::istringstream w(line);
+        std::string key;
+        w >> key;
+        bool ok = true;
+        if (key == "scene") {
+            ok = static_cast<bool>(w >> r.scene) && scene::find(r.scene);
+        } else if (key == "seed") {
+            ok = static_cast<bool>(w >> r.seed);
+        } else if (key == "screen") {
+            ok = static_cast<bool>(w >> r.width >> r.height) && r.width > 0 && r.height > 0 && r.width < 100000 &&
+                 r.height < 100000;
+        } else if (key == "save") {
+            std::string rest;
+            std::getline(w, rest);
+            nlohmann::json j = nlohmann::json::parse(rest, nullptr, false);
+            ok = j.is_string();
+            if (ok) r.save = j.get<std::string>();
+        } else if (key == "s") {
+            ok = static_cast<bool>(w >> next.width >> next.height) && next.width > 0 && next.height > 0 &&
+                 next.width < 100000 && next.height < 100000;
+        } else if (key == "a") {
+            std::string a;
+            ok = static_cast<bool>(w >> a) && (a == "f" || a == "s");
+            if (ok) next.ad = a[0];
+        } else if (key == "p") {
+            std::string kind;
+            float x, y;
+            ok = static_cast<bool>(w >> kind >> x >> y) && (kind == "d" || kind == "u" || kind == "m");
+            if (ok)
+                next.events.push_back({kind == "d" ? engine::PointerEvent::Down
+                                       : kind == "u" ? engine::PointerEvent::Up
+                                                     : engine::PointerEvent::Move,
+                                       x, y});
+        } else if (key == "f") {
+            ok = static_cast<bool>(w >> next.dt) && next.dt >= 0 && next.dt <= 1;
+            if (ok) {
+                r.frames.push_back(std::move(next));
+                next = Frame{};
+            }
+        } else if (!key.empty()) {
+            ok = false;
+        }
+        if (!ok) {
+            problem = "line " + std::to_string(n) + " cannot be read";
+            return false;
+        }
+    }
+    if (r.scene.empty()) {
+        problem = "no scene";
+        return false;
+    }
+    return true;
+}
+
+std::string stateHash(engine::Engine& e) {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const std::string& s) {
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
+        h = (h ^ 0xff) * 1099511628211ULL;
+    };
+    for (const auto& f : state::fieldTable()) mix(f.name + "=" + engine::formatValue(f.get()));
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%llu %.9f %zu %llu", static_cast<unsigned long long>(e.frameCount()), e.time(),
+                  e.objectCount(), static_cast<unsigned long long>(e.random().draws()));
+    mix(buf);
+    if (Gameplay* g = e.findComponent<Gameplay>())
+        if (engine::Object* r = g->runner()) {
+            engine::Vec3 p = r->position();
+            mix(engine::formatFloat(p.x) + engine::formatFloat(p.y) + engine::formatFloat(p.z) +
+                engine::formatFloat(r->yaw()));
+        }
+    if (Btns* b = e.findComponent<Btns>()) mix(b->OnSave());
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+Playback play(const Replay& r) {
+    state::resetAll();
+    engine::EngineConfig config;
+    config.seed = r.seed;
+    config.screenWidth = r.width;
+    config.screenHeight = r.height;
+    engine::Engine e(config);
+    auto store = std::make_unique<engine::MemorySaveStore>();
+    store->text = r.save;
+    engine::SaveSystem saves(std::move(store));
+    e.setSaveSystem(&saves);
+    e.ads().settings.loadDelay = scene::settings().adLoadDelay;
+    saves.open(e);
+    e.load(*scene::find(r.scene));
+    for (const auto& f : r.frames) {
+        if (f.width) e.setScreenSize(f.width, f.height);
+        if (f.ad == 'f') e.ads().player.finish();
+        if (f.ad == 's') e.ads().player.skip();
+        for (const auto& ev : f.events) e.pointer().queue(ev);
+        e.frame(f.dt);
+    }
+    Playback out{e.frameCount(), stateHash(e)};
+    e.setSaveSystem(nullptr);
+    state::resetAll();
+    return out;
+}
+
+bool keepReplay(const std::string& saveDir, const Replay& r, int keep) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = fs::path(saveDir) / "replays";
+    fs::create_directories(dir, ec);
+    for (int i = keep; i >= 1; --i) {
+        fs::path from = dir / ("replay-" + std::to_string(i) + ".txt");
+        if (!fs::exists(from, ec)) continue;
+        if (i == keep) {
+            fs::remove(from, ec);
+        } else {
+            fs::rename(from, dir / ("replay-" + std::to_string(i + 1) + ".txt"), ec);
+        }
+    }
+    std::ofstream out(dir / "replay-1.txt", std::ios::binary);
+    out << r.text();
+    return static_cast<bool>(out);
+}
+
+}  // namespace sim

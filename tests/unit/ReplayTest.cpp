@@ -1,0 +1,98 @@
+// Replays: a recorded session played back headless ends in the same state, every time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/state/State.h"
+#include "sim/Replay.h"
+#include "sim/Simulator.h"
+
+namespace {
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/ns-replay-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+}  // namespace
+
+TEST(Replay, ARecordedBotRunPlaysBackToTheSameState) {
+    TempDir dir;
+    state::resetAll();
+    std::ostringstream out, err;
+    sim::Options o;
+    o.scene = "city";
+    o.seed = 77;
+    o.saveDir = dir.path.string();
+    std::string live;
+    sim::Replay recorded;
+    {
+        sim::Simulator s(o, out, err);
+        s.startRecording();
+        int n = 0;
+        // A player's session: taps and swipes only (the bot swipes and taps too).
+        for (const char* line : {"frames 40", "click UI/Menu/MainMenuBtns/FreeCoinsBtn", "ads finish", "frames 5",
+                                 "bot on 0.7", "click UI/Menu/MainMenuBtns/PlayBtn", "click UI/PlayPopUp/StartBtn",
+                                 "seconds 40", "click UI/Run/PauseBtn", "seconds 2", "click UI/Run/PausePopUp/ContinueBtn",
+                                 "seconds 20"})
+            ASSERT_EQ(s.runLine(line, ++n), -1) << line << ": " << err.str();
+        live = sim::stateHash(s.engine());
+        recorded = s.replay();
+        ASSERT_TRUE(sim::keepReplay(dir.path.string(), recorded));
+    }
+    EXPECT_GT(recorded.frames.size(), 2000u);
+    state::resetAll();
+    sim::Playback once = sim::play(recorded);
+    EXPECT_EQ(once.hash, live);
+    EXPECT_EQ(once.frames, recorded.frames.size());
+
+    // Through the file, and again: the same end.
+    std::ifstream in(dir.path / "replays" / "replay-1.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    sim::Replay parsed;
+    std::string problem;
+    ASSERT_TRUE(sim::Replay::parse(text.str(), parsed, problem)) << problem;
+    EXPECT_EQ(sim::play(parsed).hash, live);
+    EXPECT_EQ(sim::play(parsed).hash, live);
+
+    // A single tap moved gives another end.
+    for (auto& f : parsed.frames)
+        if (!f.events.empty()) {
+            f.events[0].x += 400;
+            break;
+        }
+    EXPECT_NE(sim::play(parsed).hash, live);
+}
+
+TEST(Replay, OnlyTheLastFewReplaysAreKept) {
+    TempDir dir;
+    sim::Replay r;
+    r.scene = "city";
+    for (int i = 0; i < 5; ++i) {
+        r.seed = i;
+        ASSERT_TRUE(sim::keepReplay(dir.path.string(), r, 3));
+    }
+    auto replays = dir.path / "replays";
+    EXPECT_TRUE(std::filesystem::exists(replays / "replay-3.txt"));
+    EXPECT_FALSE(std::filesystem::exists(replays / "replay-4.txt"));
+    sim::Replay newest;
+    std::string problem;
+    std::ifstream in(replays / "replay-1.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(sim::Replay::parse(text.str(), newest, problem));
+    EXPECT_EQ(newest.seed, 4u);
+}
+
+TEST(Replay, AFileThatIsNoReplayIsRefused) {
+    sim::Replay r;
+    std::string problem;
+    for (const char* bad : {"", "hello", "numberstreet-replay 1\nscene moon\n", "numberstreet-replay 1\nscene city\nf 5\n",
+                            "numberstreet-replay 1\nscene city\np x 1 2\nf 0.01\n"})
+        EXPECT_FALSE(sim::Replay::parse(bad, r, problem)) << bad;
+}
