@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs, if any is missing. Sourced by ./play and
 # ./test; nothing else is downloaded.
 ns_packages_build=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev
-    libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri)
+    libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+    clang libclang-rt-14-dev)
 
 ns_install_packages() {
     local missing=() p

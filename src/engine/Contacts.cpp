@@ -74,7 +74,8 @@ void Contacts::moved(Volume& v) {
 
 void Contacts::insertStatic(Volume& v) {
     v.cells_.clear();
-    forCells(v.bounds(), [&](std::int64_t key) {
+    v.placed_ = v.bounds();
+    forCells(v.placed_, [&](std::int64_t key) {
         grid_[key].push_back(&v);
         v.cells_.push_back(key);
     });
@@ -100,29 +101,27 @@ void Contacts::step(const Deliver& deliver) {
 
     auto live = [](const Volume* v) { return v->enabled() && v->object().active(); };
 
-    // The moving volumes go into a grid of their own, made anew each step.
-    movingGrid_.clear();
-    std::vector<std::pair<Volume*, Aabb>> movers;
-    for (Volume* v : moving_) {
-        if (!live(v)) continue;
-        Aabb b = v->bounds();
-        movers.emplace_back(v, b);
-        forCells(b, [&](std::int64_t key) { movingGrid_[key].push_back(v); });
-    }
+    // The moving volumes are few once the hidden ones are left out: each is tested against
+    // the standing volumes of its grid cells and against the other moving ones.
+    movers_.clear();
+    for (Volume* v : moving_)
+        if (live(v)) movers_.emplace_back(v, v->bounds());
 
     next_.clear();
-    for (auto& [v, b] : movers) {
+    for (std::size_t i = 0; i < movers_.size(); ++i) {
+        auto& [v, b] = movers_[i];
         candidates_.clear();
         forCells(b, [&](std::int64_t key) {
             if (auto it = grid_.find(key); it != grid_.end())
                 candidates_.insert(candidates_.end(), it->second.begin(), it->second.end());
-            if (auto it = movingGrid_.find(key); it != movingGrid_.end())
-                for (Volume* o : it->second)
-                    if (o->id_ > v->id_) candidates_.push_back(o);
         });
         for (Volume* o : candidates_) {
-            if (o == v || &o->object() == &v->object() || !live(o)) continue;
-            if (b.overlaps(o->bounds())) next_.push_back(pairKey(v->id_, o->id_));
+            if (&o->object() == &v->object() || !live(o)) continue;
+            if (b.overlaps(o->placed_)) next_.push_back(pairKey(v->id_, o->id_));
+        }
+        for (std::size_t j = i + 1; j < movers_.size(); ++j) {
+            auto& [o, ob] = movers_[j];
+            if (&o->object() != &v->object() && b.overlaps(ob)) next_.push_back(pairKey(v->id_, o->id_));
         }
     }
     std::sort(next_.begin(), next_.end());
@@ -148,7 +147,7 @@ void Contacts::clear() {
     dirty_.clear();
     current_.clear();
     next_.clear();
-    movingGrid_.clear();
+    movers_.clear();
 }
 
 }  // namespace engine

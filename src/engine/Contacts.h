@@ -46,6 +46,7 @@ private:
     std::uint32_t id_ = 0;
     bool registered_ = false;
     bool dirty_ = false;
+    Aabb placed_;  // a standing volume's bounds where the grid holds it
     std::vector<std::int64_t> cells_;
 };
 
@@ -75,8 +76,8 @@ private:
     std::vector<Volume*> moving_;
     std::vector<Volume*> dirty_;
     std::vector<std::uint64_t> current_, next_;
-    std::unordered_map<std::int64_t, std::vector<Volume*>> movingGrid_;
     std::vector<Volume*> candidates_;
+    std::vector<std::pair<Volume*, Aabb>> movers_;
 };
 
 }  // namespace engine

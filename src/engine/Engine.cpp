@@ -80,6 +80,7 @@ const AudioClip* Engine::makeClip(std::string name, double length, bool loops) {
 
 void Engine::registerComponent(Component& c) {
     components_.push_back(&c);
+    unstarted_.push_back(&c);
     if (building_ > 0) {
         pendingCreate_.push_back(&c);
     } else if (c.object_->active()) {
@@ -134,21 +135,33 @@ void Engine::frame(double dt) {
 
     // 2. First-frame steps of the components that have not started yet. Components
     //    created during this phase start in the next frame.
-    std::size_t count = components_.size();
+    std::size_t count = unstarted_.size();
+    bool startedAny = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = unstarted_[i];
         if (c->started_ || !c->created_ || !c->enabled_ || !c->object_->active()) continue;
         c->started_ = true;
+        startedAny = true;
         c->onFirstFrame();
+    }
+    if (startedAny || steppingStale_) {
+        // Started components join the stepping list in creation order (a contact may also
+        // have started one early).
+        std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+        stepping_.clear();
+        for (Component* c : components_)
+            if (c->started_ && !c->noFrameStep_) stepping_.push_back(c);
+        steppingStale_ = false;
     }
 
     // 3. Per-frame steps of all active, started components, in creation order. An object
     //    hidden by an earlier step gets no call.
-    count = components_.size();
+    count = stepping_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->started_ || c->noFrameStep_ || !c->enabled_ || !c->object_->active()) continue;
+        Component* c = stepping_[i];
+        if (!c->enabled_ || !c->object_->active()) continue;
         c->onFrame();
+        if (c->noFrameStep_) steppingStale_ = true;
     }
 
     // 4. Timed sequences whose wait is over, one after the other.
@@ -168,7 +181,7 @@ void Engine::deliverContact(Volume& a, Volume& b) {
     Object& oa = a.object();
     Object& ob = b.object();
     bool trigger = a.trigger || b.trigger;
-    auto send = [trigger](Object& self, Object& other) {
+    auto send = [this, trigger](Object& self, Object& other) {
         // The list may grow while handlers run; components added now get no event.
         std::size_t n = self.components_.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -179,6 +192,7 @@ void Engine::deliverContact(Volume& a, Volume& b) {
             // the engine's physics never runs before the components have started.
             if (!c->started_) {
                 c->started_ = true;
+                steppingStale_ = true;
                 c->onFirstFrame();
                 if (!c->enabled_ || !self.active() || !other.active()) continue;
             }
@@ -204,6 +218,8 @@ void Engine::removeMarked() {
     }
     std::erase_if(components_, [](Component* c) { return c->object_->removing_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->object_->removing_; });
+    std::erase_if(unstarted_, [](Component* c) { return c->object_->removing_; });
+    std::erase_if(stepping_, [](Component* c) { return c->object_->removing_; });
     for (auto& o : objects_) {
         if (!o->removing_ || !o->parent_ || o->parent_->removing_) continue;
         auto& siblings = o->parent_->children_;
@@ -224,6 +240,8 @@ void Engine::destroyAll() {
         for (auto& c : o->components_) c->onRemove();
     components_.clear();
     pendingCreate_.clear();
+    unstarted_.clear();
+    stepping_.clear();
     objects_.clear();
     contacts_.clear();
     clips_.clear();

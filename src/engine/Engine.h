@@ -150,6 +150,11 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // in creation order
     std::vector<Component*> pendingCreate_;
+    // The per-frame work lists: components not started yet, and started ones that may have
+    // a per-frame step (those found without one drop out). Both keep creation order.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> stepping_;
+    bool steppingStale_ = false;
     std::deque<AudioClip> clips_;
     Scheduler scheduler_;
     Contacts contacts_;

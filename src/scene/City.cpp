@@ -367,13 +367,14 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
     walker.add<WalkingPeople>();
     // A crowd spawner on the pavement of the lobby street, with a remover ahead of it.
     Object& spawner = e.create("Spawner", &life);
-    spawner.setPosition({kLobbyX + 3, 0, k1.z + kRoadWidth / 2 + 2});
+    // Well clear of the road: a remover takes whatever walks into it, the runner too.
+    spawner.setPosition({kLobbyX + 3, 0, k1.z + 8});
     spawner.setEulerAngles({0, 90, 0});
     auto& sp = spawner.add<SPAWNER>();
     sp.characters = pedestrians();
-    sp.deviation = 6;
+    sp.deviation = 4;  // with the one-unit offset, every walker stays within the remover's width
     sp.randomTime = 1;
-    Object& remover = box(e, &life, "Remover", {k1.x - 10, 0, k1.z + kRoadWidth / 2 + 2}, {1, 3, 4}, "Untagged");
+    Object& remover = box(e, &life, "Remover", {k1.x - 10, 0, k1.z + 8}, {1, 3, 8}, "Untagged");
     remover.add<DESTROYER>();
 }
 

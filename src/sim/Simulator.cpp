@@ -1,6 +1,7 @@
 #include "sim/Simulator.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <istream>
@@ -367,6 +368,43 @@ int Simulator::runLine(const std::string& text, int line) {
         advance(1);
         engine_->pointer().queue({engine::PointerEvent::Up, cx + float(dx), cy + float(dy)});
         advance(1);
+        return -1;
+    }
+    if (cmd == "bench") {
+        long long n;
+        if (!argCount(1) || !parseInt(w[1], n) || n < 1) return fail(kError, line, "usage: bench N");
+        // As fast as it goes: the bot plays, ends of runs restart at once, advertisements
+        // are watched through.
+        bool wasOn = bot_.on;
+        bot_.on = true;
+        auto startRun = [&] {
+            if (engine::Object* c = engine_->find("UI/PlayPopUp/StartBtn"))
+                if (auto* b = c->get<engine::Button>()) b->invoke();
+        };
+        if (!state::MainPlayer.GameStarted) startRun();
+        double dt = 1.0 / fps_;
+        auto t0 = std::chrono::steady_clock::now();
+        std::uint64_t seen = 0;
+        engine::Object* lose = nullptr;
+        engine::Button* restart = nullptr;
+        for (long long i = 0; i < n; ++i) {
+            if (engine_->suspended()) engine_->ads().player.finish();
+            if (seen != engine_->sceneGeneration()) {
+                seen = engine_->sceneGeneration();
+                lose = engine_->find("UI/Run/LoseScreenPopUp");
+                engine::Object* r = engine_->find("UI/Run/LoseScreenPopUp/RestartBtn");
+                restart = r ? r->get<engine::Button>() : nullptr;
+            }
+            if (lose && lose->active() && restart) restart->invoke();
+            bot_.beforeFrame(*engine_);
+            engine_->frame(dt);
+        }
+        double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / n;
+        bot_.on = wasOn;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.0f", ns);
+        out_ << "bench_frames=" << n << "\nbench_ns_per_frame=" << buf << "\n";
+        out_.flush();
         return -1;
     }
     if (cmd == "bot") {
