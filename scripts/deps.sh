@@ -3,7 +3,18 @@
 # ./test; nothing else is downloaded.
 ns_packages_build=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev emscripten chromium)
+
+# npm for the browser tests: Debian's, unless the machine has its own.
+ns_packages_node() {
+    command -v npm >/dev/null || ns_install_packages nodejs npm
+}
+
+# The browser build: emscripten's optimiser finds Debian's acorn only through NODE_PATH
+# when the machine's node is not Debian's.
+ns_build_web() {
+    NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} ns_build web "$@"
+}
 
 ns_install_packages() {
     local missing=() p

@@ -10,9 +10,19 @@ namespace engine {
 std::string formatFloat(float v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+#if defined(__cpp_lib_to_chars) || !defined(_LIBCPP_VERSION)
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
+#else
+    // A standard library without the shortest float form: the fewest digits that read back.
+    char buf[64];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
+#endif
 }
 
 std::string jsonQuote(const std::string& s) {

@@ -1,6 +1,5 @@
 #include "game/ads/GoogleAds.h"
 
-#include <charconv>
 
 #include "engine/Engine.h"
 #include "game/ads/Rewards.h"
@@ -49,9 +48,8 @@ void GoogleAds::RequestInterstitial() {
 }
 
 void GoogleAds::HandleUserEarnedReward(const engine::google::Reward& reward) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, reward.amount);
-    engine().log().write("HandleRewardedAdRewarded event received for " + std::string(buf, res.ptr) + " " + reward.type);
+    engine().log().write("HandleRewardedAdRewarded event received for " + engine::formatFloat(static_cast<float>(reward.amount)) +
+                         " " + reward.type);
     GrantReward(state::GoogleAds.WhatRewardToGet, Heart);
 }
 

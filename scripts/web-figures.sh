@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Figures of the browser build: its size gzipped, the time from loading the page to the
+# interactive menu and the frames per second of a run in headless chromium. Not a test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+NS_QUIET=1 ns_build_web
+total=0
+for f in numberstreet.wasm numberstreet.js index.html; do
+    n=$(gzip -9c "build/web/site/$f" | wc -c)
+    total=$((total + n))
+    echo "gzip_bytes_$f=$n"
+done
+echo "gzip_bytes_total=$total"
+(cd tests/web && npm ci --no-audit --no-fund --silent)
+node tests/web/game.mjs build/web/site | grep -E '^(menu_interactive_ms|run_frames_per_second)='
