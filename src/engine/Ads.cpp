@@ -72,7 +72,7 @@ void Sdk::deliver() {
     for (auto& e : now) e();
 }
 
-void RewardedAd::LoadAd(const AdRequest&) {
+void FullScreenAd::LoadAd(const AdRequest&) {
     auto self = shared_from_this();  // the SDK keeps an advertisement alive while it loads
     sdk_->startLoad([self](bool filled) {
         if (filled) {
@@ -86,7 +86,7 @@ void RewardedAd::LoadAd(const AdRequest&) {
 
 void RewardedAd::Show() {
     if (!loaded_) return;
-    auto self = shared_from_this();
+    auto self = std::static_pointer_cast<RewardedAd>(shared_from_this());
     Sdk* sdk = sdk_;
     if (!sdk->player_.start({"google", adUnitId_, AdPlayer::Kind::Rewarded, 5.0, [self, sdk](bool completed) {
                                  sdk->post([self, completed] {
@@ -98,21 +98,9 @@ void RewardedAd::Show() {
     loaded_ = false;
 }
 
-void InterstitialAd::LoadAd(const AdRequest&) {
-    auto self = shared_from_this();
-    sdk_->startLoad([self](bool filled) {
-        if (filled) {
-            self->loaded_ = true;
-            self->OnAdLoaded.raise();
-        } else {
-            self->OnAdFailedToLoad.raise({"No fill"});
-        }
-    });
-}
-
 void InterstitialAd::Show() {
     if (!loaded_) return;
-    auto self = shared_from_this();
+    auto self = std::static_pointer_cast<InterstitialAd>(shared_from_this());
     Sdk* sdk = sdk_;
     if (!sdk->player_.start({"google", adUnitId_, AdPlayer::Kind::Interstitial, 3.0, [self, sdk](bool) {
                                  sdk->post([self] {

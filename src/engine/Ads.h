@@ -90,42 +90,38 @@ private:
 
 class Sdk;
 
-class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
+// What both kinds of advertisement share: the unit they are for and their load.
+class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 public:
-    RewardedAd(Sdk& sdk, std::string adUnitId) : sdk_(&sdk), adUnitId_(std::move(adUnitId)) {}
+    virtual ~FullScreenAd() = default;
     Event<> OnAdLoaded;
-    Event<Reward> OnUserEarnedReward;
-    Event<> OnAdClosed;
     Event<LoadAdError> OnAdFailedToLoad;
     void LoadAd(const AdRequest&);
     bool IsLoaded() const { return loaded_; }
-    void Show();
     const std::string& adUnitId() const { return adUnitId_; }
 
-private:
+protected:
+    FullScreenAd(Sdk& sdk, std::string adUnitId) : sdk_(&sdk), adUnitId_(std::move(adUnitId)) {}
     friend class Sdk;
     Sdk* sdk_;
     std::string adUnitId_;
     bool loaded_ = false;
 };
 
-class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
+class RewardedAd : public FullScreenAd {
 public:
-    InterstitialAd(Sdk& sdk, std::string adUnitId) : sdk_(&sdk), adUnitId_(std::move(adUnitId)) {}
-    Event<> OnAdLoaded;
-    Event<LoadAdError> OnAdFailedToLoad;
+    RewardedAd(Sdk& sdk, std::string adUnitId) : FullScreenAd(sdk, std::move(adUnitId)) {}
+    Event<Reward> OnUserEarnedReward;
+    Event<> OnAdClosed;
+    void Show();
+};
+
+class InterstitialAd : public FullScreenAd {
+public:
+    InterstitialAd(Sdk& sdk, std::string adUnitId) : FullScreenAd(sdk, std::move(adUnitId)) {}
     Event<> OnAdOpening;
     Event<> OnAdClosed;
-    void LoadAd(const AdRequest&);
-    bool IsLoaded() const { return loaded_; }
     void Show();
-    const std::string& adUnitId() const { return adUnitId_; }
-
-private:
-    friend class Sdk;
-    Sdk* sdk_;
-    std::string adUnitId_;
-    bool loaded_ = false;
 };
 
 class Sdk {
@@ -142,6 +138,7 @@ public:
     void deliver();
 
 private:
+    friend class FullScreenAd;
     friend class RewardedAd;
     friend class InterstitialAd;
     void startLoad(std::function<void(bool filled)> complete);
