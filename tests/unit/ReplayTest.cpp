@@ -5,20 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempDir.h"
 #include "game/state/State.h"
 #include "sim/Replay.h"
 #include "sim/Simulator.h"
-
-namespace {
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/ns-replay-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
-}  // namespace
 
 TEST(Replay, ARecordedBotRunPlaysBackToTheSameState) {
     TempDir dir;

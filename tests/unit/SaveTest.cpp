@@ -11,6 +11,7 @@
 #include <random>
 
 #include "GameProcess.h"
+#include "TempDir.h"
 #include "platform/FileSaveStore.h"
 
 using fixture::GameProcess;
@@ -24,15 +25,6 @@ const char* kFirstStart =
     R"("BuyMatrixUsing":[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],)"
     R"("BuyMatrixBought":[0,0,20000,20000,50000,50000,50000,75000,75000,100000,100000,100000,150000,150000,)"
     R"(150000,200000,200000,200000]})";
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/ns-save-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 }  // namespace
 
