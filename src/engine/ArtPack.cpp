@@ -22,7 +22,6 @@ const T& pick(Random& r, const T (&arr)[N]) {
 }  // namespace
 
 void AppearanceRandomiser::prepare() {
-    prepared_ = true;
     drawn_ = false;
 }
 

@@ -42,10 +42,8 @@ public:
     void prepare();    // forgets the last look
     void randomise();  // draws a new look
     void finalise();   // puts it on the character
-    bool prepared() const { return prepared_; }
 
 private:
-    bool prepared_ = false;
     bool drawn_ = false;
     Color skin_, hair_, shirt_, trousers_;
     int hairStyle_ = 0;

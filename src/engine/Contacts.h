@@ -61,7 +61,6 @@ public:
     // step, and hands each to `deliver` in a fixed order.
     void step(const Deliver& deliver);
     void clear();
-    std::size_t volumeCount() const { return byId_.size(); }
 
 private:
     static constexpr float kCell = 8.0f;

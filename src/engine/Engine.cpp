@@ -258,7 +258,6 @@ bool Engine::openLink(const std::string& url) {
         log_.write("refused to open a link that is not an http or https address");
         return false;
     }
-    openedLinks_.push_back(url);
     if (linkOpener) return linkOpener(url);
     return true;
 }

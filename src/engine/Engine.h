@@ -59,12 +59,10 @@ public:
     std::uint64_t sceneGeneration() const { return sceneGeneration_; }
     // Reloads the game's scene (index 0) at the end of the current frame.
     void requestReload(int sceneIndex);
-    bool reloadRequested() const { return reloadRequested_; }
 
     // The component save system, if the game has one: it collects the records before a
     // scene goes away and hands them out after a scene is built, before the creation steps.
     void setSaveSystem(SaveSystem* saves) { saves_ = saves; }
-    SaveSystem* saveSystem() const { return saves_; }
     // The game quits or goes to the background: its records are collected now.
     void quit();
     void background();
@@ -130,7 +128,6 @@ public:
     // Anything else is refused with a log line.
     bool openLink(const std::string& url);
     std::function<bool(const std::string&)> linkOpener;
-    const std::vector<std::string>& openedLinks() const { return openedLinks_; }
 
 private:
     friend class Object;
@@ -163,7 +160,6 @@ private:
     Log log_;
     Pointer pointer_;
     UiEvents uiEvents_;
-    std::vector<std::string> openedLinks_;
     double time_ = 0;
     double dt_ = 0;
     std::uint64_t frameCount_ = 0;

@@ -78,7 +78,6 @@ public:
     engine::Routine SaveLifeTurn();
 
     // The best score as it stood when this run began, for the end screen's title.
-    float runStartHighScore() const { return runStartHighScore_; }
 
     static const engine::FieldTable<MainPlayer>& fields();
     static const engine::OpTable<MainPlayer>& operations();

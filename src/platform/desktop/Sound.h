@@ -18,7 +18,6 @@ public:
     // False when there is no sound device; the reason goes to standard error once.
     bool open();
     void follow(engine::Engine& e);
-    bool working() const { return device_ != nullptr; }
 
     // The samples of a clip by its name (mono, 22050 Hz), made in code.
     static std::vector<std::int16_t> synthesize(const std::string& name, double length);
