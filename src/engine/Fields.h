@@ -57,6 +57,9 @@ FieldAccess globalField(std::string name, V* var) {
     } else if constexpr (std::is_same_v<V, float>) {
         a.get = [var] { return Value::ofFloat(*var); };
         a.set = [var](const Value& v) { *var = v.f; return true; };
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        a.get = [var] { return Value::ofText(*var); };
+        a.set = [var](const Value& v) { *var = v.s; return true; };
     } else {
         a.get = [var] { return Value::ofInt(*var); };
         a.set = [var](const Value& v) { *var = static_cast<V>(v.i); return true; };

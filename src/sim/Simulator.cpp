@@ -36,6 +36,17 @@ bool parseNumber(const std::string& s, double& v) {
     return end == s.c_str() + s.size() && std::isfinite(v);
 }
 
+// Why a run ended, as the report says it.
+const char* endReasonText(std::int32_t reason) {
+    switch (reason) {
+        case 1: return "wrong side";
+        case 2: return "time-out";
+        case 3: return "give-up";
+        case 4: return "obstacle";
+        default: return "no reason recorded";
+    }
+}
+
 bool isOp(const std::string& s) {
     return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
 }
@@ -155,7 +166,8 @@ void Simulator::reportFrame() {
     if (question && !seen_.question)
         out_ << "report: " << t << " s: question, left \"" << (p->LeftSentence ? p->LeftSentence->text : "")
              << "\", right \"" << (p->RightSentence ? p->RightSentence->text : "") << "\"\n";
-    if (!question && seen_.question) out_ << "report: " << t << " s: answered\n";
+    if (!question && seen_.question)
+        out_ << "report: " << t << " s: " << (state::MainPlayer.RunEndReason == 2 ? "time-out" : "answered") << "\n";
     seen_.question = question;
     if (state::Btns.MainStatsCorrectAnswers > seen_.right)
         out_ << "report: " << t << " s: the road went on (right answers " << state::Btns.MainStatsCorrectAnswers << ")\n";
@@ -169,7 +181,8 @@ void Simulator::reportFrame() {
     seen_.lastChance = last;
     bool end = p->LoseScreenPopUp && p->LoseScreenPopUp->active();
     if (end && !seen_.end)
-        out_ << "report: " << t << " s: end of the run, score " << Btns::WriteMyMoneyCorectly(state::Gameplay.Score)
+        out_ << "report: " << t << " s: end of the run (" << endReasonText(state::MainPlayer.RunEndReason)
+             << "), score " << Btns::WriteMyMoneyCorectly(state::Gameplay.Score)
              << ", coins " << Btns::WriteMyMoneyCorectly(state::Btns.GameCoins) << "\n";
     seen_.end = end;
 }

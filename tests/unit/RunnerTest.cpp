@@ -405,3 +405,60 @@ TEST(EndScreen, BackToTheLobby) {
     EXPECT_TRUE(r.p->MainGameCamera->active());
     EXPECT_EQ(r.runner().get<engine::Animator>()->state(), "TTB_idle1");
 }
+
+TEST(EndScreen, TheRunsEndSaysWhyAndWhichQuestionWasMissed) {
+    enum Way { WrongSide, TimeOut, GiveUpAfterObstacle, GiveUpAfterWrongSide, Obstacle };
+    struct Case {
+        Way way;
+        int reason;
+        bool missed;  // the true sentence of the last question is named
+    };
+    for (Case c : {Case{WrongSide, 1, true}, Case{TimeOut, 2, true}, Case{GiveUpAfterObstacle, 3, false},
+                   Case{GiveUpAfterWrongSide, 3, true}, Case{Obstacle, 4, false}}) {
+        RunnerRoad r;
+        state::MainPlayer.RunEndReason = 4;  // left over from an earlier run
+        state::MainPlayer.MissedQuestion = "1 + 1 = 2";
+        r.world.engine.findComponent<Btns>()->OnPlaySetUNactive();  // a run starts
+        EXPECT_EQ(state::MainPlayer.RunEndReason, 0);
+        EXPECT_EQ(state::MainPlayer.MissedQuestion, "");
+        r.openQuestion();
+        std::string truth = r.p->TrueQustion;
+        ASSERT_FALSE(truth.empty());
+        if (c.way != TimeOut) {
+            r.g->avatarGoLeft();
+            r.world.frames(20);
+            r.markerHere(c.way == WrongSide || c.way == GiveUpAfterWrongSide ? "RoadBlock" : "Obstecle");
+            r.world.frames(1);
+            if (c.way == GiveUpAfterObstacle || c.way == GiveUpAfterWrongSide) {
+                r.world.frames(30);
+                state::MainPlayer.GiveUpActivate = true;
+            }
+        }
+        for (int f = 0; f < 60 * 10 && !r.p->LoseScreenPopUp->active(); ++f) {
+            EXPECT_EQ(state::MainPlayer.RunEndReason, 0) << "set before the end, way " << c.way;
+            r.world.frames(1);
+        }
+        ASSERT_TRUE(r.p->LoseScreenPopUp->active()) << "way " << c.way;
+        EXPECT_EQ(state::MainPlayer.RunEndReason, c.reason) << "way " << c.way;
+        EXPECT_EQ(state::MainPlayer.MissedQuestion, c.missed ? truth : "") << "way " << c.way;
+    }
+}
+
+TEST(QuestionTimer, AQuestionLeftUpByACrashAndRevivalStillTimesOut) {
+    // A crash and revival while a question is open close question time but leave the
+    // question on screen: its countdown must still end the run when the bar runs out.
+    RunnerRoad r;
+    state::MainPlayer.SaveMyLifeChance = 3;
+    std::uint64_t k = r.openQuestion();
+    r.world.frames(30);
+    r.markerHere("Obstecle");
+    r.world.frames(40);  // the revival turn is over: question time has been closed
+    EXPECT_FALSE(state::Gameplay.QustionTime);
+    EXPECT_TRUE(r.p->QustionTimePopUp->active());
+    r.world.frames(static_cast<int>(k + 300 - r.frame()) - 1);
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
+    r.world.frames(1);
+    EXPECT_TRUE(r.p->LoseScreenPopUp->active());
+    EXPECT_FALSE(r.p->QustionTimePopUp->active());
+    EXPECT_EQ(state::MainPlayer.RunEndReason, 2);
+}

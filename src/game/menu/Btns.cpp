@@ -182,6 +182,8 @@ void Btns::OnPlaySetUNactive() {
     state::SensoresRotation.YRotation = state::SensoresRotation.YRotationOnStart;
     state::RoadBlockInstansiete.CurrentYPos = 1;
     state::MainPlayer.TimerTime = 1;
+    state::MainPlayer.RunEndReason = 0;
+    state::MainPlayer.MissedQuestion.clear();
     b.MainStatsRuns += 1;
     state::Gameplay.HighScore = MyHighScore;
     if (state::MainPlayer.SaveMyLifeChance == 3) {

@@ -45,11 +45,14 @@ void MainPlayer::onFrame() {
     }
     if (StartTickingSound && ClockAndObjAudioSource && !ClockAndObjAudioSource->isPlaying()) play(ClockAoudio);
     if (state::Gameplay.EndClockTime) {
+        answers_ += 1;
         StartTickingSound = false;
         setMusicVolume(1.0f);
         state::Gameplay.EndClockTime = false;
     }
     if (mp.GiveUpActivate) {
+        // A give-up after a wrong turn still names the question that turn missed.
+        noteEnd(3, endReason_ == 1 ? endMissed_ : std::string());
         LastChancePopupUsed = true;
         startRoutine(LastChancePopUpTimer());
         mp.GiveUpActivate = false;
@@ -77,16 +80,25 @@ void MainPlayer::onTriggerEntered(engine::Object& other) {
     if (tag == "SensorX") state::SensoresRotation.YRotation = 0.0f;
     if (tag == "StopMovingRight") state::MovmentBtns.KeepMovingRight = false;
     if (tag == "StopMovingLeft") state::MovmentBtns.KeepMovingLeft = false;
-    if (tag == "RoadBlock" || tag == "Obstecle") crash();
+    if (tag == "RoadBlock") crash(CrashKind::RoadBlock);
+    if (tag == "Obstecle") crash(CrashKind::Obstacle);
 }
 
 void MainPlayer::onCollision(engine::Object& other) {
-    if (other.tag == "Obstecle") crash();
+    if (other.tag == "Obstecle") crash(CrashKind::Obstacle);
 }
 
-void MainPlayer::crash() {
+void MainPlayer::noteEnd(std::int32_t reason, std::string missed) {
+    endReason_ = reason;
+    endMissed_ = std::move(missed);
+}
+
+void MainPlayer::crash(CrashKind kind) {
     auto& mp = state::MainPlayer;
     auto& g = state::Gameplay;
+    // A closed road piece is the side a wrong answer turned to: the true sentence was missed.
+    if (kind == CrashKind::RoadBlock) noteEnd(1, TrueQustion);
+    else noteEnd(4, std::string());
     play(ObctecleCrash);
     g.CorrentMovmentSpeed = g.avatarMovmantSpeed;
     if (mp.SaveMyLifeChance == 3) {  // the extra life: the runner turns around next frame
@@ -272,15 +284,21 @@ Routine MainPlayer::QustionsTimer() {
         default: break;
     }
     std::int32_t steps = 0;
+    const std::int64_t answersAtStart = answers_;
     do {
         if (TimeTillEndOfQustion) TimeTillEndOfQustion->setValue(TimeTillEndOfQustion->value() - decrement);
         co_await wait(stepWait);
         steps += 1;
     } while (steps < 100);
-    // The bar ran out and a question is still open. An older countdown may go on lowering
-    // the bar after a newer question was answered; that answer must still count, so a
-    // drained bar alone does not end the run.
-    if (TimeTillEndOfQustion && TimeTillEndOfQustion->value() < 0.01000067f && state::Gameplay.QustionTime) {
+    // The bar ran out and a question is still open, or no answer came since this countdown
+    // began (a crash and revival in the middle of a question closes question time but
+    // leaves the question up). An older countdown may go on lowering the bar after a newer
+    // question was answered; that answer must still count, so a drained bar alone does not
+    // end the run. An answer in this very frame has raised the clock's stop already.
+    bool answered = answers_ != answersAtStart || state::Gameplay.EndClockTime;
+    if (TimeTillEndOfQustion && TimeTillEndOfQustion->value() < 0.01000067f &&
+        (state::Gameplay.QustionTime || !answered)) {
+        noteEnd(2, TrueQustion);
         play(ClockTimeOut);
         if (QustionTimePopUp) QustionTimePopUp->setShown(false);
         LoseScreenTime();
@@ -355,6 +373,11 @@ Routine MainPlayer::SaveLifeTurn() {
 
 void MainPlayer::LoseScreenTime() {
     auto& g = state::Gameplay;
+    auto& mp = state::MainPlayer;
+    if (mp.RunEndReason == 0) {  // the first end of the run is the one the player sees
+        mp.RunEndReason = endReason_;
+        mp.MissedQuestion = endMissed_;
+    }
     if (LastChancePopUp) LastChancePopUp->setShown(false);
     if (auto* a = animator()) a->play("TTB_IP_runOUT");
     state::GoogleAds.ShowThisAd = 1;

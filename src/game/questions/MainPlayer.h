@@ -88,11 +88,20 @@ protected:
     void onCollision(engine::Object& other) override;
 
 private:
-    void crash();
+    // A crash at a closed road piece (a wrong answer's side) or at an obstacle.
+    enum class CrashKind { RoadBlock, Obstacle };
+    void crash(CrashKind kind);
+    // Notes why the run would end if it ended now, for the end screen.
+    void noteEnd(std::int32_t reason, std::string missed);
     void play(const engine::AudioClip* clip);
     void setMusicVolume(float v);
     engine::Animator* animator() const { return object().get<engine::Animator>(); }
     void applyMixRaise(std::int32_t level);
 
     float runStartHighScore_ = 0.0f;
+    // Why the run ends if the end screen comes next, and the question it missed.
+    std::int32_t endReason_ = 0;
+    std::string endMissed_;
+    // Answers given in this run, counted when the corner turn raises the clock's stop.
+    std::int64_t answers_ = 0;
 };

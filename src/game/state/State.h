@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace state {
 
@@ -24,6 +25,12 @@ struct MainPlayerRecord {
     std::int32_t MixDifficulty = 0;
     std::int32_t SaveMyLifeChance = 1;
     std::int32_t TimerTime = 1;
+    // Why the last run ended, for the end screen: 0 not yet, 1 wrong side, 2 time-out,
+    // 3 give-up, 4 obstacle. Set when the run ends, cleared when a run starts.
+    std::int32_t RunEndReason = 0;
+    // The true sentence of the question that a wrong answer or a time-out missed
+    // ("8 + 7 = 15"); empty otherwise.
+    std::string MissedQuestion;
 };
 
 struct GameplayRecord {

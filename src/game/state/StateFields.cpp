@@ -22,6 +22,8 @@ const std::vector<engine::FieldAccess>& fieldTable() {
         globalField("MainPlayer.MixDifficulty", &MainPlayer.MixDifficulty),
         globalField("MainPlayer.SaveMyLifeChance", &MainPlayer.SaveMyLifeChance),
         globalField("MainPlayer.TimerTime", &MainPlayer.TimerTime),
+        globalField("MainPlayer.RunEndReason", &MainPlayer.RunEndReason),
+        globalField("MainPlayer.MissedQuestion", &MainPlayer.MissedQuestion),
 
         globalField("Gameplay.Gamecoins", &Gameplay.Gamecoins),
         globalField("Gameplay.avatarMovmantSpeed", &Gameplay.avatarMovmantSpeed),
