@@ -16,6 +16,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SaveSystem.h"
 #include "engine/Ui.h"
@@ -63,6 +64,9 @@ public:
     // The component save system, if the game has one: it collects the records before a
     // scene goes away and hands them out after a scene is built, before the creation steps.
     void setSaveSystem(SaveSystem* saves) { saves_ = saves; }
+    // Where the player's preferences are kept, if anywhere (tests and replays keep none).
+    void setPrefsStore(PrefsStore* prefs) { prefs_ = prefs; }
+    PrefsStore* prefsStore() const { return prefs_; }
     // The game quits or goes to the background: its records are collected now.
     void quit();
     void background();
@@ -143,6 +147,7 @@ private:
 
     EngineConfig config_;
     SaveSystem* saves_ = nullptr;
+    PrefsStore* prefs_ = nullptr;
     SceneDef scene_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // in creation order

@@ -56,14 +56,29 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Object& avatarPanel = panel(e, &menu, "AvatarPanel", {0.5f, 0.5f, 0, -170, 640, 90}, {0, 0, 0, 0.35f});
     label(e, &avatarPanel, "Hint", {0.5f, 0.5f, 0, 0, 620, 80}, "your runner", 48);
 
-    engine::Object& settingsPopUp = panel(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 860, 980}, kPanel, false);
-    label(e, &settingsPopUp, "Title", {0.5f, 1, 0, -110, 760, 120}, "Settings", 96, kTitle);
-    engine::Button& soundButton = button(e, &settingsPopUp, "SoundBtn", {0.5f, 1, 0, -320, 600, 170}, "Sound");
-    engine::Object& soundOn = panel(e, &soundButton.object(), "SoundOnImage", {1, 0.5f, -70, 0, 80, 80}, {0.3f, 0.85f, 0.4f, 1});
-    engine::Object& soundOff = panel(e, &soundButton.object(), "SoundOffImage", {1, 0.5f, -70, 0, 80, 80}, {0.85f, 0.3f, 0.3f, 1}, false);
-    engine::Button& privacyButton = button(e, &settingsPopUp, "PrivacyBtn", {0.5f, 1, 0, -530, 600, 150}, "Privacy");
-    engine::Button& rateButton = button(e, &settingsPopUp, "RateUsBtn", {0.5f, 1, 0, -720, 600, 150}, "Rate us");
-    engine::Button& settingsClose = button(e, &settingsPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "X");
+    engine::Object& settingsPopUp = panel(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 900, 1080}, kPanel, false);
+    label(e, &settingsPopUp, "Title", {0.5f, 1, 0, -100, 560, 120}, "Settings", 96, kTitle);
+    // Two switches side by side; each says on or off in a word as well as in its colour.
+    auto toggle = [&](const char* name, float x, const char* text, engine::Object*& on, engine::Object*& off) -> engine::Button& {
+        engine::Button& b = button(e, &settingsPopUp, name, {0.5f, 1, x, -330, 390, 200}, "");
+        label(e, &b.object(), "Label", {0.5f, 1, 0, -55, 360, 80}, text, 54, kInk);
+        on = &panel(e, &b.object(), std::string(name) == "SoundBtn" ? "SoundOnImage" : "VibrationOnImage",
+                    {0.5f, 0, 0, 50, 200, 70}, {0.3f, 0.8f, 0.4f, 1});
+        label(e, on, "Word", {0.5f, 0.5f, 0, 0, 190, 66}, "ON", 48, kInk);
+        off = &panel(e, &b.object(), std::string(name) == "SoundBtn" ? "SoundOffImage" : "VibrationOffImage",
+                     {0.5f, 0, 0, 50, 200, 70}, {0.9f, 0.35f, 0.35f, 1}, false);
+        label(e, off, "Word", {0.5f, 0.5f, 0, 0, 190, 66}, "OFF", 48, kInk);
+        return b;
+    };
+    engine::Object *soundOnPtr = nullptr, *soundOffPtr = nullptr, *vibrationOn = nullptr, *vibrationOff = nullptr;
+    engine::Button& soundButton = toggle("SoundBtn", -215, "Sound", soundOnPtr, soundOffPtr);
+    engine::Button& vibrationButton = toggle("VibrationBtn", 215, "Vibration", vibrationOn, vibrationOff);
+    engine::Object& soundOn = *soundOnPtr;
+    engine::Object& soundOff = *soundOffPtr;
+    label(e, &settingsPopUp, "GrownUps", {0.5f, 1, 0, -510, 800, 70}, "For grown-ups:", 48);
+    engine::Button& privacyButton = button(e, &settingsPopUp, "PrivacyBtn", {0.5f, 1, 0, -650, 600, 160}, "Privacy");
+    engine::Button& rateButton = button(e, &settingsPopUp, "RateUsBtn", {0.5f, 1, 0, -850, 600, 160}, "Rate us");
+    engine::Button& settingsClose = button(e, &settingsPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
 
     engine::Object& statsPopUp = panel(e, &canvas, "StatsPopUp", {0.5f, 0.5f, 0, 0, 880, 1100}, kPanel, false);
     label(e, &statsPopUp, "Title", {0.5f, 1, 0, -110, 760, 120}, "Statistics", 96, kTitle);
@@ -194,6 +209,8 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     b.PlayerLights = &lights;
     b.SoundOnImage = &soundOn;
     b.SoundOffImage = &soundOff;
+    b.VibrationOnImage = vibrationOn;
+    b.VibrationOffImage = vibrationOff;
     b.StatsBtn = &statsButton.object();
     b.settingsBtn = &settingsButton.object();
     b.MainMenuBtns = &mainButtons;
@@ -296,6 +313,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     bind(statsButton, [bp] { bp->Stats(); });
     bind(settingsButton, [bp] { bp->Settings(); });
     bind(soundButton, [bp] { bp->SoundOnOrOff(); });
+    bind(vibrationButton, [bp] { bp->VibrationOnOrOff(); });
     bind(privacyButton, [bp] { bp->Privacy(); });
     bind(rateButton, [bp] { bp->RateUs(); });
     bind(settingsClose, [bp] { bp->ExitSettings(); });

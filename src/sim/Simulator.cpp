@@ -10,7 +10,9 @@
 #include "game/menu/Btns.h"
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
+#include "platform/FilePrefsStore.h"
 #include "platform/FileSaveStore.h"
+#include "game/state/Preferences.h"
 #include "game/state/State.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
@@ -130,6 +132,10 @@ void Simulator::launch() {
         if (echoLog_) out_ << "log: " << line << '\n';
     };
     saves_->open(*engine_);
+    // The preferences live beside the progress, in a file of their own.
+    prefs_ = std::make_unique<platform::FilePrefsStore>(dir);
+    engine_->setPrefsStore(prefs_.get());
+    state::loadPreferences(*engine_);
     if (const engine::SceneDef* def = scene::find(sceneName_)) engine_->load(*def);
 }
 

@@ -70,6 +70,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<engine::SaveSystem> saves_;
+    std::unique_ptr<engine::PrefsStore> prefs_;
     std::unique_ptr<engine::Engine> engine_;
     Names names_;
     std::string sceneName_;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "game/state/Preferences.h"
 #include "game/state/State.h"
 
 namespace {
@@ -107,6 +108,8 @@ void Btns::onFirstFrame() {
         setShown(SoundOffImage, true);
     }
     applySkillText();
+    setShown(VibrationOnImage, state::Preferences.vibration);
+    setShown(VibrationOffImage, !state::Preferences.vibration);
 }
 
 void Btns::onFrame() {
@@ -148,6 +151,15 @@ void Btns::SoundOnOrOff() {
     setShown(SoundOnImage, on);
     setShown(SoundOffImage, !on);
     state::Btns.SoundOn = on;
+}
+
+void Btns::VibrationOnOrOff() {
+    click();
+    bool on = !state::Preferences.vibration;
+    state::Preferences.vibration = on;
+    setShown(VibrationOnImage, on);
+    setShown(VibrationOffImage, !on);
+    state::savePreferences(engine());
 }
 
 void Btns::Privacy() {
@@ -599,6 +611,8 @@ const engine::FieldTable<Btns>& Btns::fields() {
             .add("PlayerLights", &T::PlayerLights)
             .add("SoundOnImage", &T::SoundOnImage)
             .add("SoundOffImage", &T::SoundOffImage)
+            .add("VibrationOnImage", &T::VibrationOnImage)
+            .add("VibrationOffImage", &T::VibrationOffImage)
             .add("StatsBtn", &T::StatsBtn)
             .add("settingsBtn", &T::settingsBtn)
             .add("MainMenuBtns", &T::MainMenuBtns)
@@ -665,6 +679,7 @@ const engine::OpTable<Btns>& Btns::operations() {
                  {"DifficultyBtn", &T::DifficultyBtn},
                  {"ExitDifficultyBtn", &T::ExitDifficultyBtn},
                  {"SoundOnOrOff", &T::SoundOnOrOff},
+                 {"VibrationOnOrOff", &T::VibrationOnOrOff},
                  {"Privacy", &T::Privacy},
                  {"RateUs", &T::RateUs},
                  {"OnPlaySetUNactive", &T::OnPlaySetUNactive},

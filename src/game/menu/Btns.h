@@ -101,6 +101,10 @@ public:
     engine::Text* WorngAnswersTxt = nullptr;
     engine::Text* StatsHighScoreTxt = nullptr;
     engine::Text* BuyCharecterValueText = nullptr;
+    // Faces of the vibration switch (a preference of the player, kept beside the saved
+    // progress, not in it).
+    engine::Object* VibrationOnImage = nullptr;
+    engine::Object* VibrationOffImage = nullptr;
     // The two outgoing links, from the game's settings.
     std::string PrivacyLink;
     std::string RateUsLink;
@@ -124,6 +128,7 @@ public:
     void DifficultyBtn();
     void ExitDifficultyBtn();
     void SoundOnOrOff();
+    void VibrationOnOrOff();
     void Privacy();
     void RateUs();
     void OnPlaySetUNactive();

@@ -1,4 +1,5 @@
 #include "game/state/State.h"
+#include "game/state/Preferences.h"
 
 namespace state {
 
@@ -12,6 +13,7 @@ void resetAll() {
     GoogleAds = {};
     AdsInterstitial = {};
     AdsRewarded = {};
+    Preferences = {};
 }
 
 }  // namespace state
