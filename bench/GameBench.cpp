@@ -1,5 +1,8 @@
-// What the game costs: a frame of a run in the city, the same with a street ten times as
-// crowded, the question generator alone, and saving and loading the record.
+// What the game costs: a frame of a run in the city with the built-in player (a new run at
+// once when one ends, as a player restarts), the same with the street's crowd 1, 10 and 20
+// times as large, shown or hidden, a frame of the end screen, a scene rebuild, the question
+// generator alone, and saving and loading the record. Every frame benchmark also counts
+// the heap allocations of its frames.
 #include <benchmark/benchmark.h>
 
 #include "engine/ArtPack.h"
@@ -8,12 +11,11 @@
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "game/state/State.h"
-#include "game/street/DESTROYER.h"
-#include "game/street/SPAWNER.h"
-#include "scene/Pedestrians.h"
+#include "scene/Crowd.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
 #include "sim/Bot.h"
+#include "sim/HeapCount.h"
 
 namespace {
 
@@ -27,45 +29,100 @@ void settings() {
     done = true;
 }
 
-// A run with the bot playing; a new run at once when one ends, advertisements watched.
-void runFrames(benchmark::State& st, int crowd) {
+constexpr double kFrame = 1.0 / 60;
+
+// The player's side of a frame: an advertisement is watched through, the end screen's
+// restart is pressed, the bot plays.
+struct Player {
+    sim::Bot bot;
+    std::uint64_t scene = 0;
+    engine::Object* lose = nullptr;
+    engine::Button* restart = nullptr;
+    int restarts = 0;
+
+    void beforeFrame(engine::Engine& e) {
+        if (e.suspended()) e.ads().player.finish();
+        if (scene != e.sceneGeneration()) {
+            scene = e.sceneGeneration();
+            lose = e.find("UI/Run/LoseScreenPopUp");
+            engine::Object* r = e.find("UI/Run/LoseScreenPopUp/RestartBtn");
+            restart = r ? r->get<engine::Button>() : nullptr;
+        }
+        if (lose && lose->active() && restart) {
+            restart->invoke();
+            ++restarts;
+        }
+        bot.beforeFrame(e);
+    }
+};
+
+void allocationCounter(benchmark::State& st, std::int64_t before) {
+    std::int64_t after = sim::heapAllocations();
+    if (before >= 0 && st.iterations() > 0)
+        st.counters["allocs_per_frame"] = static_cast<double>(after - before) / static_cast<double>(st.iterations());
+}
+
+// A run with the bot playing in a street `crowd` times as crowded, shown or hidden.
+void BM_CityRun(benchmark::State& st) {
     settings();
     state::resetAll();
     engine::Engine e;
-    auto city = scene::find("city")->build;
-    e.load({"crowd", [&](engine::Engine& e) {
-                city(e);
-                for (int k = 1; k < crowd; ++k) {  // more spawners on the pavements, each with its remover
-        engine::Object& sp = e.create("ExtraSpawner" + std::to_string(k));
-        sp.setPosition({-100.0f, 0, 28.0f + 3.0f * k});  // a row of its own
-        sp.setEulerAngles({0, 90, 0});
-        auto& s = sp.add<SPAWNER>();
-        s.characters = scene::pedestrians();
-        s.deviation = 1;
-        engine::Object& r = e.create("ExtraRemover" + std::to_string(k));
-        r.setPosition({-83.0f, 0, 28.0f + 3.0f * k});
-        r.add<engine::Volume>(engine::Vec3{1, 3, 2.9f}, true, false);
-        r.add<DESTROYER>();
-                }
-            }});
-    sim::Bot bot;
-    bot.on = true;
+    e.load(scene::crowded(*scene::find("city"), static_cast<int>(st.range(0)), st.range(1) != 0));
+    Player player;
+    player.bot.on = true;
     e.find("UI/PlayPopUp/StartBtn")->get<engine::Button>()->invoke();
-    for (int i = 0; i < 600; ++i) e.frame(1.0 / 60);  // the crowd gathers
-    for (auto _ : st) {
-        if (e.suspended()) e.ads().player.finish();
-        bot.beforeFrame(e);
-        e.frame(1.0 / 60);
+    for (int i = 0; i < 1200; ++i) {  // the crowd gathers: the first pedestrians reach their remover
+        player.beforeFrame(e);
+        e.frame(kFrame);
     }
+    std::int64_t before = sim::heapAllocations();
+    for (auto _ : st) {
+        player.beforeFrame(e);
+        e.frame(kFrame);
+    }
+    allocationCounter(st, before);
     st.counters["objects"] = static_cast<double>(e.objectCount());
     st.counters["pedestrians"] = static_cast<double>(e.findComponents<engine::AnimationStarter>().size());
+    st.counters["restarts"] = player.restarts;
 }
+BENCHMARK(BM_CityRun)
+    ->ArgNames({"crowd", "hidden"})
+    ->ArgsProduct({{1, 10, 20}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
-void BM_CityFrame(benchmark::State& st) { runFrames(st, 1); }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMicrosecond);
+// The end screen after a question ran out, nobody pressing anything.
+void BM_CityEndScreen(benchmark::State& st) {
+    settings();
+    state::resetAll();
+    engine::Engine e;
+    e.load(*scene::find("city"));
+    e.find("UI/PlayPopUp/StartBtn")->get<engine::Button>()->invoke();
+    engine::Object* lose = e.find("UI/Run/LoseScreenPopUp");
+    for (int i = 0; i < 60 * 60 && !lose->active(); ++i) e.frame(kFrame);
+    for (int i = 0; i < 120; ++i) {
+        if (e.suspended()) e.ads().player.finish();
+        e.frame(kFrame);
+    }
+    if (!lose->active()) st.SkipWithError("the run did not end");
+    std::int64_t before = sim::heapAllocations();
+    for (auto _ : st) {
+        if (e.suspended()) e.ads().player.finish();
+        e.frame(kFrame);
+    }
+    allocationCounter(st, before);
+}
+BENCHMARK(BM_CityEndScreen)->Unit(benchmark::kMicrosecond);
 
-void BM_CityFrameTenfoldCrowd(benchmark::State& st) { runFrames(st, 10); }
-BENCHMARK(BM_CityFrameTenfoldCrowd)->Unit(benchmark::kMicrosecond);
+// What a restart costs: the city scene destroyed and built again.
+void BM_CitySceneRebuild(benchmark::State& st) {
+    settings();
+    state::resetAll();
+    engine::Engine e;
+    const engine::SceneDef& city = *scene::find("city");
+    e.load(city);
+    for (auto _ : st) e.load(city);
+}
+BENCHMARK(BM_CitySceneRebuild)->Unit(benchmark::kMicrosecond);
 
 void BM_QuestionGenerator(benchmark::State& st) {
     settings();

@@ -14,8 +14,10 @@
 #include "platform/FileSaveStore.h"
 #include "game/state/Preferences.h"
 #include "game/state/State.h"
+#include "scene/Crowd.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
+#include "sim/HeapCount.h"
 
 namespace sim {
 
@@ -230,6 +232,16 @@ int Simulator::runLine(const std::string& text, int line) {
         engine_->load(*def);
         return -1;
     }
+    if (cmd == "crowd") {
+        long long n;
+        bool usage = (!argCount(1) && !argCount(2)) || !parseInt(w[1], n) || n < 1 || n > 100 ||
+                     (argCount(2) && w[2] != "shown" && w[2] != "hidden");
+        if (usage) return fail(kError, line, "usage: crowd N [shown|hidden] (N from 1 to 100)");
+        const engine::SceneDef* def = scene::find(sceneName_);
+        if (!def) return fail(kError, line, "unknown scene '" + sceneName_ + "'");
+        engine_->load(scene::crowded(*def, static_cast<int>(n), argCount(2) && w[2] == "hidden"));
+        return -1;
+    }
     if (cmd == "seed") {
         std::uint64_t s;
         if (!argCount(1) || !parseUnsigned(w[1], s)) return fail(kError, line, "usage: seed N");
@@ -402,6 +414,7 @@ int Simulator::runLine(const std::string& text, int line) {
         };
         if (!state::MainPlayer.GameStarted) startRun();
         double dt = 1.0 / fps_;
+        std::int64_t allocations = sim::heapAllocations();
         auto t0 = std::chrono::steady_clock::now();
         std::uint64_t seen = 0;
         engine::Object* lose = nullptr;
@@ -419,10 +432,17 @@ int Simulator::runLine(const std::string& text, int line) {
             engine_->frame(dt);
         }
         double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / n;
+        std::int64_t allocated = sim::heapAllocations();
         bot_.on = wasOn;
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.0f", ns);
         out_ << "bench_frames=" << n << "\nbench_ns_per_frame=" << buf << "\n";
+        if (allocations >= 0) {
+            std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(allocated - allocations) / static_cast<double>(n));
+            out_ << "bench_allocs_per_frame=" << buf << "\n";
+        } else {
+            out_ << "bench_allocs_per_frame=n/a\n";
+        }
         out_.flush();
         return -1;
     }

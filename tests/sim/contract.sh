@@ -25,6 +25,7 @@ check bad-frames 2 "line 1: usage: frames N" 'frames -3'
 check failed-expect 1 "line 3: expected Gameplay.avatarMovmantSpeed == 6" $'# comment\n\nexpect Gameplay.avatarMovmantSpeed == 6'
 check failed-until 1 "line 1: Gameplay.Score > 1 did not hold" 'until Gameplay.Score > 1 max 1'
 check unknown-scene 2 "unknown scene 'moon'" 'scene moon'
+check bad-crowd 2 "line 1: usage: crowd N" 'crowd 0'
 
 # Standard input: each line runs as soon as it is read, and output is flushed.
 out=$(printf 'print Gameplay.avatarMovmantSpeed\nstart\nframes 60\nprint Gameplay.gameStarted\n' | "$sim" --scene straight --save-dir "$tmp/save")
@@ -34,5 +35,13 @@ else
     echo "ok   stdin"
 fi
 
-echo "$(( 8 - fails )) passed, $fails failed"
+# The benchmark verb on a crowded street prints its three figures.
+out=$(printf 'crowd 2\nbench 30\n' | "$sim" --save-dir "$tmp/save" | cut -d= -f1 | tr '\n' ' ')
+if [ "$out" != "bench_frames bench_ns_per_frame bench_allocs_per_frame " ]; then
+    echo "FAIL bench: $out"; fails=$((fails + 1))
+else
+    echo "ok   bench"
+fi
+
+echo "$(( 10 - fails )) passed, $fails failed"
 [ "$fails" = 0 ]

@@ -15,7 +15,9 @@
 #include "game/street/SPAWNER.h"
 #include "game/street/WalkingPeople.h"
 #include "game/street/poses.h"
+#include "scene/Crowd.h"
 #include "scene/Pedestrians.h"
+#include "scene/Scenes.h"
 
 using engine::Engine;
 using engine::Object;
@@ -125,6 +127,40 @@ TEST(Spawner, PedestriansWalkIntoARemoverAndTheCountStaysBounded) {
     // Spawns every 1 to 3 s, each gone after walking 12 units at 1.15 to 1.35 units a second.
     EXPECT_LE(most, 2u + 11u);
     EXPECT_GT(w.engine.random().draws(), 200u);
+}
+
+// The crowded street of the benchmarks and of the simulator's `crowd N`: N spawners whose
+// pedestrians all walk into a remover, so the street holds about N times the crowd; hidden,
+// none of it starts or spawns.
+TEST(Crowd, NTimesTheSpawnersAndTheirPedestriansOrNoneOfItHidden) {
+    struct Case {
+        int times;
+        bool hidden;
+    };
+    std::size_t single = 0;
+    for (Case c : {Case{1, false}, Case{4, false}, Case{4, true}}) {
+        World w(scene::crowded(*scene::find("city"), c.times, c.hidden).build);
+        auto spawners = w.engine.findComponents<SPAWNER>();
+        ASSERT_EQ(spawners.size(), static_cast<std::size_t>(c.times)) << c.times;
+        std::size_t most = 0, at40 = 0;
+        for (int s = 1; s <= 90; ++s) {
+            w.seconds(1);
+            most = std::max(most, spawned(w.engine).size());
+            if (s == 40) at40 = spawned(w.engine).size();
+        }
+        if (c.hidden) {
+            EXPECT_EQ(most, 0u);
+            for (SPAWNER* sp : spawners) EXPECT_EQ(sp->timeCounter, 0.0f);
+            continue;
+        }
+        // Thirteen to fifteen seconds from a spawner to its remover, one spawn every 1 to 3 s.
+        EXPECT_GE(at40, 4u * c.times) << c.times;
+        EXPECT_LE(most, 16u * c.times) << c.times;
+        if (c.times == 1) single = at40;
+        if (c.times > 1) {
+            EXPECT_GT(at40, 2 * single) << c.times;
+        }
+    }
 }
 
 TEST(Remover, RemovesWhateverEntersWhateverItsTag) {

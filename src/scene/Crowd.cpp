@@ -1,0 +1,37 @@
+#include "scene/Crowd.h"
+
+#include <string>
+
+#include "engine/Contacts.h"
+#include "game/street/DESTROYER.h"
+#include "game/street/SPAWNER.h"
+#include "scene/Pedestrians.h"
+
+namespace scene {
+
+engine::SceneDef crowded(const engine::SceneDef& base, int times, bool hidden) {
+    auto build = base.build;
+    return {base.name, [build, times, hidden](engine::Engine& e) {
+                if (build) build(e);
+                engine::Object& crowd = e.create("Crowd");
+                // West of the city and north of the lobby street: nothing the runner meets.
+                for (int k = 1; k < times; ++k) {
+                    engine::Object& sp = e.create("Spawner" + std::to_string(k), &crowd);
+                    sp.setPosition({-100.0f, 0, 28.0f + 3.0f * k});
+                    sp.setEulerAngles({0, 90, 0});
+                    auto& s = sp.add<SPAWNER>();
+                    s.characters = pedestrians();
+                    s.deviation = 1;
+                    engine::Object& r = e.create("Remover" + std::to_string(k), &crowd);
+                    r.setPosition({-83.0f, 0, 28.0f + 3.0f * k});
+                    r.add<engine::Volume>(engine::Vec3{1, 3, 2.9f}, true, false);
+                    r.add<DESTROYER>();
+                }
+                if (hidden) {
+                    crowd.setShown(false);
+                    if (engine::Object* life = e.find("City/StreetLife")) life->setShown(false);
+                }
+            }};
+}
+
+}  // namespace scene
