@@ -64,6 +64,12 @@ public:
     // The component save system, if the game has one: it collects the records before a
     // scene goes away and hands them out after a scene is built, before the creation steps.
     void setSaveSystem(SaveSystem* saves) { saves_ = saves; }
+    SaveSystem* saveSystem() const { return saves_; }
+    // Empty while the progress is saved; else the one sentence the menu shows about it.
+    const std::string& saveStatus() const {
+        static const std::string none;
+        return saves_ ? saves_->status() : none;
+    }
     // Where the player's preferences are kept, if anywhere (tests and replays keep none).
     void setPrefsStore(PrefsStore* prefs) { prefs_ = prefs; }
     PrefsStore* prefsStore() const { return prefs_; }

@@ -1,12 +1,14 @@
 #include "platform/FileSaveStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 namespace platform {
@@ -27,8 +29,18 @@ bool makeDirs(const std::string& dir) {
 
 bool exists(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return lstat(path.c_str(), &st) == 0;
 }
+
+// "permission denied on /home/ann/.local/share/numberstreet/save.json"
+std::string problem(int err, const std::string& where) {
+    std::string what = std::strerror(err);
+    if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z' && (what.size() < 2 || what[1] < 'A' || what[1] > 'Z'))
+        what[0] = static_cast<char>(what[0] - 'A' + 'a');
+    return what + " on " + where;
+}
+
+std::string megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 }  // namespace
 
 std::string defaultSaveDir() {
@@ -39,58 +51,137 @@ std::string defaultSaveDir() {
 
 FileSaveStore::FileSaveStore(std::string dir) : dir_(std::move(dir)), path_(dir_ + "/save.json") {}
 
-std::optional<std::string> FileSaveStore::read() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+FileSaveStore::~FileSaveStore() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // the lock goes with it
 }
 
-bool FileSaveStore::write(const std::string& text) {
-    if (!makeDirs(dir_)) return false;
-    std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return false;
+// The first read takes the folder: a lock on the folder itself, held while this store
+// lives. Temporary files left by a copy that was killed while saving are removed then.
+void FileSaveStore::claim() {
+    if (claimed_) return;
+    claimed_ = true;
+    if (!makeDirs(dir_)) return;  // the first write says what is wrong
+    lockFd_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFd_ < 0) return;
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            heldElsewhere_ = "the game is already running with this save folder (" + dir_ + ")";
+        ::close(lockFd_);
+        lockFd_ = -1;
+        return;
+    }
+    if (DIR* d = ::opendir(dir_.c_str())) {
+        while (dirent* ent = ::readdir(d)) {
+            std::string name = ent->d_name;
+            if (name == "save.json.tmp" || name.rfind("save.json.tmp-", 0) == 0) ::unlink((dir_ + "/" + name).c_str());
+        }
+        ::closedir(d);
+    }
+}
+
+engine::SaveRead FileSaveStore::read() {
+    using engine::SaveRead;
+    claim();
+    auto withLock = [this](SaveRead r) {
+        r.readOnly = heldElsewhere_;
+        return r;
+    };
+    int err = fault("open");
+    // Non-blocking, so that a pipe standing in for the file cannot hang the launch.
+    int fd = err ? -1 : ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && !err) err = errno;
+    if (fd < 0) {
+        if (err == ENOENT) return withLock(SaveRead::missing());
+        return withLock(SaveRead::couldNotRead(problem(err, path_)));
+    }
+    auto setAside = [&](const std::string& why) {
+        ::close(fd);
+        if (!heldElsewhere_.empty()) return withLock(SaveRead::couldNotRead(why));
+        engine::SaveAside aside = keepAside();
+        if (!aside.ok) return withLock(SaveRead::couldNotRead(why + "; " + aside.error));
+        return withLock(SaveRead::unusable(why + "; it was kept as " + aside.where));
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        ::close(fd);
+        return withLock(SaveRead::couldNotRead(problem(err, path_)));
+    }
+    if (!S_ISREG(st.st_mode)) return setAside(path_ + " is not a file");
+    if (static_cast<unsigned long long>(st.st_size) > kMaxBytes)
+        return setAside(path_ + " is larger than " + megabytes(kMaxBytes));
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        err = fault("read");
+        ssize_t n = err ? -1 : ::read(fd, buf, sizeof buf);
+        if (n < 0 && !err) err = errno;
+        if (n < 0 && err == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return withLock(SaveRead::couldNotRead(problem(err, path_)));
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > kMaxBytes) return setAside(path_ + " is larger than " + megabytes(kMaxBytes));
+    }
+    ::close(fd);
+    return withLock(SaveRead::ok(std::move(text)));
+}
+
+engine::SaveWrite FileSaveStore::write(const std::string& text) {
+    using engine::SaveWrite;
+    if (!heldElsewhere_.empty()) return SaveWrite::failed(heldElsewhere_);
+    if (!makeDirs(dir_)) return SaveWrite::failed(problem(errno, dir_));
+    // A name of this save's own, made exclusively: two writers never share a file.
+    std::string tmp = path_ + ".tmp-XXXXXX";
+    int err = fault("create");
+    int fd = err ? -1 : ::mkstemp(tmp.data());
+    if (fd < 0) return SaveWrite::failed(problem(err ? err : errno, dir_));
+    auto fail = [&](int e) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        return SaveWrite::failed(problem(e, path_));
+    };
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        err = fault("write");
+        ssize_t n = err ? -1 : ::write(fd, p, left);
+        if (n < 0 && !err) err = errno;
         if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
+            if (err == EINTR) continue;
+            return fail(err);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    err = fault("sync");
+    if (err || ::fsync(fd) != 0) return fail(err ? err : errno);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
     if (beforeRename) beforeRename();
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    err = fault("rename");
+    if (err || ::rename(tmp.c_str(), path_.c_str()) != 0) return fail(err ? err : errno);
     // The rename itself reaches the disk with the directory.
-    int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+    int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    return true;
+    return SaveWrite::done();
 }
 
-std::string FileSaveStore::keepAside() {
+engine::SaveAside FileSaveStore::keepAside() {
     std::string aside;
     for (int n = 1;; ++n) {
         aside = path_ + ".unreadable-" + std::to_string(n);
         if (!exists(aside)) break;
     }
-    if (::rename(path_.c_str(), aside.c_str()) != 0) return path_;
-    return aside;
+    int err = fault("aside");
+    if (err || ::rename(path_.c_str(), aside.c_str()) != 0) return {false, {}, problem(err ? err : errno, path_)};
+    return {true, aside, {}};
 }
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 // The save store on a file system: one file in a save directory, replaced atomically (a
-// temporary file, flushed to disk, renamed over the old one), so a crash or a power cut
-// leaves the old record or the new one, never a torn one.
+// temporary file of its own, flushed to disk, renamed over the old one), so a crash or a
+// power cut leaves the old record or the new one, never a torn one. The folder is held
+// with an advisory lock from the first read: a second copy of the game on the same folder
+// reads but never writes. One per game process.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -16,18 +19,34 @@ std::string defaultSaveDir();
 
 class FileSaveStore : public engine::SaveStore {
 public:
+    // A save file larger than this is no record of ours: it is kept aside unread.
+    static constexpr std::size_t kMaxBytes = 1 << 20;
+
     explicit FileSaveStore(std::string dir);
-    std::optional<std::string> read() override;
-    bool write(const std::string& text) override;
-    std::string keepAside() override;
+    ~FileSaveStore() override;
+    FileSaveStore(const FileSaveStore&) = delete;
+    FileSaveStore& operator=(const FileSaveStore&) = delete;
+
+    engine::SaveRead read() override;
+    engine::SaveWrite write(const std::string& text) override;
+    engine::SaveAside keepAside() override;
 
     const std::string& path() const { return path_; }
+    const std::string& dir() const { return dir_; }
     // For tests: runs after the new text is on disk and before it replaces the old one.
     std::function<void()> beforeRename;
+    // For tests, the file layer's faults: asked before each step ("open", "read", "create",
+    // "write", "sync", "rename", "aside"); a non-zero errno makes the step fail with it.
+    std::function<int(const std::string& step)> failStep;
 
 private:
+    void claim();
+    int fault(const char* step) const { return failStep ? failStep(step) : 0; }
     std::string dir_;
     std::string path_;
+    int lockFd_ = -1;
+    bool claimed_ = false;
+    std::string heldElsewhere_;  // why this store may not write, when another copy holds the folder
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
+#include "scene/SaveNotice.h"
 #include "scene/Settings.h"
 #include "scene/StartCalls.h"
 
@@ -55,6 +56,14 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Button& settingsButton = button(e, &menu, "settingsBtn", {1, 1, -110, -240, 170, 130}, "Set");
     engine::Object& avatarPanel = panel(e, &menu, "AvatarPanel", {0.5f, 0.5f, 0, -170, 640, 90}, {0, 0, 0, 0.35f});
     label(e, &avatarPanel, "Hint", {0.5f, 0.5f, 0, 0, 620, 80}, "your runner", 48);
+    // Said on the menu while the progress cannot be saved: a strip above the banner, clear
+    // of every control.
+    engine::Object& saveNotice = uiObject(e, &menu, "SaveNotice");
+    engine::Object& noticePanel =
+        panel(e, &saveNotice, "Panel", {0.5f, 0, 0, 190, 1040, 80}, {0.5f, 0.1f, 0.1f, 0.9f}, false);
+    SaveNotice& notice = saveNotice.add<SaveNotice>();
+    notice.panel = &noticePanel;
+    notice.text = &label(e, &noticePanel, "Text", {0.5f, 0.5f, 0, 0, 1010, 70}, "", 38);
 
     engine::Object& settingsPopUp = panel(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 900, 1080}, kPanel, false);
     label(e, &settingsPopUp, "Title", {0.5f, 1, 0, -100, 560, 120}, "Settings", 96, kTitle);

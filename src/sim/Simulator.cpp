@@ -126,7 +126,6 @@ void Simulator::launch() {
     std::string dir = options_.saveDir.empty() ? platform::defaultSaveDir() : options_.saveDir;
     saveDir_ = dir;
     saves_ = std::make_unique<engine::SaveSystem>(std::make_unique<platform::FileSaveStore>(dir));
-    launchSave_ = saves_->store().read();
     engine_->setSaveSystem(saves_.get());
     engine_->ads().settings.loadDelay = scene::settings().adLoadDelay;
     engine_->ads().settings.fill = adsFill_;
@@ -139,6 +138,7 @@ void Simulator::launch() {
     engine_->setPrefsStore(prefs_.get());
     state::loadPreferences(*engine_);
     if (const engine::SceneDef* def = scene::find(sceneName_)) engine_->load(*def);
+    launchSave_ = saves_->openedText();
 }
 
 void Simulator::advance(long frames) {

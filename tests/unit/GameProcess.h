@@ -20,15 +20,15 @@ class DiskStore : public engine::SaveStore {
 public:
     explicit DiskStore(std::optional<std::string>& disk, std::optional<std::string>& aside)
         : disk_(disk), aside_(aside) {}
-    std::optional<std::string> read() override { return disk_; }
-    bool write(const std::string& t) override {
+    engine::SaveRead read() override { return disk_ ? engine::SaveRead::ok(*disk_) : engine::SaveRead::missing(); }
+    engine::SaveWrite write(const std::string& t) override {
         disk_ = t;
-        return true;
+        return engine::SaveWrite::done();
     }
-    std::string keepAside() override {
+    engine::SaveAside keepAside() override {
         aside_ = disk_;
         disk_.reset();
-        return "aside";
+        return {true, "aside", {}};
     }
 
 private:

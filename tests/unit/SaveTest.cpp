@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SaveFile, AWriterKilledBeforeTheRenameLeavesTheOldRecord) {
     TempDir dir;
     platform::FileSaveStore store(dir.path.string());
-    ASSERT_TRUE(store.write("old record"));
+    ASSERT_TRUE(store.write("old record").ok);
     std::mt19937 rng(3);
     for (int round = 0; round < 20; ++round) {
         std::string next = "new record " + std::to_string(round) + std::string(rng() % 50000, 'x');
@@ -227,8 +227,8 @@ TEST(SaveFile, AWriterKilledBeforeTheRenameLeavesTheOldRecord) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
-        EXPECT_EQ(store.read().value(), round == 0 ? "old record" : "kept " + std::to_string(round - 1));
-        ASSERT_TRUE(store.write("kept " + std::to_string(round)));
+        EXPECT_EQ(store.read().text, round == 0 ? "old record" : "kept " + std::to_string(round - 1));
+        ASSERT_TRUE(store.write("kept " + std::to_string(round)).ok);
     }
 }
 
@@ -236,7 +236,7 @@ TEST(SaveFile, AWriterKilledAtARandomMomentLeavesTheOldOrTheNewRecordWhole) {
     TempDir dir;
     platform::FileSaveStore store(dir.path.string());
     std::string a(200000, 'a'), b(300000, 'b');
-    ASSERT_TRUE(store.write(a));
+    ASSERT_TRUE(store.write(a).ok);
     std::mt19937 rng(11);
     for (int round = 0; round < 12; ++round) {
         pid_t child = fork();
@@ -248,7 +248,7 @@ TEST(SaveFile, AWriterKilledAtARandomMomentLeavesTheOldOrTheNewRecordWhole) {
         usleep(1000 + rng() % 20000);
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        std::string got = store.read().value();
+        std::string got = store.read().text;
         EXPECT_TRUE(got == a || got == b) << "torn record of " << got.size() << " bytes";
     }
 }

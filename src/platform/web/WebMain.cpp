@@ -27,8 +27,8 @@ namespace {
 class BrowserSaveStore : public platform::FileSaveStore {
 public:
     using FileSaveStore::FileSaveStore;
-    bool write(const std::string& text) override {
-        bool ok = FileSaveStore::write(text);
+    engine::SaveWrite write(const std::string& text) override {
+        engine::SaveWrite ok = FileSaveStore::write(text);
         EM_ASM(FS.syncfs(false, function(err) { if (err) console.warn('saving to the browser failed', err); }););
         return ok;
     }
@@ -236,9 +236,9 @@ int main(int argc, char** argv) {
     game.saves = std::make_unique<engine::SaveSystem>(std::make_unique<BrowserSaveStore>("/save"));
     game.engine->setSaveSystem(game.saves.get());
     game.engine->ads().settings.loadDelay = settings.adLoadDelay;
-    game.replay.save = game.saves->store().read();
     game.saves->open(*game.engine);
     game.engine->load(*scene::find(sceneName));
+    game.replay.save = game.saves->openedText();
     game.replay.scene = sceneName;
     game.replay.seed = config.seed;
     int fw, fh;
