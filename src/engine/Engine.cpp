@@ -127,7 +127,6 @@ void Engine::frame(double dt) {
     //    loads and callbacks, which reach the game on its own thread.
     pointer_.beginFrame();
     ads_.update(time_);
-    uiEvents_.frame(*this);  // a press and a release on the same button click it
 
     // 1. Contacts that began since the last frame, as a physics step runs before the
     //    per-frame steps. Positions are those the last frame left.
@@ -167,7 +166,15 @@ void Engine::frame(double dt) {
     // 4. Timed sequences whose wait is over, one after the other.
     scheduler_.resumeDue();
 
-    // 5. Removals, which wait for the end of the frame so that nothing is destroyed while
+    // 5. Clicks: a press and a release on the same button click it, on the interface as
+    //    this frame left it. They come after the steps and sequences so that a click's
+    //    effects reach the per-frame steps from the next frame on: an answer does not move
+    //    the runner in the frame of the tap, the start tap's requests are read in the next
+    //    frame. A sequence that a click starts runs its first step at once, as every
+    //    started sequence does.
+    uiEvents_.frame(*this);
+
+    // 6. Removals, which wait for the end of the frame so that nothing is destroyed while
     //    the scene is walked; then a requested reload of the scene.
     if (removalsPending_) removeMarked();
     if (reloadRequested_) {

@@ -55,6 +55,12 @@ Button* UiEvents::hit(Engine& e, float x, float y) {
     const auto& all = e.components();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Component* c = *it;
+        if (auto* modal = dynamic_cast<Modal*>(c)) {
+            // Everything above a shown modal pop-up was looked at already; what lies
+            // behind it takes no tap.
+            if (modal->enabled() && c->object().active()) return nullptr;
+            continue;
+        }
         auto* button = dynamic_cast<Button*>(c);
         auto* image = button ? nullptr : dynamic_cast<Image*>(c);
         if (!button && (!image || image->color.a <= 0)) continue;
@@ -67,6 +73,39 @@ Button* UiEvents::hit(Engine& e, float x, float y) {
         return button->interactable && button->enabled() ? button : nullptr;
     }
     return nullptr;
+}
+
+std::vector<UiEvents::SeenButton> UiEvents::tappableButtons(Engine& e) {
+    std::vector<SeenButton> out;
+    for (Component* c : e.components()) {
+        auto* b = dynamic_cast<Button*>(c);
+        if (!b || !b->interactable || !b->enabled() || !b->object().active() || !b->object().get<Rect>()) continue;
+        ScreenRect r = screenRect(b->object(), e.screenWidth(), e.screenHeight());
+        if (hit(e, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) != b) continue;
+        out.push_back({b, b->object().path(), r});
+    }
+    return out;
+}
+
+std::vector<UiEvents::SeenText> UiEvents::visibleTexts(Engine& e) {
+    const auto& objects = e.objects();
+    // The renderer draws the objects in this order; a dimming pop-up hides what came before.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Modal* m = objects[i]->get<Modal>();
+        if (m && m->enabled() && m->dim.a > 0 && objects[i]->active()) from = i;
+    }
+    std::vector<SeenText> out;
+    for (std::size_t i = from; i < objects.size(); ++i) {
+        const Object& o = *objects[i];
+        if (!o.active() || !o.get<Rect>()) continue;
+        ScreenRect r = screenRect(o, e.screenWidth(), e.screenHeight());
+        if (const Button* b = o.get<Button>(); b && b->enabled() && !b->label.empty())
+            out.push_back({&o, o.path(), b->label, r});
+        if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0)
+            out.push_back({&o, o.path(), t->text, r});
+    }
+    return out;
 }
 
 void UiEvents::frame(Engine& e) {

@@ -38,6 +38,15 @@ public:
     Color color;
 };
 
+// Makes a pop-up modal: while it is shown, the whole screen behind it is dimmed by `dim`
+// (which may be clear) and takes no taps; only what lies on the pop-up or above it does.
+class Modal : public Component {
+public:
+    Modal() = default;
+    explicit Modal(Color d) : dim(d) {}
+    Color dim{0.02f, 0.03f, 0.08f, 0.62f};
+};
+
 class Text : public Component {
 public:
     Text() = default;
@@ -99,10 +108,30 @@ class Engine;
 // interactable button click it. The swipe input still reads the raw pointer.
 class UiEvents {
 public:
+    // A button a player could tap now and a text a player can read now, with the
+    // rectangle each takes on the screen.
+    struct SeenButton {
+        Button* button;
+        std::string path;
+        ScreenRect rect;
+    };
+    struct SeenText {
+        const Object* object;
+        std::string path;
+        std::string text;
+        ScreenRect rect;
+    };
+    // Every button whose centre would take a tap now, in creation order.
+    static std::vector<SeenButton> tappableButtons(Engine& e);
+    // Every text and button label on a shown widget, in drawing order, leaving out what
+    // lies behind the dim of the topmost modal pop-up.
+    static std::vector<SeenText> visibleTexts(Engine& e);
+
     // The button under a point, topmost first (the one created last), or nullptr.
     static Button* hit(Engine& e, float x, float y);
     static ScreenRect screenRect(const Object& o, int screenW, int screenH);
-    // Start of a frame, after the pointer's events: press remembers, release clicks.
+    // After the frame's steps and sequences: a press remembers the button under it, a
+    // release on that same button clicks it.
     void frame(Engine& e);
     void reset() { pressed_ = nullptr; }
 

@@ -448,6 +448,9 @@ void Renderer::drawUi(engine::Engine& e, int width, int height) {
         const engine::Object& o = *up;
         if (!o.active() || !o.get<engine::Rect>()) continue;
         engine::ScreenRect r = engine::UiEvents::screenRect(o, width, height);
+        // A modal pop-up dims everything drawn before it.
+        if (auto* m = o.get<engine::Modal>(); m && m->enabled() && m->dim.a > 0)
+            rect(ui_, {0, 0, static_cast<float>(width), static_cast<float>(height)}, m->dim, su, sv);
         if (auto* img = o.get<engine::Image>(); img && img->color.a > 0) {
             if (o.name() == "BannerPlace") continue;
             rect(ui_, r, img->color, su, sv);

@@ -147,7 +147,7 @@ void Simulator::advance(long frames) {
         if (engine_->suspended()) {
             // The advertisement is a screen of its own: the game waits until it ends.
             if (!toldSuspended_)
-                err_ << "numberstreet-sim: an advertisement is shown; no game time passes until it ends" << std::endl;
+                err_ << options_.program << ": an advertisement is shown; no game time passes until it ends" << std::endl;
             toldSuspended_ = true;
             return;
         }
@@ -196,7 +196,7 @@ void Simulator::reportFrame() {
 }
 
 int Simulator::fail(int status, int line, const std::string& message) {
-    err_ << "numberstreet-sim: line " << line << ": " << message << std::endl;
+    err_ << options_.program << ": line " << line << ": " << message << std::endl;
     return status;
 }
 
@@ -323,17 +323,16 @@ int Simulator::runLine(const std::string& text, int line) {
         std::vector<const engine::FieldAccess*> fs;
         if (w.size() == 2 && w[1] == "buttons") {
             // Every button a player could tap now, with its rectangle in screen pixels.
-            for (engine::Button* b : engine_->findComponents<engine::Button>()) {
-                if (!b->interactable || !b->enabled() || !b->object().active() || !b->object().get<engine::Rect>())
-                    continue;
-                engine::ScreenRect c =
-                    engine::UiEvents::screenRect(b->object(), engine_->screenWidth(), engine_->screenHeight());
-                if (engine::UiEvents::hit(*engine_, (c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2) != b) continue;
-                engine::ScreenRect r =
-                    engine::UiEvents::screenRect(b->object(), engine_->screenWidth(), engine_->screenHeight());
-                out_ << "button " << b->object().path() << ' ' << std::lround(r.x0) << ' ' << std::lround(r.y0) << ' '
-                     << std::lround(r.x1) << ' ' << std::lround(r.y1) << '\n';
-            }
+            for (const auto& b : engine::UiEvents::tappableButtons(*engine_))
+                out_ << "button " << b.path << ' ' << std::lround(b.rect.x0) << ' ' << std::lround(b.rect.y0) << ' '
+                     << std::lround(b.rect.x1) << ' ' << std::lround(b.rect.y1) << '\n';
+            out_.flush();
+            return -1;
+        }
+        if (w.size() == 2 && w[1] == "texts") {
+            // Every text a player can read now, in drawing order (button labels too).
+            for (const auto& t : engine::UiEvents::visibleTexts(*engine_))
+                out_ << "text " << t.path << ' ' << engine::jsonQuote(t.text) << '\n';
             out_.flush();
             return -1;
         }

@@ -22,6 +22,8 @@ struct Options {
     std::string scene;
     std::uint64_t seed = 1;
     std::string saveDir;
+    // The program that runs the script, named in its messages.
+    std::string program = "numberstreet-sim";
 };
 
 class Simulator {

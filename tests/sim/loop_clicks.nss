@@ -21,6 +21,9 @@ expect MainPlayer.QustionTimePopUp == hidden
 until Btns.MainWrongAnswers == 1 max 3
 expect MainPlayer.LastChancePopUp == shown
 click UI/Run/LastChancePopUp/GiveUpBtn
+# a click's effects reach the runner in the next frame
+expect MainPlayer.LastChancePopUp == shown
+frames 1
 expect MainPlayer.LastChancePopUp == hidden
 expect MainPlayer.LoseScreenPopUp == hidden
 until MainPlayer.LoseScreenPopUp == shown max 2

@@ -112,7 +112,12 @@ TEST(Controls, EveryBoundControlDoesWhatItSays) {
          [](Ui& u) { return state::GoogleAds.WhatRewardToGet == 2 && u.engine->suspended(); }},
         {"UI/Run/LastChancePopUp/GiveUpBtn", {"UI/Menu/MainMenuBtns/PlayBtn", "UI/PlayPopUp/StartBtn"},
          [](Ui& u) { u.at("UI/Run/LastChancePopUp").setShown(true); },
-         [](Ui&) { return !state::MainPlayer.GiveUpActivate && !state::MainPlayer.GameStartedStartLevelCoroutine; }},
+         [](Ui& u) {
+             // The give-up request is read by the runner in the frame after the tap.
+             if (!state::MainPlayer.GiveUpActivate) return false;
+             u.frames(1);
+             return !state::MainPlayer.GiveUpActivate && !state::MainPlayer.GameStartedStartLevelCoroutine;
+         }},
         {"UI/Run/LoseScreenPopUp/ExtraLifeBtn", {"UI/Menu/MainMenuBtns/PlayBtn", "UI/PlayPopUp/StartBtn"},
          [](Ui& u) {
              u.frames(40);

@@ -165,6 +165,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     sim::Options options;
+    options.program = "numberstreet";
     options.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     std::string script, settingsFile = platform::executableDir() + "/settings.json";
     int width = 540, height = 960;
