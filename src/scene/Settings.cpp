@@ -1,8 +1,11 @@
 #include "scene/Settings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/JsonDepth.h"
 
 namespace scene {
 
@@ -17,14 +20,49 @@ const GameSettings& settings() { return current(); }
 void setSettings(const GameSettings& s) { current() = s; }
 
 bool loadSettings(const std::string& path, GameSettings& out, std::string& problem) {
+    std::string text;
+    if (!readSettingsFile(path, text, problem)) return false;
+    return parseSettings(text, out, problem);
+}
+
+bool readSettingsFile(const std::string& path, std::string& text, std::string& problem) {
+    // Only a regular file is read, and no more of it than the cap: a link to a device or a
+    // file of gigabytes is refused before it is read.
+    std::error_code ec;
+    auto st = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(st)) {
+        problem = "cannot be read";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(st)) {
+        problem = "is not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         problem = "cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    text.assign(kSettingsMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        problem = "cannot be read";
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kSettingsMaxBytes) {
+        problem = "is larger than 1 MB";
+        return false;
+    }
+    return true;
+}
+
+bool parseSettings(const std::string& contents, GameSettings& out, std::string& problem) {
+    if (!engine::jsonDepthWithin(contents, engine::kJsonDepthLimit)) {
+        problem = "nests deeper than " + std::to_string(engine::kJsonDepthLimit) + " levels";
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(contents, nullptr, false);
     if (!j.is_object()) {
         problem = "is not a JSON object";
         return false;

@@ -3,6 +3,7 @@
 // are built.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace scene {
@@ -17,8 +18,14 @@ struct GameSettings {
     double adLoadDelay = 0.5;
 };
 
+// A settings file larger than this is refused unread.
+inline constexpr std::size_t kSettingsMaxBytes = 1 << 20;
+
 // Reads a settings file; false with the reason when it is missing or malformed.
 bool loadSettings(const std::string& path, GameSettings& out, std::string& problem);
+// The two halves: the file's text (a regular file within the cap), and what it says.
+bool readSettingsFile(const std::string& path, std::string& text, std::string& problem);
+bool parseSettings(const std::string& text, GameSettings& out, std::string& problem);
 
 const GameSettings& settings();
 void setSettings(const GameSettings& s);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <random>
 
 #include "GameProcess.h"
@@ -58,7 +59,7 @@ TEST(SavedRecord, EveryFieldRoundTripsThroughARelaunch) {
     g.btns().MyHighScore = 1234.5677f;
     for (int i = 0; i < 18; ++i) {
         g.btns().CharaectersBuyMatrixSaveSystemUsing[i] = i == 7;
-        g.btns().CharaectersBuyMatrixSaveSystemBought[i] = i % 3 ? 0 : 50000;
+        g.btns().CharaectersBuyMatrixSaveSystemBought[i] = i % 3 ? 0 : static_cast<int>(g.btns().CharectersBuyMatrix[i][2]);
     }
     std::string saved = g.btns().OnSave();
     EXPECT_NE(saved.find("\"MyScore\":1234.5677,"), std::string::npos) << saved;
@@ -70,7 +71,7 @@ TEST(SavedRecord, EveryFieldRoundTripsThroughARelaunch) {
     EXPECT_EQ(b.MyCoins, -15);
     EXPECT_EQ(mp.GamplayChoose, 4);
     EXPECT_EQ(g.btns().CharectersBuyMatrix[7][1], 1.0f);  // the table follows the arrays
-    EXPECT_EQ(g.btns().CharectersBuyMatrix[3][2], 50000.0f);
+    EXPECT_EQ(g.btns().CharectersBuyMatrix[3][2], 20000.0f);
     EXPECT_TRUE(g.at("Avatars/Avatar7").shown());
 }
 
@@ -201,7 +202,32 @@ INSTANTIATE_TEST_SUITE_P(
                                                           R"([1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"x"])")},
                       BadCase{"avatar out of range", withRecord("\"CurrentAvatarSave\":0", "\"CurrentAvatarSave\":18")},
                       BadCase{"negative avatar", withRecord("\"CurrentAvatarSave\":0", "\"CurrentAvatarSave\":-1")},
-                      BadCase{"score not a number", withRecord("\"MyScore\":0.0", "\"MyScore\":null")}),
+                      BadCase{"score not a number", withRecord("\"MyScore\":0.0", "\"MyScore\":null")},
+                      // A score beyond float32 is refused, not clamped: it is no score the game wrote.
+                      BadCase{"score beyond float32", withRecord("\"MyScore\":0.0", "\"MyScore\":1e39")},
+                      BadCase{"score below float32", withRecord("\"MyScore\":0.0", "\"MyScore\":-1e39")},
+                      BadCase{"question kind 7", withRecord("\"GamplayLevelChoice\":1", "\"GamplayLevelChoice\":7")},
+                      BadCase{"question kind 0", withRecord("\"GamplayLevelChoice\":1", "\"GamplayLevelChoice\":0")},
+                      BadCase{"a level no button sets", withRecord("\"PlusMinusMax\":0", "\"PlusMinusMax\":3")},
+                      BadCase{"a percentage minimum no button sets",
+                              withRecord("\"PresentageMin\":0", "\"PresentageMin\":-6")},
+                      BadCase{"avatar 25", withRecord("\"CurrentAvatarSave\":0", "\"CurrentAvatarSave\":25")},
+                      BadCase{"a negative price", withRecord("[0,0,20000,", "[0,0,-20000,")},
+                      BadCase{"a price that is not the avatar's", withRecord("[0,0,20000,", "[0,0,19999,")},
+                      BadCase{"a free avatar with a price", withRecord("[0,0,20000,", "[0,5,20000,")},
+                      BadCase{"in use 2", withRecord("[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]",
+                                                     "[2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]")},
+                      BadCase{"two in use", withRecord("[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]",
+                                                       "[1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]")},
+                      BadCase{"none in use", withRecord("[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]",
+                                                        "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]")},
+                      BadCase{"another avatar in use than the current one",
+                              withRecord("[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]",
+                                         "[0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]")},
+                      BadCase{"a record nested deeply",
+                              withRecord("\"MyMoney\":0", "\"MyMoney\":0,\"x\":" + std::string(100000, '[') +
+                                                                std::string(100000, ']'))},
+                      BadCase{"a save file nested deeply", std::string(100000, '[') + std::string(100000, ']')}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -265,4 +291,27 @@ TEST(SavedRecord, AQuitBeforeTheFirstFrameKeepsTheShopAsItWas) {
     EXPECT_EQ(g.btns().CharectersBuyMatrix[3][2], 0.0f);
     EXPECT_EQ(g.btns().CharectersBuyMatrix[2][2], 20000.0f);
     EXPECT_EQ(g.btns().CharectersBuyMatrix[0][1], 1.0f);
+}
+
+// Money, totals and statistics stop at the ends of a 32-bit count: a reward, a coin or a
+// crash at the limit leaves it there, and the record saved reads back.
+TEST(SavedRecord, CountsAtTheirLimitsStayThereAndSaveAsNumbers) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    GameProcess g;
+    g.frames(1);
+    state::Btns.MyCoins = kMax - 10;
+    state::Btns.GiveMoneyFromAd = true;  // a money reward of 1000
+    g.frames(2);
+    EXPECT_EQ(state::Btns.MyCoins, kMax);
+    EXPECT_EQ(g.text("UI/Hud/CoinsTxt"), "2,147,483,647");
+    state::Btns.MainStatsRuns = kMax;
+    g.startRun();
+    EXPECT_EQ(state::Btns.MainStatsRuns, kMax);
+    g.btns().MyHighScore = std::numeric_limits<float>::infinity();
+    std::string saved = g.btns().OnSave();
+    EXPECT_EQ(saved.find("null"), std::string::npos) << saved;
+    g.relaunch();
+    g.frames(1);
+    EXPECT_EQ(state::Btns.MyCoins, kMax);
+    EXPECT_EQ(g.btns().MyHighScore, std::numeric_limits<float>::max());
 }

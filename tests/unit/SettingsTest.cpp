@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "scene/Settings.h"
 
@@ -48,4 +51,50 @@ TEST(SettingsFile, MissingOrMalformedFilesAreRefusedWithTheReason) {
         EXPECT_FALSE(scene::loadSettings(path, s, problem));
         EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
     }
+}
+
+// Hostile settings files stop the launch with the reason, quickly and without a crash.
+TEST(SettingsFile, HostileFilesAreRefusedUnreadOrWithTheReason) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "settings-hostile";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ifstream shipped(NS_SETTINGS_FILE, std::ios::binary);
+    std::stringstream good;
+    good << shipped.rdbuf();
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    std::string nested = std::string("{\"google\":") + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const Case& c : {
+             Case{"nested 100,000 levels", [&](const fs::path& p) { std::ofstream(p) << nested; }, "nests deeper"},
+             Case{"over the cap",
+                  [&](const fs::path& p) {
+                      std::ofstream(p) << good.str() << std::string(scene::kSettingsMaxBytes, ' ');
+                  },
+                  "larger than 1 MB"},
+             Case{"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a file"},
+             Case{"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a file"},
+             Case{"just within the cap",
+                  [&](const fs::path& p) {
+                      std::string t = good.str();
+                      std::ofstream(p) << t << std::string(scene::kSettingsMaxBytes - t.size(), ' ');
+                  },
+                  nullptr},
+         }) {
+        fs::path p = dir / c.name;
+        c.make(p);
+        scene::GameSettings s;
+        std::string problem;
+        bool ok = scene::loadSettings(p.string(), s, problem);
+        if (!c.reason) {
+            EXPECT_TRUE(ok) << c.name << ": " << problem;
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << c.name << ": " << problem;
+    }
+    fs::remove_all(dir);
 }

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/JsonDepth.h"
+#include "game/state/Counts.h"
 #include "game/state/Preferences.h"
 #include "game/state/State.h"
 
@@ -124,7 +126,7 @@ void Btns::onFrame() {
         if (HighScoreTxt) HighScoreTxt->text = WriteMyMoneyCorectly(MyHighScore);
     }
     if (b.GiveMoneyFromAd) {
-        b.MyCoins += 1000;
+        state::addCount(b.MyCoins, 1000);
         if (CoinsTxt) CoinsTxt->text = WriteMyMoneyCorectly(static_cast<float>(b.MyCoins));
         b.GiveMoneyFromAd = false;
     }
@@ -196,7 +198,7 @@ void Btns::OnPlaySetUNactive() {
     state::MainPlayer.TimerTime = 1;
     state::MainPlayer.RunEndReason = 0;
     state::MainPlayer.MissedQuestion.clear();
-    b.MainStatsRuns += 1;
+    state::addCount(b.MainStatsRuns, 1);
     state::Gameplay.HighScore = MyHighScore;
     if (state::MainPlayer.SaveMyLifeChance == 3) {
         setShown(Heart, true);
@@ -425,7 +427,7 @@ void Btns::BuyButton() {
     float& price = CharectersBuyMatrix[n][2];
     if (price <= static_cast<float>(b.MyCoins)) {
         if (UiAudioSource) UiAudioSource->play(BuySound);
-        b.MyCoins -= static_cast<std::int32_t>(price);
+        state::addCount(b.MyCoins, -static_cast<std::int64_t>(price));
         price = 0;
         CharaectersBuyMatrixSaveSystemBought[n] = 0;
         setShown(UseBtn, true);
@@ -499,7 +501,11 @@ std::string Btns::OnSave() {
     j["StatsTotalCoinsEarned"] = 0;
     j["StatsCorrectAnswers"] = b.MainStatsCorrectAnswers;
     j["WrongAnswers"] = b.MainWrongAnswers;
-    j["MyScore"] = floatNumber(MyHighScore);
+    // Never a null in the file: a score beyond float32 is held at its largest value.
+    float score = MyHighScore;
+    if (std::isnan(score)) score = 0;
+    if (std::isinf(score)) score = score > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    j["MyScore"] = floatNumber(score);
     j["PlusMinusMax"] = mp.GamplayPlusAndMinusMax;
     j["DoubleDivideMax"] = mp.GamplayDoubleAndDivideMax;
     j["PresentageMax"] = mp.GamplayPresentageMax;
@@ -511,6 +517,10 @@ std::string Btns::OnSave() {
 }
 
 bool Btns::ParseRecord(const std::string& text, SaveData& out, std::string& problem) {
+    if (!engine::jsonDepthWithin(text, engine::kJsonDepthLimit)) {
+        problem = "nested too deeply";
+        return false;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         problem = "not a JSON object";
@@ -554,7 +564,15 @@ bool Btns::ParseRecord(const std::string& text, SaveData& out, std::string& prob
         problem = "MyScore is missing or not a number";
         return false;
     }
-    out.MyScore = score->get<float>();
+    // A score a float32 cannot hold (1e39) would read as infinity and save as nothing.
+    // Numbers up to half a step beyond the largest float32 still round to it.
+    double wide = score->get<double>();
+    const double beyond = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+    if (!std::isfinite(wide) || std::fabs(wide) >= beyond) {
+        problem = "MyScore is not a finite float32 number";
+        return false;
+    }
+    out.MyScore = static_cast<float>(wide);
     if (!integer("CurrentAvatarSave", out.CurrentAvatarSave) || !integer("MyMoney", out.MyMoney) ||
         !integer("MyTotalMoney", out.MyTotalMoney) || !integer("StatsRuns", out.StatsRuns) ||
         !integer("StatsTotalCoinsEarned", out.StatsTotalCoinsEarned) ||
@@ -564,8 +582,56 @@ bool Btns::ParseRecord(const std::string& text, SaveData& out, std::string& prob
         !integer("GamplayLevelChoice", out.GamplayLevelChoice) || !array("BuyMatrixUsing", out.BuyMatrixUsing) ||
         !array("BuyMatrixBought", out.BuyMatrixBought))
         return false;
-    if (!validAvatar(out.CurrentAvatarSave)) {
+    return ValidRecord(out, problem);
+}
+
+// What a record may hold: only what the menu and the shop can make. The one place the
+// rule is written; every record read passes through it.
+bool Btns::ValidRecord(const SaveData& d, std::string& problem) {
+    auto oneOf = [](std::int32_t v, std::initializer_list<std::int32_t> allowed) {
+        for (std::int32_t a : allowed)
+            if (v == a) return true;
+        return false;
+    };
+    if (d.BuyMatrixUsing.size() != 18 || d.BuyMatrixBought.size() != 18) {
+        problem = "the avatar arrays do not hold 18 entries";
+        return false;
+    }
+    if (!validAvatar(d.CurrentAvatarSave)) {
         problem = "CurrentAvatarSave is not an avatar number (0 to 17)";
+        return false;
+    }
+    // The kinds and levels the question buttons write (0 before any was pressed).
+    if (d.GamplayLevelChoice < 1 || d.GamplayLevelChoice > 4) {
+        problem = "GamplayLevelChoice is not a question kind (1 to 4)";
+        return false;
+    }
+    if (!oneOf(d.PlusMinusMax, {0, 2, 4, 6, 8})) {
+        problem = "PlusMinusMax is not a level of plus and minus";
+        return false;
+    }
+    if (!oneOf(d.DoubleDivideMax, {0, 1, 2, 3, 5, 10})) {
+        problem = "DoubleDivideMax is not a level of times tables";
+        return false;
+    }
+    if (!oneOf(d.PresentageMax, {0, 1, 2, 3, 5, 10}) || !oneOf(d.PresentageMin, {0, 1, 6})) {
+        problem = "PresentageMax or PresentageMin is not a level of percentages";
+        return false;
+    }
+    int inUse = 0;
+    for (int i = 0; i < 18; ++i) {
+        if (d.BuyMatrixUsing[i] != 0 && d.BuyMatrixUsing[i] != 1) {
+            problem = "BuyMatrixUsing holds a value other than 0 and 1";
+            return false;
+        }
+        inUse += d.BuyMatrixUsing[i];
+        if (d.BuyMatrixBought[i] != 0 && d.BuyMatrixBought[i] != static_cast<std::int32_t>(kBuiltIn[i][2])) {
+            problem = "BuyMatrixBought[" + std::to_string(i) + "] is neither 0 nor the avatar's price";
+            return false;
+        }
+    }
+    if (inUse != 1 || d.BuyMatrixUsing[d.CurrentAvatarSave] != 1) {
+        problem = "BuyMatrixUsing does not hold exactly one avatar in use, the one of CurrentAvatarSave";
         return false;
     }
     return true;

@@ -174,6 +174,8 @@ public:
     bool OnSaveCondition() override { return true; }
     // Reads a record; false (with the reason) when the game could not have written it.
     static bool ParseRecord(const std::string& text, SaveData& out, std::string& problem);
+    // The rule for what a record may hold; false with the reason for one the game never writes.
+    static bool ValidRecord(const SaveData& d, std::string& problem);
 
     // Cuts the value to a whole number and groups its digits in threes with ",":
     // 1234567 gives "1,234,567", -2500 gives "-2,500", 12.9 gives "12".

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/menu/Btns.h"
 #include "game/run/Headings.h"
+#include "game/state/Counts.h"
 #include "game/state/State.h"
 
 using engine::Routine;
@@ -102,15 +103,15 @@ void MainPlayer::crash(CrashKind kind) {
     play(ObctecleCrash);
     g.CorrentMovmentSpeed = g.avatarMovmantSpeed;
     if (mp.SaveMyLifeChance == 3) {  // the extra life: the runner turns around next frame
-        state::Btns.MainStatsCorrectAnswers -= 1;
-        state::Btns.MainWrongAnswers += 1;
+        state::addCount(state::Btns.MainStatsCorrectAnswers, -1);
+        state::addCount(state::Btns.MainWrongAnswers, 1);
         UseLifeSave = true;
         return;
     }
     UseLifeSave = true;
     g.avatarMovmantSpeed = 0;
-    state::Btns.MainStatsCorrectAnswers -= 1;
-    state::Btns.MainWrongAnswers += 1;
+    state::addCount(state::Btns.MainStatsCorrectAnswers, -1);
+    state::addCount(state::Btns.MainWrongAnswers, 1);
     if (mp.SaveMyLifeChance == 1) {
         if (LastChancePopUp) LastChancePopUp->setShown(true);
         startRoutine(LastChancePopUpTimer());

@@ -1,5 +1,6 @@
 #include "game/track/SensoresRotation.h"
 
+#include "game/state/Counts.h"
 #include "game/state/State.h"
 
 void SensoresRotation::onFirstFrame() { state::SensoresRotation.YRotationOnStart = state::SensoresRotation.YRotation; }
@@ -7,5 +8,5 @@ void SensoresRotation::onFirstFrame() { state::SensoresRotation.YRotationOnStart
 void SensoresRotation::onFrame() { object().setEulerAngles({0, state::SensoresRotation.YRotation, 0}); }
 
 void SensoresRotation::onTriggerEntered(engine::Object& other) {
-    if (other.tag == "Avatar") state::Btns.MainStatsCorrectAnswers += 1;
+    if (other.tag == "Avatar") state::addCount(state::Btns.MainStatsCorrectAnswers, 1);
 }
