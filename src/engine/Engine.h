@@ -130,6 +130,11 @@ public:
         config_.screenHeight = h;
     }
     int screenHeight() const { return config_.screenHeight; }
+    // The screen's safe area (the platform's insets, in pixels) and where the interface
+    // lies on the screen with it.
+    void setSafeArea(Insets safe) { safe_ = safe; }
+    Insets safeArea() const { return safe_; }
+    UiArea uiArea() const { return UiArea::of(config_.screenWidth, config_.screenHeight, safe_); }
     bool isIPhone() const { return config_.isIPhone; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     int targetFrameRate() const { return targetFrameRate_; }
@@ -152,6 +157,7 @@ private:
     void deliverContact(Volume& a, Volume& b);
 
     EngineConfig config_;
+    Insets safe_;
     SaveSystem* saves_ = nullptr;
     PrefsStore* prefs_ = nullptr;
     SceneDef scene_;

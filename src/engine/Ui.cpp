@@ -37,22 +37,44 @@ void Button::invoke() {
 
 namespace engine {
 
-ScreenRect UiEvents::screenRect(const Object& o, int w, int h) {
-    ScreenRect parent{0, 0, static_cast<float>(w), static_cast<float>(h)};
-    if (o.parent()) parent = screenRect(*o.parent(), w, h);
+UiArea UiArea::of(int w, int h, Insets safe) {
+    float fw = static_cast<float>(std::max(1, w)), fh = static_cast<float>(std::max(1, h));
+    // Insets that would leave less than half the screen are not believed.
+    float l = std::clamp(safe.left, 0.0f, fw / 4), r = std::clamp(safe.right, 0.0f, fw / 4);
+    float b = std::clamp(safe.bottom, 0.0f, fh / 4), t = std::clamp(safe.top, 0.0f, fh / 4);
+    ScreenRect a{l, b, fw - r, fh - t};
+    float aw = a.x1 - a.x0, ah = a.y1 - a.y0;
+    if (aw > ah) {  // landscape: the portrait column in the middle
+        float cw = std::min(aw, ah * Rect::kReferenceWidth / Rect::kReferenceHeight);
+        float cx = (a.x0 + a.x1) / 2;
+        a.x0 = cx - cw / 2;
+        a.x1 = cx + cw / 2;
+        aw = cw;
+    }
+    return {a, std::min(aw / Rect::kReferenceWidth, ah / Rect::kReferenceHeight)};
+}
+
+ScreenRect UiEvents::screenRect(const Object& o, const UiArea& area) {
+    ScreenRect parent = area.rect;
+    if (o.parent()) parent = screenRect(*o.parent(), area);
     const Rect* r = o.get<Rect>();
     if (!r) return parent;
-    float scale = std::min(w / Rect::kReferenceWidth, h / Rect::kReferenceHeight);
+    float scale = area.scale;
     float cx = parent.x0 + r->anchorX * (parent.x1 - parent.x0) + r->offsetX * scale;
     float cy = parent.y0 + r->anchorY * (parent.y1 - parent.y0) + r->offsetY * scale;
     float hw = r->width * scale / 2, hh = r->height * scale / 2;
     return {cx - hw, cy - hh, cx + hw, cy + hh};
 }
 
+ScreenRect UiEvents::screenRect(const Object& o, int w, int h) { return screenRect(o, UiArea::of(w, h)); }
+
+ScreenRect UiEvents::screenRect(const Object& o) { return screenRect(o, o.engine().uiArea()); }
+
 Button* UiEvents::hit(Engine& e, float x, float y) {
     // The topmost widget under the point takes it (the one created last is drawn on top):
     // a button, or a panel that keeps the point from what lies under it.
     const auto& all = e.components();
+    UiArea area = e.uiArea();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Component* c = *it;
         if (auto* modal = dynamic_cast<Modal*>(c)) {
@@ -66,7 +88,7 @@ Button* UiEvents::hit(Engine& e, float x, float y) {
         if (!button && (!image || image->color.a <= 0)) continue;
         Object& o = c->object();
         if (!c->enabled() || !o.active() || !o.get<Rect>()) continue;
-        if (!screenRect(o, e.screenWidth(), e.screenHeight()).contains(x, y)) continue;
+        if (!screenRect(o, area).contains(x, y)) continue;
         if (image)  // a picture on a button is part of the button
             for (Object* up = o.parent(); up && !button; up = up->parent()) button = up->get<Button>();
         if (!button) return nullptr;
@@ -80,7 +102,7 @@ std::vector<UiEvents::SeenButton> UiEvents::tappableButtons(Engine& e) {
     for (Component* c : e.components()) {
         auto* b = dynamic_cast<Button*>(c);
         if (!b || !b->interactable || !b->enabled() || !b->object().active() || !b->object().get<Rect>()) continue;
-        ScreenRect r = screenRect(b->object(), e.screenWidth(), e.screenHeight());
+        ScreenRect r = screenRect(b->object(), e.uiArea());
         if (hit(e, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) != b) continue;
         out.push_back({b, b->object().path(), r});
     }
@@ -99,7 +121,7 @@ std::vector<UiEvents::SeenText> UiEvents::visibleTexts(Engine& e) {
     for (std::size_t i = from; i < objects.size(); ++i) {
         const Object& o = *objects[i];
         if (!o.active() || !o.get<Rect>()) continue;
-        ScreenRect r = screenRect(o, e.screenWidth(), e.screenHeight());
+        ScreenRect r = screenRect(o, e.uiArea());
         if (const Button* b = o.get<Button>(); b && b->enabled() && !b->label.empty())
             out.push_back({&o, o.path(), b->label, r});
         if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0)

@@ -30,6 +30,24 @@ struct ScreenRect {
     bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
+// The edges of a phone's screen that the interface keeps clear of (a notch, rounded
+// corners, a home indicator), in pixels.
+struct Insets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// Where the interface is laid out on a real screen. A portrait screen, of any shape from
+// 9:16 to 9:21 and beyond, gives the interface all of its safe area: widgets anchored to an
+// edge sit at that edge and the rest spreads out. A landscape screen gives it a portrait
+// column of 9:16 in the middle of the safe area, as tall as the safe area, while the city is
+// drawn across the whole screen. `scale` turns reference pixels of the 1080 x 1920 design
+// into screen pixels: the largest that lets the design fit the area.
+struct UiArea {
+    ScreenRect rect;
+    float scale = 1;
+    static UiArea of(int screenW, int screenH, Insets safe = {});
+};
+
 // A flat coloured panel (pop-up backgrounds, bars, icons).
 class Image : public Component {
 public:
@@ -130,6 +148,9 @@ public:
     // The button under a point, topmost first (the one created last), or nullptr.
     static Button* hit(Engine& e, float x, float y);
     static ScreenRect screenRect(const Object& o, int screenW, int screenH);
+    // The same on the engine's own screen, with its safe area.
+    static ScreenRect screenRect(const Object& o, const UiArea& area);
+    static ScreenRect screenRect(const Object& o);
     // After the frame's steps and sequences: a press remembers the button under it, a
     // release on that same button clicks it.
     void frame(Engine& e);

@@ -407,7 +407,13 @@ void Renderer::drawWorld(engine::Engine& e, int width, int height) {
     glDisable(GL_CULL_FACE);  // the shapes are closed and few: both faces are drawn
     glDisable(GL_BLEND);
     glUseProgram(worldProgram_);
-    Mat4 vp = viewProj(*cam, fov, static_cast<float>(width) / static_cast<float>(height));
+    // The city fills the whole screen. A screen narrower than 9:16 keeps the design's width of
+    // view (a taller view, not a narrower street); a wider one sees more to the sides.
+    float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    const float design = engine::Rect::kReferenceWidth / engine::Rect::kReferenceHeight;
+    if (aspect < design)
+        fov = 2 * std::atan(std::tan(fov * 3.14159265f / 360) * design / aspect) * 360 / 3.14159265f;
+    Mat4 vp = viewProj(*cam, fov, aspect);
     glUniformMatrix4fv(glGetUniformLocation(worldProgram_, "uViewProj"), 1, GL_FALSE, vp.m);
     Vec3 eye = cam->position();
     glUniform3f(glGetUniformLocation(worldProgram_, "uEye"), eye.x, eye.y, eye.z);
@@ -438,7 +444,8 @@ Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 void Renderer::drawUi(engine::Engine& e, int width, int height) {
     ui_.clear();
     float su = font_->solidU(), sv = font_->solidV();
-    float scale = std::min(width / engine::Rect::kReferenceWidth, height / engine::Rect::kReferenceHeight);
+    const engine::UiArea area = engine::UiArea::of(width, height, e.safeArea());
+    const float scale = area.scale;
     auto fitText = [&](const std::string& t, engine::ScreenRect r, float px, Color c) {
         float w = font_->measure(t, px);
         if (w > (r.x1 - r.x0) * 0.96f && w > 0) px *= (r.x1 - r.x0) * 0.96f / w;
@@ -447,7 +454,7 @@ void Renderer::drawUi(engine::Engine& e, int width, int height) {
     for (auto& up : e.objects()) {
         const engine::Object& o = *up;
         if (!o.active() || !o.get<engine::Rect>()) continue;
-        engine::ScreenRect r = engine::UiEvents::screenRect(o, width, height);
+        engine::ScreenRect r = engine::UiEvents::screenRect(o, area);
         // A modal pop-up dims everything drawn before it.
         if (auto* m = o.get<engine::Modal>(); m && m->enabled() && m->dim.a > 0)
             rect(ui_, {0, 0, static_cast<float>(width), static_cast<float>(height)}, m->dim, su, sv);
@@ -472,7 +479,7 @@ void Renderer::drawUi(engine::Engine& e, int width, int height) {
     // The second network's banner, once shown.
     if (!e.ads().placement.bannerShown().empty())
         if (engine::Object* place = e.find("UI/Hud/BannerPlace")) {
-            engine::ScreenRect r = engine::UiEvents::screenRect(*place, width, height);
+            engine::ScreenRect r = engine::UiEvents::screenRect(*place, area);
             rect(ui_, r, {0.98f, 0.85f, 0.25f, 1}, su, sv);
             fitText("Number Street - count, run, win!", r, 48 * scale, {0.15f, 0.1f, 0.05f, 1});
         }
@@ -507,27 +514,31 @@ void Renderer::drawAd(engine::Engine& e, int width, int height) {
     const engine::AdPlayer::Showing* s = e.ads().player.current();
     if (!s) return;
     float su = font_->solidU(), sv = font_->solidV();
-    float scale = std::min(width / engine::Rect::kReferenceWidth, height / engine::Rect::kReferenceHeight);
-    float w = static_cast<float>(width), h = static_cast<float>(height);
-    rect(ui_, {0, 0, w, h}, {0.1f, 0.08f, 0.25f, 1}, su, sv);
-    rect(ui_, {0, h * 0.35f, w, h * 0.65f}, {0.98f, 0.78f, 0.2f, 1}, su, sv);
-    font_->layout("Number Street", w / 2, h * 0.56f, 120 * scale, {0.15f, 0.1f, 0.3f, 1}, ui_);
-    font_->layout("Sums on the run - tell a friend!", w / 2, h * 0.45f, 52 * scale, {0.15f, 0.1f, 0.3f, 1}, ui_);
+    // The whole screen is the advertisement's; its words and controls lie in the interface's
+    // area, clear of the screen's insets.
+    const engine::UiArea area = engine::UiArea::of(width, height, e.safeArea());
+    const float scale = area.scale;
+    rect(ui_, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0.1f, 0.08f, 0.25f, 1}, su, sv);
+    const float x0 = area.rect.x0, y0 = area.rect.y0;
+    const float w = area.rect.x1 - area.rect.x0, h = area.rect.y1 - area.rect.y0;
+    rect(ui_, {0, y0 + h * 0.35f, static_cast<float>(width), y0 + h * 0.65f}, {0.98f, 0.78f, 0.2f, 1}, su, sv);
+    font_->layout("Number Street", x0 + w / 2, y0 + h * 0.56f, 120 * scale, {0.15f, 0.1f, 0.3f, 1}, ui_);
+    font_->layout("Sums on the run - tell a friend!", x0 + w / 2, y0 + h * 0.45f, 52 * scale, {0.15f, 0.1f, 0.3f, 1}, ui_);
     bool rewarded = s->kind == engine::AdPlayer::Kind::Rewarded;
-    font_->layout(rewarded ? "Watch to the end for your reward" : "Advertisement", w / 2, h * 0.8f, 54 * scale, {1, 1, 1, 1},
+    font_->layout(rewarded ? "Watch to the end for your reward" : "Advertisement", x0 + w / 2, y0 + h * 0.8f, 54 * scale, {1, 1, 1, 1},
                   ui_);
     ad_.shown = true;
-    ad_.close = {w / 2 - 260 * scale, h * 0.14f, w / 2 + 260 * scale, h * 0.14f + 150 * scale};
+    ad_.close = {x0 + w / 2 - 260 * scale, y0 + h * 0.14f, x0 + w / 2 + 260 * scale, y0 + h * 0.14f + 150 * scale};
     if (e.ads().player.closable()) {
         rect(ui_, ad_.close, {1, 1, 1, 1}, su, sv);
-        font_->layout("Close", w / 2, (ad_.close.y0 + ad_.close.y1) / 2, 60 * scale, {0.1f, 0.1f, 0.2f, 1}, ui_);
+        font_->layout("Close", x0 + w / 2, (ad_.close.y0 + ad_.close.y1) / 2, 60 * scale, {0.1f, 0.1f, 0.2f, 1}, ui_);
     } else {
         char buf[48];
         std::snprintf(buf, sizeof buf, "%d", static_cast<int>(std::ceil(s->countdown)));
-        font_->layout(buf, w / 2, (ad_.close.y0 + ad_.close.y1) / 2, 90 * scale, {1, 1, 1, 1}, ui_);
+        font_->layout(buf, x0 + w / 2, (ad_.close.y0 + ad_.close.y1) / 2, 90 * scale, {1, 1, 1, 1}, ui_);
     }
     if (rewarded && !e.ads().player.closable()) {
-        ad_.skip = {w - 260 * scale, h - 200 * scale, w - 40 * scale, h - 80 * scale};
+        ad_.skip = {x0 + w - 260 * scale, y0 + h - 200 * scale, x0 + w - 40 * scale, y0 + h - 80 * scale};
         rect(ui_, ad_.skip, {0.3f, 0.3f, 0.4f, 1}, su, sv);
         font_->layout("Skip", (ad_.skip.x0 + ad_.skip.x1) / 2, (ad_.skip.y0 + ad_.skip.y1) / 2, 48 * scale, {1, 1, 1, 1}, ui_);
     }

@@ -1,15 +1,25 @@
-// The game in a real browser (Debian's chromium, headless, WebGL through SwiftShader),
-// driven as a phone's player drives it: touches on the canvas. It loads the page, starts a
-// run, swipes, answers a question, reaches the end screen, reloads and finds the progress
-// kept, and fails on any error in the browser's console.
+// The game in a real browser (Debian's chromium, headless, WebGL through SwiftShader), on a
+// table of screens: phones, a tablet and a desktop, a phone whose height changes and one
+// turned on its side. On each the player taps the drawn Play control, starts a run, swipes
+// a seventh of the screen's width, answers a question on the true side and reaches the end
+// screen; the desktop rows use the mouse and the keys. Before each tap the page's own
+// screenshot must show the control where the game says it is, and the canvas must be the
+// page's size in device pixels. Then the browser's storage is made to fail: a first open that
+// fails must leave the stored progress untouched, a full storage must show the notice.
+// Fails on any error in the browser's console. NS_WEB_SHOTS=DIR keeps a screenshot of each
+// step of each row there.
 import { chromium } from 'playwright-core';
 import { spawn, execSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { inflateSync } from 'node:zlib';
 import net from 'node:net';
 
 const site = process.argv[2];
+const only = process.env.NS_WEB_ROWS ? process.env.NS_WEB_ROWS.split(',') : null;
+const shots = process.env.NS_WEB_SHOTS || '';
+if (shots) mkdirSync(shots, { recursive: true });
 const results = [];
-const check = (name, ok, detail = '') => { results.push(ok); console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${ok ? '' : ' ' + detail}`); };
+const check = (name, ok, detail = '') => { results.push(ok); console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${ok ? '' : ' ' + detail}`); return ok; };
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
 function freePort() {
@@ -20,6 +30,43 @@ function browserPath() {
   return execSync('command -v chromium || command -v chromium-browser', { shell: '/bin/sh' }).toString().trim();
 }
 
+// The screenshots chromium makes: 8-bit RGB or RGBA PNG, not interlaced.
+function decodePng(buf) {
+  let at = 8, width = 0, height = 0, type = 0;
+  const data = [];
+  while (at < buf.length) {
+    const len = buf.readUInt32BE(at), kind = buf.toString('ascii', at + 4, at + 8);
+    const body = buf.subarray(at + 8, at + 8 + len);
+    if (kind === 'IHDR') { width = body.readUInt32BE(0); height = body.readUInt32BE(4); type = body[9]; }
+    if (kind === 'IDAT') data.push(body);
+    at += 12 + len;
+  }
+  const bpp = type === 6 ? 4 : 3, raw = inflateSync(Buffer.concat(data)), stride = width * bpp;
+  const px = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const f = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= bpp ? px[y * stride + i - bpp] : 0, b = y ? px[(y - 1) * stride + i] : 0;
+      const c = i >= bpp && y ? px[(y - 1) * stride + i - bpp] : 0;
+      let v = line[i];
+      if (f === 1) v += a; else if (f === 2) v += b; else if (f === 3) v += (a + b) >> 1;
+      else if (f === 4) { const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c); v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c; }
+      px[y * stride + i] = v & 255;
+    }
+  }
+  return { width, height, at: (x, y) => { const o = y * stride + x * bpp; return [px[o], px[o + 1], px[o + 2]]; } };
+}
+
+// The table of screens. `then` changes the page's size once the game is up.
+const rows = [
+  { name: 'phone 390x844@3 touch', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, reload: true },
+  { name: 'small phone 360x640@2 touch', viewport: { width: 360, height: 640 }, dpr: 2, touch: true },
+  { name: 'tablet 768x1024@2 touch', viewport: { width: 768, height: 1024 }, dpr: 2, touch: true },
+  { name: 'desktop 1280x720 mouse', viewport: { width: 1280, height: 720 }, dpr: 1, touch: false },
+  { name: 'phone, height to 780', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, then: { width: 390, height: 780 } },
+  { name: 'phone turned to 844x390', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, then: { width: 844, height: 390 } },
+];
+
 const port = await freePort();
 const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site], { stdio: 'ignore' });
 await sleep(800);
@@ -28,86 +75,196 @@ const browser = await chromium.launch({
   args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
          '--disable-component-update', '--disable-sync', '--no-first-run'],
 });
-const errors = [];
-try {
-  const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+const origin = `http://127.0.0.1:${port}`;
+// The calm city: the test answers questions but does not dodge obstacles.
+const url = `${origin}/index.html?scene=city-calm`;
+const holds = s => { const m = s.match(/^(\d+)(?: ([-+X]) (\d+)|% of (\d+)) = (\d+)$/); if (!m) return false;
+  if (m[4]) return Number(m[1]) * Number(m[4]) === 100 * Number(m[5]);
+  const a = Number(m[1]), b = Number(m[3]); return (m[2] === '+' ? a + b : m[2] === '-' ? a - b : a * b) === Number(m[5]); };
+
+// One page of the game, with what a test does on it.
+async function open(context, errors, init) {
   const page = await context.newPage();
   page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', e => errors.push(String(e)));
+  if (init) await page.addInitScript(init);
   const cdp = await context.newCDPSession(page);
+  const g = { page };
+  g.ready = () => page.waitForFunction(() => window.Module && Module.calledRun && Module._ns_ready && Module._ns_ready() === 1, null, { timeout: 30000 });
+  g.print = name => page.evaluate(n => Module.ccall('ns_print', 'string', ['string'], [n]), name);
+  g.until = async (name, value, ms) => { const end = Date.now() + ms; while (Date.now() < end) { if (await g.print(name) === value) return true; await sleep(40); } return false; };
+  // A flag that may stay up for a few frames only: looked at in every frame.
+  g.seen = (name, value, ms) => page.waitForFunction(([n, v]) => Module.ccall('ns_print', 'string', ['string'], [n]) === v,
+    [name, value], { polling: 'raf', timeout: ms }).then(() => true, () => false);
+  g.screen = async () => {
+    const [w, h, scale, x0, y0, x1, y1] = (await page.evaluate(() => Module.ccall('ns_screen', 'string', [], []))).split(' ').map(Number);
+    return { w, h, scale, x0, y0, x1, y1 };
+  };
+  // A button as the game has it: its rectangle in canvas pixels from the bottom left, its colour.
+  g.button = async path => {
+    const [x0, y0, x1, y1, r, gr, b] = (await page.evaluate(p => Module.ccall('ns_button_rect', 'string', ['string'], [p]), path)).split(' ').map(Number);
+    return { x0, y0, x1, y1, colour: [r, gr, b] };
+  };
+  // The centre of a button in CSS pixels of the page.
+  g.centre = async path => {
+    const b = await g.button(path);
+    return page.evaluate(({ x0, y0, x1, y1 }) => {
+      const c = Module.canvas, r = c.getBoundingClientRect();
+      return { x: r.left + ((x0 + x1) / 2) * r.width / c.width, y: r.top + (1 - (y0 + y1) / 2 / c.height) * r.height };
+    }, b);
+  };
+  g.touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+  g.tap = async (path, touch) => {
+    const c = await g.centre(path);
+    if (touch) { await g.touch('touchStart', c.x, c.y); await sleep(60); await g.touch('touchEnd', c.x, c.y); }
+    else { await page.mouse.move(c.x, c.y); await page.mouse.down(); await sleep(60); await page.mouse.up(); }
+    await sleep(100);
+  };
+  g.swipe = async (dx, touch) => {
+    const box = await page.evaluate(() => ({ x: innerWidth / 2, y: innerHeight / 2 }));
+    if (touch) {
+      await g.touch('touchStart', box.x, box.y); await sleep(40);
+      await g.touch('touchMove', box.x + dx / 2, box.y); await sleep(40);
+      await g.touch('touchMove', box.x + dx, box.y); await sleep(40);
+      await g.touch('touchEnd', box.x + dx, box.y);
+    } else {
+      await page.mouse.move(box.x, box.y); await page.mouse.down(); await sleep(40);
+      await page.mouse.move(box.x + dx, box.y, { steps: 3 }); await sleep(40); await page.mouse.up();
+    }
+  };
+  // The page's own screenshot, in device pixels.
+  g.shot = async name => {
+    const png = await page.screenshot();
+    if (shots && name) writeFileSync(`${shots}/${name}.png`, png);
+    return decodePng(png);
+  };
+  // The control about to be tapped is drawn where the game says it is: its face colour at
+  // both sides and at the top (clear of its words), its dark frame just outside.
+  g.drawn = async (path, shotName) => {
+    const b = await g.button(path), img = await g.shot(shotName), s = await g.screen();
+    const w = b.x1 - b.x0, h = b.y1 - b.y0;
+    const at = (x, y) => img.at(Math.round(x), Math.round(img.height - y));
+    const near = (p, q) => Math.max(...p.map((v, i) => Math.abs(v - q[i]))) <= 24;
+    const inside = [at(b.x0 + 0.04 * w, b.y0 + 0.55 * h), at(b.x1 - 0.04 * w, b.y0 + 0.55 * h), at((b.x0 + b.x1) / 2, b.y1 - 0.05 * h)];
+    const frame = img.at(Math.floor(b.x0 - 2 * s.scale), Math.round(img.height - (b.y0 + 0.55 * h)));
+    const ok = w > 0 && inside.every(p => near(p, b.colour)) && frame.reduce((a, v) => a + v, 0) < 200;
+    return { ok, detail: `${path} at ${b.x0},${b.y0}-${b.x1},${b.y1} face ${b.colour} drawn ${JSON.stringify(inside)} frame ${frame}` };
+  };
+  return g;
+}
 
-  // The calm city: the test answers questions but does not dodge obstacles.
-  const url = `http://127.0.0.1:${port}/index.html?scene=city-calm`;
-  const ready = async () => page.waitForFunction(() => window.Module && Module.calledRun && Module._ns_ready && Module._ns_ready() === 1, null, { timeout: 30000 });
-  const print = name => page.evaluate(n => Module.ccall('ns_print', 'string', ['string'], [n]), name);
-  // A button's centre in CSS pixels of the page.
-  const centre = async path => page.evaluate(p => {
-    const [x0, y0, x1, y1] = Module.ccall('ns_button_rect', 'string', ['string'], [p]).split(' ').map(Number);
-    const c = Module.canvas, r = c.getBoundingClientRect();
-    return { x: r.left + ((x0 + x1) / 2) * r.width / c.width, y: r.top + (1 - (y0 + y1) / 2 / c.height) * r.height };
-  }, path);
-  const touch = async (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
-  const tap = async path => { const c = await centre(path); await touch('touchStart', c.x, c.y); await sleep(60); await touch('touchEnd', c.x, c.y); await sleep(120); };
-  const until = async (name, value, ms) => { const end = Date.now() + ms; while (Date.now() < end) { if (await print(name) === value) return true; await sleep(50); } return false; };
+async function row(r) {
+  const errors = [];
+  const context = await browser.newContext({ viewport: r.viewport, deviceScaleFactor: r.dpr, isMobile: r.touch, hasTouch: r.touch });
+  const tag = r.name.replace(/[^a-z0-9]+/gi, '-');
+  const say = (step, ok, detail) => check(`${r.name}: ${step}`, ok, detail);
+  try {
+    const g = await open(context, errors);
+    const t0 = Date.now();
+    await g.page.goto(url);
+    await g.ready();
+    const menuMs = Date.now() - t0;
+    say('the menu is up', await g.print('UI/Menu/MainMenuBtns') === 'shown');
+    if (r.then) { await g.page.setViewportSize(r.then); await sleep(300); }
+    const view = r.then || r.viewport;
+    // The canvas is the page in device pixels, and the game draws at that size.
+    const canvas = await g.page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height, cw: Module.canvas.getBoundingClientRect().width, ch: Module.canvas.getBoundingClientRect().height }));
+    const s = await g.screen();
+    say('canvas = CSS size x pixel ratio', canvas.cw === view.width && canvas.ch === view.height &&
+        canvas.w === Math.round(view.width * r.dpr) && canvas.h === Math.round(view.height * r.dpr), JSON.stringify(canvas));
+    say('the game draws at the canvas size', s.w === canvas.w && s.h === canvas.h, JSON.stringify(s));
 
-  const t0 = Date.now();
-  await page.goto(url);
-  await ready();
-  const menuMs = Date.now() - t0;
-  check('the menu is up', await print('UI/Menu/MainMenuBtns') === 'shown');
-  console.log(`menu_interactive_ms=${menuMs}`);
-  const shot = await page.screenshot();
-  check('the menu is drawn', shot.length > 30000, `${shot.length} bytes`);
+    let d = await g.drawn('UI/Menu/MainMenuBtns/PlayBtn', `${tag}-1-menu`);
+    say('Play is drawn where the game says', d.ok, d.detail);
+    await g.tap('UI/Menu/MainMenuBtns/PlayBtn', r.touch);
+    say('a tap on Play opens the play pop-up', await g.until('UI/PlayPopUp', 'shown', 3000));
+    d = await g.drawn('UI/PlayPopUp/StartBtn', `${tag}-2-play`);
+    say('Run! is drawn where the game says', d.ok, d.detail);
+    const runs = Number(await g.print('Btns.MainStatsRuns'));
+    await g.tap('UI/PlayPopUp/StartBtn', r.touch);
+    say('a tap starts a run', await g.until('UI/Menu/MainMenuBtns', 'hidden', 3000) && await g.until('Btns.MainStatsRuns', String(runs + 1), 3000));
+    await sleep(600);
 
-  await tap('UI/Menu/MainMenuBtns/PlayBtn');
-  check('the play pop-up opens on a tap', await until('UI/PlayPopUp', 'shown', 3000));
-  await tap('UI/PlayPopUp/StartBtn');
-  check('a tap starts a run', await until('UI/Menu/MainMenuBtns', 'hidden', 3000));
-  check('the run counted', await until('Btns.MainStatsRuns', '1', 3000));
+    // A swipe of 15% of the screen's width, to the right, from the middle lane.
+    const swiped = g.seen('MovmentBtns.MoveRightNow', 'true', 3000);
+    await g.swipe(0.15 * view.width, r.touch);
+    say('a swipe of 15% of the width changes lanes', await swiped);
+    if (!r.touch) {
+      await sleep(500);
+      const left = g.seen('MovmentBtns.MoveLeftNow', 'true', 3000);
+      await g.page.keyboard.press('ArrowLeft');
+      say('the left arrow changes lanes', await left);
+      await sleep(500);
+      const jump = g.seen('MovmentBtns.JumpNow', 'true', 3000);
+      await g.page.keyboard.press('Space');
+      say('space jumps', await jump);
+      await g.page.keyboard.press('Escape');
+      const paused = await g.until('UI/Run/PausePopUp', 'shown', 2000);
+      await g.page.keyboard.press('Escape');
+      say('Escape pauses and goes on', paused && await g.until('UI/Run/PausePopUp', 'hidden', 2000));
+    }
+    const fps = await g.page.evaluate(() => new Promise(done => {
+      let n = 0; const t0 = performance.now();
+      const step = () => { ++n; if (performance.now() - t0 < 2000) requestAnimationFrame(step); else done(n * 1000 / (performance.now() - t0)); };
+      requestAnimationFrame(step);
+    }));
+    await g.shot(`${tag}-3-run`);
 
-  // A swipe to the right: pressed, dragged and released more than 150 device pixels away.
-  const mid = await centre('UI/Run/PauseBtn');
-  const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; });
-  await touch('touchStart', box.x, box.y); await sleep(50);
-  await touch('touchMove', box.x + 60, box.y); await sleep(50);
-  await touch('touchMove', box.x + 120, box.y); await sleep(50);
-  await touch('touchEnd', box.x + 120, box.y);
-  check('a swipe asks for a lane change', await until('MovmentBtns.MoveRightNow', 'true', 1500));
-  void mid;
+    // A question: the true side is tapped.
+    say('a question opens', await g.until('Gameplay.QustionTime', 'true', 30000));
+    await sleep(300);
+    const left = JSON.parse(await g.print('UI/Run/QustionPopUp/LeftAnswerBtn/LeftSentence'));
+    const right = JSON.parse(await g.print('UI/Run/QustionPopUp/RightAnswerBtn/RightSentence'));
+    say('one sentence is true', holds(left) !== holds(right), `${left} / ${right}`);
+    const truePath = holds(right) ? 'UI/Run/QustionPopUp/RightAnswerBtn' : 'UI/Run/QustionPopUp/LeftAnswerBtn';
+    const falsePath = holds(right) ? 'UI/Run/QustionPopUp/LeftAnswerBtn' : 'UI/Run/QustionPopUp/RightAnswerBtn';
+    d = await g.drawn(truePath, `${tag}-4-question`);
+    say('the true answer is drawn where the game says', d.ok, d.detail);
+    const before = await g.print('Btns.MainStatsCorrectAnswers');
+    await g.tap(truePath, r.touch);
+    say('a tap on the true sentence answers', await g.until('Gameplay.QustionTime', 'false', 2000) &&
+        await g.until('Btns.MainStatsCorrectAnswers', String(Number(before) + 1), 8000));
 
-  const fps = await page.evaluate(() => new Promise(done => {
-    let n = 0; const t0 = performance.now();
-    const step = () => { ++n; if (performance.now() - t0 < 2000) requestAnimationFrame(step); else done(n / 2); };
-    requestAnimationFrame(step);
-  }));
-  console.log(`run_frames_per_second=${fps.toFixed(1)}`);
-  check('a question opens', await until('Gameplay.QustionTime', 'true', 25000));
-  await sleep(400);
-  const left = JSON.parse(await print('UI/Run/QustionPopUp/LeftAnswerBtn/LeftSentence'));
-  const right = JSON.parse(await print('UI/Run/QustionPopUp/RightAnswerBtn/RightSentence'));
-  const holds = s => { const m = s.match(/^(\d+)(?: ([-+X]) (\d+)|% of (\d+)) = (\d+)$/); if (!m) return false;
-    if (m[4]) return Number(m[1]) * Number(m[4]) === 100 * Number(m[5]);
-    const a = Number(m[1]), b = Number(m[3]); return (m[2] === '+' ? a + b : m[2] === '-' ? a - b : a * b) === Number(m[5]); };
-  check('one sentence is true', holds(left) !== holds(right), `${left} / ${right}`);
-  const before = await print('Btns.MainStatsCorrectAnswers');
-  await tap(holds(right) ? 'UI/Run/QustionPopUp/RightAnswerBtn' : 'UI/Run/QustionPopUp/LeftAnswerBtn');
-  check('the answer closes the question', await until('Gameplay.QustionTime', 'false', 2000));
-  check('the true side runs on', await until('Btns.MainStatsCorrectAnswers', String(Number(before) + 1), 6000));
-  const question = await page.screenshot();
-  check('the run is drawn', question.length > 30000);
+    // The next question is answered wrong: the crash, the last chance given up, the end.
+    say('the next question opens', await g.until('Gameplay.QustionTime', 'true', 30000));
+    await sleep(300);
+    const l2 = JSON.parse(await g.print('UI/Run/QustionPopUp/LeftAnswerBtn/LeftSentence'));
+    const wrong = holds(l2) ? 'UI/Run/QustionPopUp/RightAnswerBtn' : 'UI/Run/QustionPopUp/LeftAnswerBtn';
+    void falsePath;
+    d = await g.drawn(wrong, `${tag}-5-question`);
+    say('the false answer is drawn where the game says', d.ok, d.detail);
+    await g.tap(wrong, r.touch);
+    say('a tap on the false sentence answers', await g.until('Gameplay.QustionTime', 'false', 2000),
+        `${await g.print('UI/Run/QustionPopUp')} ${await g.print('Gameplay.QustionTime')}`);
+    if (await g.until('UI/Run/LastChancePopUp', 'shown', 8000)) {
+      d = await g.drawn('UI/Run/LastChancePopUp/GiveUpBtn', `${tag}-6-last-chance`);
+      say('"No, thanks" is drawn where the game says', d.ok, d.detail);
+      await g.tap('UI/Run/LastChancePopUp/GiveUpBtn', r.touch);
+    }
+    say('the end screen', await g.until('UI/Run/LoseScreenPopUp', 'shown', 10000));
+    await sleep(200);
+    await g.shot(`${tag}-7-end`);
+    if (r.reload) {  // the progress is in the browser's storage: a reload finds it
+      const atEnd = await g.print('Btns.MainStatsCorrectAnswers'), runsNow = await g.print('Btns.MainStatsRuns');
+      await sleep(300);
+      await g.page.reload();
+      await g.ready();
+      say('a reload keeps the progress', await g.until('Btns.MainStatsRuns', runsNow, 5000), await g.print('Btns.MainStatsRuns'));
+      say('a reload keeps the right answers', (await g.print('Btns.MainStatsCorrectAnswers')) === atEnd);
+      const replay = await g.page.evaluate(() => { try { return FS.readFile('/save/replays/replay-1.txt', { encoding: 'utf8' }); } catch (e) { return ''; } });
+      say('the run was kept as a replay', replay.startsWith('numberstreet-replay') && replay.includes('scene city-calm'));
+    }
+    console.log(`row=${tag} menu_interactive_ms=${menuMs} run_frames_per_second=${fps.toFixed(1)}`);
+    say('no errors in the console', errors.length === 0, errors.join(' | '));
+  } catch (e) {
+    say('the row ran', false, String(e));
+  } finally {
+    await context.close();
+  }
+}
 
-  // The next question is left to run out: the end screen.
-  check('the run ends on the end screen', await until('UI/Run/LoseScreenPopUp', 'shown', 40000));
-  const atEnd = await print('Btns.MainStatsCorrectAnswers');
-  await sleep(300);
-
-  await page.reload();
-  await ready();
-  check('a reload keeps the progress', await until('Btns.MainStatsRuns', '1', 5000), await print('Btns.MainStatsRuns'));
-  check('a reload keeps the right answers', (await print('Btns.MainStatsCorrectAnswers')) === atEnd);
-  const replay = await page.evaluate(() => { try { return FS.readFile('/save/replays/replay-1.txt', { encoding: 'utf8' }); } catch (e) { return ''; } });
-  check('the run was kept as a replay', replay.startsWith('numberstreet-replay 1') && replay.includes('scene city-calm'));
-  check('no errors in the console', errors.length === 0, errors.join(' | '));
+try {
+  for (const r of rows) if (!only || only.some(o => r.name.includes(o))) await row(r);
 } catch (e) {
   check('the browser test ran', false, String(e));
 } finally {

@@ -58,22 +58,25 @@ void MovmentBtns::onFrame() {
         pressSeen_ = false;
         if (!seen) return;
         float x0 = mouseDownPos.x, y0 = mouseDownPos.y;
-        // A swipe is judged at the release only: more than 150 pixels on one axis.
-        if (now.x > x0 + 150 && EnableMovingRight <= 1 && EnableMovingLeft >= -1) {
+        // A swipe is judged at the release only: more than 150 pixels on one axis, pixels of
+        // the 1080 x 1920 design, so that a swipe is as long on every screen (a seventh of a
+        // phone's width) whatever its pixel density.
+        const float d = 150 * engine().uiArea().scale;
+        if (now.x > x0 + d && EnableMovingRight <= 1 && EnableMovingLeft >= -1) {
             playMoveSound();
             m.MoveRightNow = true;
             m.StopRunningAnm = 1;
             EnableMovingRight += 1;
             EnableMovingLeft -= 1;
         }
-        if (now.x < x0 - 150 && EnableMovingLeft <= 1 && EnableMovingRight >= -1) {
+        if (now.x < x0 - d && EnableMovingLeft <= 1 && EnableMovingRight >= -1) {
             playMoveSound();
             m.MoveLeftNow = true;
             m.StopRunningAnm = 2;
             EnableMovingRight -= 1;
             EnableMovingLeft += 1;
         }
-        if (now.y > y0 + 150 && !m.MoveLeftNow && !m.MoveRightNow) {
+        if (now.y > y0 + d && !m.MoveLeftNow && !m.MoveRightNow) {
             playMoveSound();
             m.JumpNow = true;
         }

@@ -18,6 +18,8 @@
 #include "engine/Ui.h"
 #include "game/run/Gameplay.h"
 #include "platform/FileSaveStore.h"
+#include "platform/KeySwipes.h"
+#include "platform/Links.h"
 #include "platform/Paths.h"
 #include "platform/desktop/Sound.h"
 #include "render/Renderer.h"
@@ -34,8 +36,7 @@ struct Window {
     render::Renderer renderer;
     platform::Sound sound;
     engine::Engine* engine = nullptr;  // the one being shown
-    int pendingSwipe = 0;              // frames until a key's swipe is released
-    float swipeDx = 0, swipeDy = 0;
+    platform::KeySwipes keys;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     // What the window has done: frames drawn, their real time, the draw calls of the last.
     long frames = 0;
@@ -84,35 +85,27 @@ void onMove(GLFWwindow*, double cx, double cy) {
     current->engine->pointer().queue({engine::PointerEvent::Move, x, y});
 }
 
-void tapButton(engine::Engine& e, const char* path) {
-    if (engine::Object* o = e.find(path))
-        if (auto* b = o->get<engine::Button>()) b->click();
-}
-
 void onKey(GLFWwindow*, int key, int, int action, int) {
     if (action != GLFW_PRESS || !current || !current->engine) return;
-    engine::Engine& e = *current->engine;
-    if (key == GLFW_KEY_ESCAPE) {
-        engine::Object* popUp = e.find("UI/Run/PausePopUp");
-        tapButton(e, popUp && popUp->active() ? "UI/Run/PausePopUp/ContinueBtn" : "UI/Run/PauseBtn");
-        return;
+    using K = platform::KeySwipes::Key;
+    K k;
+    switch (key) {
+        case GLFW_KEY_ESCAPE: k = K::Escape; break;
+        case GLFW_KEY_LEFT: k = K::Left; break;
+        case GLFW_KEY_RIGHT: k = K::Right; break;
+        case GLFW_KEY_UP: k = K::Up; break;
+        case GLFW_KEY_SPACE: k = K::Space; break;
+        default: return;
     }
-    float dx = 0, dy = 0;
-    if (key == GLFW_KEY_LEFT) dx = -300;
-    if (key == GLFW_KEY_RIGHT) dx = 300;
-    if (key == GLFW_KEY_UP || key == GLFW_KEY_SPACE) dy = 300;
-    if ((dx == 0 && dy == 0) || current->pendingSwipe) return;
-    // A key is a swipe from the middle of the screen: pressed now, released next frame.
-    float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
-    e.pointer().queue({engine::PointerEvent::Down, cx, cy});
-    current->pendingSwipe = 2;
-    current->swipeDx = dx;
-    current->swipeDy = dy;
+    current->keys.press(*current->engine, k);
 }
 
 // One frame of the window: events, the engine on the real clock, drawing.
 void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     w.engine = &e;
+    // The links open in the desktop's own handler (a new engine after a relaunch too).
+    if (!e.linkOpener)
+        e.linkOpener = [](const std::string& url) { return platform::openWithHandler(platform::urlHandler(), url); };
     glfwPollEvents();
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - w.last).count();
@@ -125,10 +118,7 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     }
     w.last = now;
     dt = std::clamp(dt, 1e-4, 0.1);
-    if (w.pendingSwipe > 0 && --w.pendingSwipe == 0) {
-        float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
-        e.pointer().queue({engine::PointerEvent::Up, cx + w.swipeDx, cy + w.swipeDy});
-    }
+    w.keys.beforeFrame(e);
     if (e.suspended()) e.ads().player.tick(dt);
     int sw, sh;
     glfwGetFramebufferSize(w.glfw, &sw, &sh);

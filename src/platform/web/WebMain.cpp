@@ -7,6 +7,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "engine/Ui.h"
 #include "game/state/StateFields.h"
 #include "platform/FileSaveStore.h"
+#include "platform/KeySwipes.h"
 #include "platform/desktop/Sound.h"
 #include "render/Renderer.h"
 #include "scene/Scenes.h"
@@ -47,7 +50,26 @@ struct Game {
     sim::Replay replay;
     char pendingAd = 0;
     int recordedW = 0, recordedH = 0;
+    bool mouseDown = false;
+    platform::KeySwipes keys;
 } game;
+
+// The page's safe area in canvas pixels (left, bottom, right, top), kept by the page in
+// Module.nsSafe from the CSS safe-area insets.
+EM_JS(void, ns_read_safe_area, (float* out), {
+    const s = Module.nsSafe || [ 0, 0, 0, 0 ];
+    for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +s[i] || 0;
+});
+
+// A link in a new tab that cannot reach back to the game's page.
+EM_JS(void, ns_open_tab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
+
+void canvasSize(int& w, int& h) {
+    if (emscripten_get_canvas_element_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 || h <= 0) {
+        w = 1080;
+        h = 1920;
+    }
+}
 
 void keepReplay() {
     sim::keepReplay("/save", game.replay);
@@ -63,16 +85,32 @@ void closeAd(bool watched) {
     }
 }
 
+// A position in CSS pixels of the canvas (from its top left) in canvas pixels from the bottom
+// left, the game's screen pixels.
 void canvasPixels(double cssX, double cssY, float& x, float& y) {
     int w, h;
-    glfwGetFramebufferSize(game.window, &w, &h);
+    canvasSize(w, h);
     double cw, ch;
     emscripten_get_element_css_size("#canvas", &cw, &ch);
     x = static_cast<float>(cssX * w / std::max(1.0, cw));
     y = static_cast<float>(h - cssY * h / std::max(1.0, ch));
 }
 
+void pointerAt(engine::PointerEvent::Kind kind, float x, float y) {
+    engine::Engine& en = *game.engine;
+    if (en.suspended()) {  // the house advertisement's controls
+        const auto& ad = game.renderer.adControls();
+        if (kind == engine::PointerEvent::Up && ad.shown) {
+            if (en.ads().player.closable() && ad.close.contains(x, y)) closeAd(true);
+            else if (ad.skip.contains(x, y)) closeAd(false);
+        }
+        return;
+    }
+    en.pointer().queue({kind, x, y});
+}
+
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    if (!game.engine) return EM_TRUE;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -80,46 +118,54 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
         if (t.identifier != game.touchId) continue;  // the first touch is the pointer
         float x, y;
         canvasPixels(t.targetX, t.targetY, x, y);
-        engine::Engine& en = *game.engine;
-        if (en.suspended()) {  // the house advertisement's controls
-            const auto& ad = game.renderer.adControls();
-            if (type == EMSCRIPTEN_EVENT_TOUCHEND && ad.shown) {
-                if (en.ads().player.closable() && ad.close.contains(x, y)) closeAd(true);
-                else if (ad.skip.contains(x, y)) closeAd(false);
-            }
-        } else {
-            auto kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? engine::PointerEvent::Down
-                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? engine::PointerEvent::Move
-                                                             : engine::PointerEvent::Up;
-            en.pointer().queue({kind, x, y});
-        }
+        auto kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? engine::PointerEvent::Down
+                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? engine::PointerEvent::Move
+                                                         : engine::PointerEvent::Up;
+        pointerAt(kind, x, y);
         if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) game.touchId = -1;
     }
     return EM_TRUE;
 }
 
-void onMouse(GLFWwindow* w, int button, int action, int) {
-    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
-    double cx, cy;
-    glfwGetCursorPos(w, &cx, &cy);
+// The mouse of a desktop browser. The press is the canvas's; moves and the release are the
+// whole document's, so a drag that ends outside the canvas still ends. The canvas fills the
+// page from its top left corner, so page and canvas positions are the same.
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (!game.engine || e->button != 0) return EM_FALSE;
     float x, y;
-    canvasPixels(cx, cy, x, y);
-    engine::Engine& en = *game.engine;
-    if (en.suspended()) {
-        const auto& ad = game.renderer.adControls();
-        if (action == GLFW_RELEASE && ad.shown) {
-            if (en.ads().player.closable() && ad.close.contains(x, y)) closeAd(true);
-            else if (ad.skip.contains(x, y)) closeAd(false);
-        }
-        return;
+    canvasPixels(e->clientX, e->clientY, x, y);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        game.mouseDown = true;
+        pointerAt(engine::PointerEvent::Down, x, y);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && game.mouseDown) {
+        game.mouseDown = false;
+        pointerAt(engine::PointerEvent::Up, x, y);
     }
-    en.pointer().queue({action == GLFW_PRESS ? engine::PointerEvent::Down : engine::PointerEvent::Up, x, y});
+    return EM_TRUE;
 }
 
-void onMove(GLFWwindow*, double cx, double cy) {
+EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void*) {
+    if (!game.engine || !game.mouseDown || game.engine->suspended()) return EM_FALSE;
     float x, y;
-    canvasPixels(cx, cy, x, y);
+    canvasPixels(e->clientX, e->clientY, x, y);
     game.engine->pointer().queue({engine::PointerEvent::Move, x, y});
+    return EM_FALSE;
+}
+
+// The arrow keys and space swipe, Escape pauses, as in the desktop window.
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (!game.engine || e->repeat || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+    using K = platform::KeySwipes::Key;
+    std::string key = e->key;
+    K k;
+    if (key == "ArrowLeft") k = K::Left;
+    else if (key == "ArrowRight") k = K::Right;
+    else if (key == "ArrowUp") k = K::Up;
+    else if (key == " " || key == "Spacebar") k = K::Space;
+    else if (key == "Escape") k = K::Escape;
+    else return EM_FALSE;
+    game.keys.press(*game.engine, k);
+    return EM_TRUE;  // no scrolling of the page
 }
 
 void frame() {
@@ -127,9 +173,15 @@ void frame() {
     double dt = std::clamp(now - game.last, 1e-4, 0.1);
     game.last = now;
     engine::Engine& e = *game.engine;
+    // The page may have resized the canvas (a turned phone, an address bar, a window): the
+    // game draws and reads the pointer at its size now, clear of the insets.
     int w, h;
-    glfwGetFramebufferSize(game.window, &w, &h);
+    canvasSize(w, h);
     e.setScreenSize(w, h);
+    float safe[4];
+    ns_read_safe_area(safe);
+    e.setSafeArea({safe[0], safe[1], safe[2], safe[3]});
+    game.keys.beforeFrame(e);
     if (e.suspended()) e.ads().player.tick(dt);
     sim::Replay::Frame f;
     f.dt = dt;
@@ -184,17 +236,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ns_print(const char* name) {
     return out.c_str();
 }
 
-// Where a button lies on the canvas, in canvas pixels from the bottom left: "x0 y0 x1 y1".
+// Where a button lies on the canvas, in canvas pixels from the bottom left, and the colour
+// its face is drawn in (0 to 255): "x0 y0 x1 y1 r g b"; for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ns_button_rect(const char* path) {
     static std::string out;
     out.clear();
     if (!game.engine) return "";
     if (engine::Object* o = game.engine->find(path)) {
-        engine::ScreenRect r = engine::UiEvents::screenRect(*o, game.engine->screenWidth(), game.engine->screenHeight());
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "%.0f %.0f %.0f %.0f", r.x0, r.y0, r.x1, r.y1);
+        engine::ScreenRect r = engine::UiEvents::screenRect(*o);
+        engine::Color c{0, 0, 0, 0};
+        if (auto* b = o->get<engine::Button>()) {
+            float k = b->interactable ? 1.0f : 0.6f;
+            c = {b->color.r * k, b->color.g * k, b->color.b * k, 1};
+        }
+        auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f %d %d %d", r.x0, r.y0, r.x1, r.y1, byte(c.r), byte(c.g),
+                      byte(c.b));
         out = buf;
     }
+    return out.c_str();
+}
+
+// The screen as the game sees it: "width height scale x0 y0 x1 y1" (canvas pixels, the
+// interface's area from the bottom left), for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ns_screen() {
+    static std::string out;
+    out.clear();
+    if (!game.engine) return "";
+    engine::UiArea a = game.engine->uiArea();
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%d %d %.4f %.1f %.1f %.1f %.1f", game.engine->screenWidth(),
+                  game.engine->screenHeight(), a.scale, a.rect.x0, a.rect.y0, a.rect.x1, a.rect.y1);
+    out = buf;
     return out.c_str();
 }
 
@@ -223,8 +297,10 @@ int main(int argc, char** argv) {
         return 3;
     }
     game.sound.open();
-    glfwSetMouseButtonCallback(game.window, onMouse);
-    glfwSetCursorPosCallback(game.window, onMove);
+    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onMouseMove);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
     emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, onTouch);
@@ -233,6 +309,10 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000);
     game.engine = std::make_unique<engine::Engine>(config);
+    game.engine->linkOpener = [](const std::string& url) {
+        ns_open_tab(url.c_str());
+        return true;
+    };
     game.saves = std::make_unique<engine::SaveSystem>(std::make_unique<BrowserSaveStore>("/save"));
     game.engine->setSaveSystem(game.saves.get());
     game.engine->ads().settings.loadDelay = settings.adLoadDelay;
@@ -242,7 +322,8 @@ int main(int argc, char** argv) {
     game.replay.scene = sceneName;
     game.replay.seed = config.seed;
     int fw, fh;
-    glfwGetFramebufferSize(game.window, &fw, &fh);
+    canvasSize(fw, fh);
+    game.engine->setScreenSize(fw, fh);
     game.replay.width = game.recordedW = fw;
     game.replay.height = game.recordedH = fh;
     game.last = emscripten_get_now() / 1000.0;

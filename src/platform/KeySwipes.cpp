@@ -1,0 +1,38 @@
+#include "platform/KeySwipes.h"
+
+#include "engine/Engine.h"
+
+namespace platform {
+
+namespace {
+void tapButton(engine::Engine& e, const char* path) {
+    if (engine::Object* o = e.find(path))
+        if (auto* b = o->get<engine::Button>()) b->click();
+}
+}  // namespace
+
+void KeySwipes::press(engine::Engine& e, Key k) {
+    if (e.suspended()) return;
+    if (k == Key::Escape) {
+        engine::Object* popUp = e.find("UI/Run/PausePopUp");
+        tapButton(e, popUp && popUp->active() ? "UI/Run/PausePopUp/ContinueBtn" : "UI/Run/PauseBtn");
+        return;
+    }
+    if (pending_) return;
+    // Twice the swipe's threshold, in the design's pixels, on any screen.
+    const float d = 300 * e.uiArea().scale;
+    dx_ = k == Key::Left ? -d : k == Key::Right ? d : 0;
+    dy_ = k == Key::Up || k == Key::Space ? d : 0;
+    float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
+    e.pointer().queue({engine::PointerEvent::Down, cx, cy});
+    pending_ = 2;
+}
+
+void KeySwipes::beforeFrame(engine::Engine& e) {
+    if (pending_ > 0 && --pending_ == 0) {
+        float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
+        e.pointer().queue({engine::PointerEvent::Up, cx + dx_, cy + dy_});
+    }
+}
+
+}  // namespace platform

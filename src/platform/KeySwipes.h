@@ -1,0 +1,25 @@
+// The keyboard as a player's finger, for the desktop window and the desktop browser: the
+// arrow keys and space swipe from the middle of the screen, Escape pauses or goes on.
+// One per window or page.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace platform {
+
+class KeySwipes {
+public:
+    enum class Key { Left, Right, Up, Space, Escape };
+    // A key went down: a swipe pressed now and released in the next frame, or the pause.
+    void press(engine::Engine& e, Key k);
+    // Before each frame: releases a swipe pressed the frame before.
+    void beforeFrame(engine::Engine& e);
+
+private:
+    int pending_ = 0;  // frames until a key's swipe is released
+    float dx_ = 0, dy_ = 0;
+};
+
+}  // namespace platform
