@@ -81,7 +81,7 @@ void Bot::beforeFrame(engine::Engine& e) {
             bool right = p->RightSentence && p->RightSentence->text == p->TrueQustion;
             engine::Button* b = right ? g->RightAnswerBtn : g->LeftAnswerBtn;
             if (b) {
-                engine::ScreenRect r = engine::UiEvents::screenRect(b->object(), e.screenWidth(), e.screenHeight());
+                engine::ScreenRect r = engine::UiEvents::screenRect(b->object());
                 float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
                 e.pointer().queue({engine::PointerEvent::Down, x, y});
                 pendingRelease_ = 1;

@@ -366,7 +366,7 @@ int Simulator::runLine(const std::string& text, int line) {
         engine::Object* o = engine_->find(w[1]);
         engine::Button* b = o ? o->get<engine::Button>() : nullptr;
         if (!b) return fail(kError, line, "no button at '" + w[1] + "'");
-        engine::ScreenRect r = engine::UiEvents::screenRect(*o, engine_->screenWidth(), engine_->screenHeight());
+        engine::ScreenRect r = engine::UiEvents::screenRect(*o);
         float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
         if (engine::UiEvents::hit(*engine_, cx, cy) != b)
             return fail(kFailed, line, "the button at '" + w[1] + "' cannot be clicked now");
