@@ -65,6 +65,14 @@ public:
     Color dim{0.02f, 0.03f, 0.08f, 0.62f};
 };
 
+// A small sign drawn in the widget's rectangle: the check mark on a chosen option.
+class Icon : public Component {
+public:
+    enum Kind { Check };
+    Kind kind = Check;
+    Color color{0.1f, 0.5f, 0.2f, 1};
+};
+
 class Text : public Component {
 public:
     Text() = default;

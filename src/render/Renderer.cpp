@@ -470,6 +470,22 @@ void Renderer::drawUi(engine::Engine& e, int width, int height) {
             rect(ui_, {r.x0, r.y0, r.x1, r.y0 + (r.y1 - r.y0) * 0.12f}, times(c, 0.82f), su, sv);
             if (!b->label.empty()) fitText(b->label, r, std::min((r.y1 - r.y0) * 0.42f, 64 * scale), {0.12f, 0.13f, 0.2f, 1});
         }
+        if (auto* icon = o.get<engine::Icon>(); icon && icon->kind == engine::Icon::Check) {
+            // Two strokes: a short one down to the bottom of the tick, a long one up.
+            float w = r.x1 - r.x0, h = r.y1 - r.y0, t = std::min(w, h) * 0.16f;
+            auto stroke = [&](float ax, float ay, float bx, float by) {
+                float x0 = r.x0 + ax * w, y0 = r.y0 + ay * h, x1 = r.x0 + bx * w, y1 = r.y0 + by * h;
+                float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+                if (len <= 0) return;
+                float nx = -dy / len * t / 2, ny = dx / len * t / 2;
+                Color c = icon->color;
+                UiVertex a{x0 + nx, y0 + ny, su, sv, c.r, c.g, c.b, c.a}, b{x0 - nx, y0 - ny, su, sv, c.r, c.g, c.b, c.a};
+                UiVertex d{x1 - nx, y1 - ny, su, sv, c.r, c.g, c.b, c.a}, f{x1 + nx, y1 + ny, su, sv, c.r, c.g, c.b, c.a};
+                ui_.insert(ui_.end(), {a, b, d, a, d, f});
+            };
+            stroke(0.12f, 0.52f, 0.4f, 0.2f);
+            stroke(0.36f, 0.2f, 0.9f, 0.85f);
+        }
         if (auto* s = o.get<engine::Slider>()) {
             rect(ui_, r, s->back, su, sv);
             rect(ui_, {r.x0, r.y0, r.x0 + (r.x1 - r.x0) * s->value(), r.y1}, s->fill, su, sv);

@@ -9,6 +9,7 @@
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
+#include "scene/Interface.h"
 #include "scene/SaveNotice.h"
 #include "scene/Settings.h"
 #include "scene/StartCalls.h"
@@ -36,26 +37,32 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     const RunUi& ui = g.run;
 
     // --- the menu's screen ------------------------------------------------------------
+    // Laid out on the 1080 x 1920 canvas, taller screens spreading the top and bottom rows
+    // apart: every control at least 140 x 140 with 24 or more between neighbours, no text
+    // over another or over the banner's strip at the bottom. Every pop-up is modal.
     using namespace colors;
     engine::Object& hud = uiObject(e, &canvas, "Hud");
-    engine::Text& highScore = label(e, &hud, "HighScoreTxt", {0, 1, 280, -110, 520, 90}, "High score: 0", 56);
-    engine::Text& coins = label(e, &hud, "CoinsTxt", {1, 1, -200, -110, 360, 90}, "0", 64, kTitle);
+    engine::Text& highScore = label(e, &hud, "HighScoreTxt", {0, 1, 195, -85, 350, 90}, "High score: 0", 52);
+    engine::Text& coins = label(e, &hud, "CoinsTxt", {1, 1, -195, -85, 350, 90}, "0", 60, kTitle);
+    label(e, &hud, "CoinsWord", {1, 1, -195, -160, 350, 50}, "coins", 38);
     // Where the banner of the second network shows.
     panel(e, &hud, "BannerPlace", {0.5f, 0, 0, 70, 1080, 140}, {0, 0, 0, 0});
 
     engine::Object& menu = uiObject(e, &canvas, "Menu");
     g.menu.root = &menu;
     engine::Object& mainButtons = uiObject(e, &menu, "MainMenuBtns");
-    label(e, &mainButtons, "Title", {0.5f, 1, 0, -430, 1000, 160}, "Number Street", 130, kTitle);
+    label(e, &mainButtons, "Title", {0.5f, 1, 0, -530, 1000, 160}, "Number Street", 130, kTitle);
     g.menu.mainMenuBtns = &mainButtons;
-    engine::Button& playButton = button(e, &mainButtons, "PlayBtn", {0.5f, 0, 0, 560, 640, 200}, "Play");
-    engine::Button& shopButton = button(e, &mainButtons, "ShopBtn", {0.5f, 0, -250, 330, 440, 160}, "Avatars");
-    engine::Button& difficultyButton = button(e, &mainButtons, "DifficultyBtn", {0.5f, 0, 250, 330, 440, 160}, "Questions");
-    engine::Button& freeCoinsButton = button(e, &mainButtons, "FreeCoinsBtn", {0.5f, 1, 0, -600, 560, 120}, "Free coins: watch an ad");
-    engine::Button& statsButton = button(e, &menu, "StatsBtn", {0, 1, 110, -240, 170, 130}, "Stats");
-    engine::Button& settingsButton = button(e, &menu, "settingsBtn", {1, 1, -110, -240, 170, 130}, "Set");
-    engine::Object& avatarPanel = panel(e, &menu, "AvatarPanel", {0.5f, 0.5f, 0, -170, 640, 90}, {0, 0, 0, 0.35f});
-    label(e, &avatarPanel, "Hint", {0.5f, 0.5f, 0, 0, 620, 80}, "your runner", 48);
+    engine::Button& playButton = button(e, &mainButtons, "PlayBtn", {0.5f, 0, 0, 580, 640, 200}, "Play");
+    engine::Button& shopButton = button(e, &mainButtons, "ShopBtn", {0.5f, 0, -250, 340, 440, 160}, "Avatars");
+    engine::Button& difficultyButton = button(e, &mainButtons, "DifficultyBtn", {0.5f, 0, 250, 340, 440, 160}, "Questions");
+    engine::Button& freeCoinsButton = button(e, &mainButtons, "FreeCoinsBtn", {0.5f, 1, 0, -820, 600, 150}, "Free coins: watch an ad");
+    engine::Button& statsButton = button(e, &menu, "StatsBtn", {0, 1, 150, -330, 240, 150}, "Stats");
+    engine::Button& settingsButton = button(e, &menu, "settingsBtn", {1, 1, -170, -330, 300, 150}, "Settings");
+    engine::Object& avatarPanel = panel(e, &menu, "AvatarPanel", {0.5f, 0.5f, 0, -170, 640, 90}, {0, 0, 0, 0});
+    engine::Object& menuRunnerHint =
+        panel(e, &avatarPanel, "Hint", {0.5f, 0.5f, 0, 0, 640, 90}, {0, 0, 0, 0.35f});
+    label(e, &menuRunnerHint, "Text", {0.5f, 0.5f, 0, 0, 620, 80}, "your runner", 48);
     // Said on the menu while the progress cannot be saved: a strip above the banner, clear
     // of every control.
     engine::Object& saveNotice = uiObject(e, &menu, "SaveNotice");
@@ -65,23 +72,23 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     notice.panel = &noticePanel;
     notice.text = &label(e, &noticePanel, "Text", {0.5f, 0.5f, 0, 0, 1010, 70}, "", 38);
 
-    engine::Object& settingsPopUp = panel(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 900, 1080}, kPanel, false);
+    engine::Object& settingsPopUp = popUp(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 900, 1080}, kPanel);
     label(e, &settingsPopUp, "Title", {0.5f, 1, 0, -100, 560, 120}, "Settings", 96, kTitle);
     // Two switches side by side; each says on or off in a word as well as in its colour.
-    auto toggle = [&](const char* name, float x, const char* text, engine::Object*& on, engine::Object*& off) -> engine::Button& {
+    auto toggle = [&](const char* name, const char* faces, float x, const char* text, engine::Object*& on,
+                      engine::Object*& off) -> engine::Button& {
         engine::Button& b = button(e, &settingsPopUp, name, {0.5f, 1, x, -330, 390, 200}, "");
         label(e, &b.object(), "Label", {0.5f, 1, 0, -55, 360, 80}, text, 54, kInk);
-        on = &panel(e, &b.object(), std::string(name) == "SoundBtn" ? "SoundOnImage" : "VibrationOnImage",
-                    {0.5f, 0, 0, 50, 200, 70}, {0.3f, 0.8f, 0.4f, 1});
+        on = &panel(e, &b.object(), std::string(faces) + "OnImage", {0.5f, 0, 0, 50, 200, 70}, {0.3f, 0.8f, 0.4f, 1});
         label(e, on, "Word", {0.5f, 0.5f, 0, 0, 190, 66}, "ON", 48, kInk);
-        off = &panel(e, &b.object(), std::string(name) == "SoundBtn" ? "SoundOffImage" : "VibrationOffImage",
-                     {0.5f, 0, 0, 50, 200, 70}, {0.9f, 0.35f, 0.35f, 1}, false);
+        off = &panel(e, &b.object(), std::string(faces) + "OffImage", {0.5f, 0, 0, 50, 200, 70}, {0.9f, 0.35f, 0.35f, 1},
+                     false);
         label(e, off, "Word", {0.5f, 0.5f, 0, 0, 190, 66}, "OFF", 48, kInk);
         return b;
     };
     engine::Object *soundOnPtr = nullptr, *soundOffPtr = nullptr, *vibrationOn = nullptr, *vibrationOff = nullptr;
-    engine::Button& soundButton = toggle("SoundBtn", -215, "Sound", soundOnPtr, soundOffPtr);
-    engine::Button& vibrationButton = toggle("VibrationBtn", 215, "Vibration", vibrationOn, vibrationOff);
+    engine::Button& soundButton = toggle("SoundBtn", "Sound", -215, "Sound", soundOnPtr, soundOffPtr);
+    engine::Button& vibrationButton = toggle("VibrationBtn", "Vibration", 215, "Vibration", vibrationOn, vibrationOff);
     engine::Object& soundOn = *soundOnPtr;
     engine::Object& soundOff = *soundOffPtr;
     label(e, &settingsPopUp, "GrownUps", {0.5f, 1, 0, -510, 800, 70}, "For grown-ups:", 48);
@@ -89,8 +96,8 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Button& rateButton = button(e, &settingsPopUp, "RateUsBtn", {0.5f, 1, 0, -850, 600, 160}, "Rate us");
     engine::Button& settingsClose = button(e, &settingsPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
 
-    engine::Object& statsPopUp = panel(e, &canvas, "StatsPopUp", {0.5f, 0.5f, 0, 0, 880, 1100}, kPanel, false);
-    label(e, &statsPopUp, "Title", {0.5f, 1, 0, -110, 760, 120}, "Statistics", 96, kTitle);
+    engine::Object& statsPopUp = popUp(e, &canvas, "StatsPopUp", {0.5f, 0.5f, 0, 0, 880, 1100}, kPanel);
+    label(e, &statsPopUp, "Title", {0.5f, 1, 0, -100, 540, 120}, "Statistics", 96, kTitle);
     const char* statNames[] = {"Runs", "High score", "Right answers", "Wrong answers", "Coins earned"};
     engine::Text* statTexts[5];
     const char* statFields[] = {"StatsRunsTxt", "StatsHighScoreTxt", "StatsCorrectAnswersTxt", "WorngAnswersTxt",
@@ -105,66 +112,97 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Text& statsRight = *statTexts[2];
     engine::Text& statsWrong = *statTexts[3];
     engine::Text& statsCoins = *statTexts[4];
-    engine::Button& statsClose = button(e, &statsPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "X");
+    engine::Button& statsClose = button(e, &statsPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
 
-    engine::Object& shopPopUp = panel(e, &canvas, "ShopPopUp", {0.5f, 0, 0, 360, 1020, 620}, kPanel, false);
-    engine::Button& shopLeft = button(e, &shopPopUp, "LeftArrowBtn", {0, 0.5f, 110, 60, 160, 200}, "<");
-    engine::Button& shopRight = button(e, &shopPopUp, "RightArrowBtn", {1, 0.5f, -110, 60, 160, 200}, ">");
-    engine::Button& useButton = button(e, &shopPopUp, "UseBtn", {0.5f, 0, 0, 130, 520, 160}, "Run with this one");
+    // The shop: a screen of its own at the bottom, clear of the banner, the avatar shown
+    // above it in the lobby with the menu put away (its dim is clear so the avatar shows).
+    engine::Object& shopPopUp = popUp(e, &canvas, "ShopPopUp", {0.5f, 0, 0, 480, 1040, 600}, kPanel, {0, 0, 0, 0});
+    engine::Text& shopCounter = label(e, &shopPopUp, "Counter", {0.5f, 1, 0, -70, 400, 80}, "1 of 18", 60, kTitle);
+    engine::Object& shopRunnerHint =
+        label(e, &shopPopUp, "YourRunner", {0.5f, 1, 0, -145, 400, 60}, "your runner", 44).object();
+    engine::Text& skill = label(e, &shopPopUp, "AvatarSkillText", {0.5f, 1, 0, -215, 900, 70}, "", 42);
+    engine::Button& shopLeft = button(e, &shopPopUp, "LeftArrowBtn", {0, 0.5f, 120, -60, 200, 200}, "<");
+    engine::Button& shopRight = button(e, &shopPopUp, "RightArrowBtn", {1, 0.5f, -120, -60, 200, 200}, ">");
+    engine::Button& useButton = button(e, &shopPopUp, "UseBtn", {0.5f, 0, 0, 120, 520, 170}, "Run with this one");
     useButton.object().setShown(false);
-    engine::Button& usingButton = button(e, &shopPopUp, "UsingBtn", {0.5f, 0, 0, 130, 520, 160}, "Running with it",
+    engine::Button& usingButton = button(e, &shopPopUp, "UsingBtn", {0.5f, 0, 0, 120, 520, 170}, "Running with it",
                                          {0.55f, 0.85f, 0.6f, 1});
     usingButton.interactable = false;
-    engine::Button& buyButton = button(e, &shopPopUp, "BuyBtn", {0.5f, 0, 0, 130, 520, 160}, "Buy");
+    engine::Button& buyButton = button(e, &shopPopUp, "BuyBtn", {0.5f, 0, 0, 120, 520, 170}, "");
     buyButton.object().setShown(false);
-    engine::Text& price = label(e, &buyButton.object(), "BuyCharecterValueText", {0.5f, 0.5f, 0, -40, 480, 70}, "", 52, kInk);
-    engine::Text& skill = label(e, &shopPopUp, "AvatarSkillText", {0.5f, 1, 0, -120, 700, 120}, "", 46);
-    engine::Button& shopClose = button(e, &shopPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "X");
+    label(e, &buyButton.object(), "Word", {0.5f, 1, 0, -45, 480, 70}, "Buy for", 50, kInk);
+    engine::Text& price = label(e, &buyButton.object(), "BuyCharecterValueText", {0.5f, 0, 0, 45, 480, 70}, "", 52, kInk);
+    engine::Button& shopClose = button(e, &shopPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
 
-    engine::Object& playPopUp = panel(e, &canvas, "PlayPopUp", {0.5f, 0.5f, 0, -100, 860, 760}, kPanel, false);
+    engine::Object& playPopUp = popUp(e, &canvas, "PlayPopUp", {0.5f, 0.5f, 0, -60, 860, 760}, kPanel);
     g.menu.playPopUp = &playPopUp;
-    label(e, &playPopUp, "Title", {0.5f, 1, 0, -110, 760, 120}, "Ready?", 96, kTitle);
+    label(e, &playPopUp, "Title", {0.5f, 1, 0, -100, 500, 120}, "Ready?", 96, kTitle);
     engine::Button& startButton = button(e, &playPopUp, "StartBtn", {0.5f, 0.5f, 0, 40, 600, 200}, "Run!");
     g.menu.startButton = &startButton;
-    engine::Button& chooseButton = button(e, &playPopUp, "ChooseQuestionsBtn", {0.5f, 0, 0, 130, 600, 140}, "Choose questions");
-    engine::Button& playClose = button(e, &playPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "X");
+    engine::Button& chooseButton = button(e, &playPopUp, "ChooseQuestionsBtn", {0.5f, 0, 0, 130, 600, 150}, "Choose questions");
+    engine::Button& playClose = button(e, &playPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
 
-    engine::Object& difficultyPopUp = panel(e, &canvas, "DifficultyPopUp", {0.5f, 0.5f, 0, 0, 900, 1100}, kPanel, false);
-    label(e, &difficultyPopUp, "Title", {0.5f, 1, 0, -110, 800, 120}, "Which sums?", 90, kTitle);
-    engine::Button& plusMinus = button(e, &difficultyPopUp, "PlusAndMinusBtn", {0.5f, 1, 0, -300, 700, 160}, "Plus and minus");
-    engine::Button& doubleDivide = button(e, &difficultyPopUp, "DoubleAndDivideBtn", {0.5f, 1, 0, -490, 700, 160}, "Times tables");
-    engine::Button& percentage = button(e, &difficultyPopUp, "PresntegeBtn", {0.5f, 1, 0, -680, 700, 160}, "Percentages");
-    engine::Button& mix = button(e, &difficultyPopUp, "MixBtn", {0.5f, 1, 0, -870, 700, 160}, "A mix of all");
-    engine::Button& difficultyClose = button(e, &difficultyPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "X");
+    // The kinds and difficulties: the chosen ones are tinted and carry a check mark.
+    std::vector<std::pair<engine::Button*, engine::Object*>> checks;
+    auto choice = [&](engine::Object& p, const char* name, Place at, const char* text) -> engine::Button& {
+        engine::Button& b = button(e, &p, name, at, text);
+        checks.emplace_back(&b, &checkMark(e, &b.object(), {0, 0.5f, 65, 0, 70, 70}));
+        return b;
+    };
+    engine::Object& difficultyPopUp = popUp(e, &canvas, "DifficultyPopUp", {0.5f, 0.5f, 0, 0, 900, 1100}, kPanel);
+    label(e, &difficultyPopUp, "Title", {0.5f, 1, 0, -100, 540, 120}, "Which sums?", 90, kTitle);
+    engine::Button& plusMinus = choice(difficultyPopUp, "PlusAndMinusBtn", {0.5f, 1, 0, -300, 700, 160}, "Plus and minus");
+    engine::Button& doubleDivide = choice(difficultyPopUp, "DoubleAndDivideBtn", {0.5f, 1, 0, -490, 700, 160}, "Times tables");
+    engine::Button& percentage = choice(difficultyPopUp, "PresntegeBtn", {0.5f, 1, 0, -680, 700, 160}, "Percentages");
+    engine::Button& mix = choice(difficultyPopUp, "MixBtn", {0.5f, 1, 0, -870, 700, 160}, "A mix of all");
+    engine::Button& difficultyClose = button(e, &difficultyPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
 
     auto levelPopUp = [&](const char* name, const char* title) -> engine::Object& {
-        engine::Object& p = panel(e, &canvas, name, {0.5f, 0.5f, 0, -40, 820, 1000}, {0.12f, 0.16f, 0.3f, 0.97f}, false);
-        label(e, &p, "Title", {0.5f, 1, 0, -110, 760, 110}, title, 80, kTitle);
+        engine::Object& p = popUp(e, &canvas, name, {0.5f, 0.5f, 0, -40, 820, 1000}, {0.12f, 0.16f, 0.3f, 0.97f});
+        label(e, &p, "Title", {0.5f, 1, 0, -100, 460, 110}, title, 80, kTitle);
         return p;
     };
     auto level = [&](engine::Object& p, const char* name, int row, const char* text) -> engine::Button& {
-        return button(e, &p, name, {0.5f, 1, 0, -290.0f - 175.0f * row, 620, 150}, text);
+        return choice(p, name, {0.5f, 1, 0, -290.0f - 175.0f * row, 620, 150}, text);
     };
     engine::Object& plusMinusPopUp = levelPopUp("PlusAndMinusBtnPopUp", "Plus and minus");
     engine::Button& pm50 = level(plusMinusPopUp, "DifficultyPlusMinus50", 0, "Up to 50");
     engine::Button& pm200 = level(plusMinusPopUp, "DifficultyPlusMinus200", 1, "Up to 200");
     engine::Button& pm600 = level(plusMinusPopUp, "DifficultyPlusMinus600", 2, "Up to 600");
     engine::Button& pm1000 = level(plusMinusPopUp, "DifficultyPlusMinus1000", 3, "Up to 1000");
-    engine::Button& pmClose = button(e, &plusMinusPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "OK");
+    engine::Button& pmClose = button(e, &plusMinusPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "OK");
     engine::Object& doubleDividePopUp = levelPopUp("DoubleAndDivideBtnPopUp", "Times tables");
     engine::Button& dd100 = level(doubleDividePopUp, "DoubleAndDivide100", 0, "Up to 100");
     engine::Button& dd400 = level(doubleDividePopUp, "DoubleAndDivide400", 1, "Up to 400");
     engine::Button& dd900 = level(doubleDividePopUp, "DoubleAndDivide900", 2, "Up to 900");
-    engine::Button& ddClose = button(e, &doubleDividePopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "OK");
+    engine::Button& ddClose = button(e, &doubleDividePopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "OK");
     engine::Object& percentagePopUp = levelPopUp("PresntegeBtnPopUp", "Percentages");
     engine::Button& pEasy = level(percentagePopUp, "EasyPrsentegeBtn", 0, "Easy");
     engine::Button& pHard = level(percentagePopUp, "HardPrsentegeBtn", 1, "Hard");
-    engine::Button& pClose = button(e, &percentagePopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "OK");
+    engine::Button& pClose = button(e, &percentagePopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "OK");
     engine::Object& mixPopUp = levelPopUp("MixPopUp", "A mix of all");
     engine::Button& mEasy = level(mixPopUp, "MixEasyBtn", 0, "Easy");
     engine::Button& mMedium = level(mixPopUp, "MixMediumBtn", 1, "Medium");
     engine::Button& mHard = level(mixPopUp, "MixHardBtn", 2, "Hard");
-    engine::Button& mClose = button(e, &mixPopUp, "CloseBtn", {1, 1, -70, -70, 110, 110}, "OK");
+    engine::Button& mClose = button(e, &mixPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "OK");
+
+    // The grown-up's check before a link leaves the game, above every other pop-up.
+    engine::Object& gatePopUp = popUp(e, &canvas, "ParentalGate", {0.5f, 0.5f, 0, 0, 900, 1400}, kPanel);
+    label(e, &gatePopUp, "Title", {0.5f, 1, 0, -90, 560, 110}, "Ask a grown-up", 72, kTitle);
+    ParentalGate& gate = gatePopUp.add<ParentalGate>();
+    gate.popUp = &gatePopUp;
+    gate.question = &label(e, &gatePopUp, "Question", {0.5f, 1, 0, -210, 800, 100}, "", 72);
+    engine::Object& entryBox = panel(e, &gatePopUp, "EntryBox", {0.5f, 1, 0, -320, 500, 100}, {1, 1, 1, 1});
+    gate.entry = &label(e, &entryBox, "Entry", {0.5f, 0.5f, 0, 0, 480, 90}, "_", 72, kInk);
+    std::vector<engine::Button*> keys;
+    const char* keyNames[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Clear", "0", "OK"};
+    for (int k = 0; k < 12; ++k) {
+        float x = -224.0f + 224.0f * (k % 3), y = -470.0f - 164.0f * (k / 3);
+        std::string name = k == 9 ? "ClearBtn" : k == 11 ? "OkBtn" : std::string("Key") + keyNames[k];
+        keys.push_back(&button(e, &gatePopUp, name, {0.5f, 1, x, y, 200, 140}, keyNames[k]));
+    }
+    gate.message = &label(e, &gatePopUp, "Message", {0.5f, 1, 0, -1110, 800, 70}, "", 46, {1.0f, 0.55f, 0.45f, 1});
+    engine::Button& gateCancel = button(e, &gatePopUp, "CancelBtn", {0.5f, 1, 0, -1260, 400, 150}, "Cancel");
 
     // --- the avatars: the runners come before the run controller, so their per-frame
     // steps run first in every frame ---------------------------------------------------
@@ -323,8 +361,17 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     bind(settingsButton, [bp] { bp->Settings(); });
     bind(soundButton, [bp] { bp->SoundOnOrOff(); });
     bind(vibrationButton, [bp] { bp->VibrationOnOrOff(); });
-    bind(privacyButton, [bp] { bp->Privacy(); });
-    bind(rateButton, [bp] { bp->RateUs(); });
+    // The outside links open only after the grown-up's check.
+    ParentalGate* gp0 = &gate;
+    bind(privacyButton, [gp0, bp] { gp0->Ask([bp] { bp->Privacy(); }); });
+    bind(rateButton, [gp0, bp] { gp0->Ask([bp] { bp->RateUs(); }); });
+    for (int k = 0; k < 12; ++k) {
+        int digit = k == 10 ? 0 : k + 1;
+        if (k == 9) bind(*keys[k], [gp0] { gp0->Clear(); });
+        else if (k == 11) bind(*keys[k], [gp0] { gp0->Check(); });
+        else bind(*keys[k], [gp0, digit] { gp0->Digit(digit); });
+    }
+    bind(gateCancel, [gp0] { gp0->Cancel(); });
     bind(settingsClose, [bp] { bp->ExitSettings(); });
     bind(statsClose, [bp] { bp->ExitStats(); });
     bind(shopLeft, [bp] { bp->SwitchAvatarLeft(); });
@@ -334,6 +381,13 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     bind(shopClose, [bp] { bp->ExitShop(); });
     bind(startButton, [bp] { bp->OnPlaySetUNactive(); });
     bind(startButton, [rp] { rp->cameraToPlayMode(); });
+    // The run start closes every menu pop-up, whichever is still up.
+    std::vector<engine::Object*> menuPopUps = {&settingsPopUp, &statsPopUp, &shopPopUp, &playPopUp, &difficultyPopUp,
+                                               &plusMinusPopUp, &doubleDividePopUp, &percentagePopUp, &mixPopUp,
+                                               &gatePopUp};
+    bind(startButton, [menuPopUps] {
+        for (engine::Object* p : menuPopUps) p->setShown(false);
+    });
     bind(chooseButton, [bp] { bp->DifficultyBtn(); });
     bind(playClose, [bp] { bp->ExitPlayBtn(); });
     bind(plusMinus, [bp] { bp->PlusAndMinusChoose(); });
@@ -372,6 +426,35 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
             if (auto* p = r->get<MainPlayer>()) p->BackToMainMenu();
     });
     bind(*ui.menuButton, [bp] { bp->OnEndGameSetActive(); });
+
+    // --- the interface's own rules, last, so that each frame they follow what the game did
+    engine::Object& rulesObject = e.create("Interface");
+    ScreenRules& rules = rulesObject.add<ScreenRules>();
+    rules.menu = &b;
+    rules.pauseButton = &ui.pauseButton->object();
+    rules.pauseHiddenUnder = {ui.pausePopUp, ui.lastChancePopUp, ui.loseScreen};
+    rules.runHud = ui.hud;
+    rules.menuScreen = &menu;
+    rules.shop = &shopPopUp;
+    rules.menuRunnerHint = &menuRunnerHint;
+    rules.shopRunnerHint = &shopRunnerHint;
+    rules.shopCounter = &shopCounter;
+    rules.checks = checks;
+    // A click's own frame already shows the screen it leads to.
+    ScreenRules* rp2 = &rules;
+    for (engine::Button* button : e.findComponents<engine::Button>()) button->bind([rp2] { rp2->refresh(); });
+    FirstRunHints& hints = rulesObject.add<FirstRunHints>();
+    hints.menu = &b;
+    hints.questionPopUp = ui.questionPopUp;
+    hints.blockers = {ui.pausePopUp, ui.lastChancePopUp, ui.loseScreen};
+    hints.questionHint = ui.questionHint;
+    hints.laneHint = ui.laneHint;
+    hints.jumpHint = ui.jumpHint;
+    EndScreenNotes& notes = rulesObject.add<EndScreenNotes>();
+    notes.endScreen = ui.loseScreen;
+    notes.reason = ui.endReason;
+    notes.missed = ui.endMissed;
+    notes.missedSentence = ui.endMissedSentence;
     return g;
 }
 

@@ -145,6 +145,26 @@ engine::Slider& bar(engine::Engine& e, engine::Object* parent, const std::string
     return s;
 }
 
+engine::Object& popUp(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color c,
+                      engine::Color dim) {
+    engine::Object& o = panel(e, parent, name, p, c, false);
+    o.add<engine::Modal>(dim);
+    return o;
+}
+
+engine::Object& checkMark(engine::Engine& e, engine::Object* parent, Place p) {
+    engine::Object& o = e.create("Check", parent);
+    o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
+    o.add<engine::Icon>();
+    o.setShown(false);
+    return o;
+}
+
+// The run's screen on the 1080 x 1920 canvas. Every control is at least 140 x 140 with 24
+// or more between neighbours; the top rows keep the numbers, their words and the pause
+// control apart, and nothing reaches into the banner's strip at the bottom. Pop-ups come
+// later than what they cover: the pause pop-up lies above the question, the last chance
+// and the end screen above the pause pop-up.
 RunUi buildRunUi(engine::Engine& e, engine::Object* parent) {
     using namespace colors;
     RunUi u;
@@ -152,41 +172,60 @@ RunUi buildRunUi(engine::Engine& e, engine::Object* parent) {
     u.heart = &panel(e, u.root, "Heart", {0, 1, 95, -330, 110, 100}, {0.95f, 0.2f, 0.3f, 1}, false);
     // The swipe panel: the whole screen, read through the raw pointer.
     u.movementControls = &uiObject(e, u.root, "MovmentBtns", false);
-    u.pauseButton = &button(e, u.root, "PauseBtn", {1, 1, -95, -330, 130, 130}, "II");
+    u.pauseButton = &button(e, u.root, "PauseBtn", {1, 1, -150, -330, 220, 150}, "Pause");
     u.pauseButton->object().setShown(false);
-    // The score shows with the run's own controls, at the top of the screen.
-    u.gameScore = &label(e, &u.pauseButton->object(), "GameScore", {0.5f, 0.5f, -445, 220, 520, 110}, "0", 96, kTitle);
-    u.pausePopUp = &panel(e, u.root, "PausePopUp", {0.5f, 0.5f, 0, 0, 820, 620}, kPanel, false);
-    label(e, u.pausePopUp, "Title", {0.5f, 1, 0, -130, 700, 120}, "Paused", 96, kTitle);
-    u.continueButton = &button(e, u.pausePopUp, "ContinueBtn", {0.5f, 0, 0, 170, 560, 170}, "Go on");
+    // The run's numbers, each with its word: the best (the menu's high-score text, at the
+    // top left), the score in the middle, the coins (the menu's coin text, top right).
+    u.hud = &uiObject(e, u.root, "RunHud", false);
+    u.gameScore = &label(e, u.hud, "GameScore", {0.5f, 1, 0, -85, 300, 100}, "0", 90, kTitle);
+    label(e, u.hud, "ScoreWord", {0.5f, 1, 0, -160, 300, 50}, "score", 38);
+    label(e, u.hud, "BestWord", {0, 1, 195, -160, 350, 50}, "best", 38);
 
     // The question: a sentence over each side of the road, each on its answer control.
     u.questionPopUp = &uiObject(e, u.root, "QustionPopUp", false);
-    u.questionBar = &bar(e, u.questionPopUp, "QustionsSlider", {0.5f, 1, 0, -235, 900, 44}, {0.35f, 0.85f, 0.45f, 1});
-    u.leftAnswer = &button(e, u.questionPopUp, "LeftAnswerBtn", {0, 0.5f, 275, 180, 510, 400}, "");
-    u.rightAnswer = &button(e, u.questionPopUp, "RightAnswerBtn", {1, 0.5f, -275, 180, 510, 400}, "");
-    u.leftSentence = &label(e, &u.leftAnswer->object(), "LeftSentence", {0.5f, 0.5f, 0, 30, 480, 200}, "", 76, kInk);
-    u.rightSentence = &label(e, &u.rightAnswer->object(), "RightSentence", {0.5f, 0.5f, 0, 30, 480, 200}, "", 76, kInk);
-    label(e, &u.leftAnswer->object(), "Hint", {0.5f, 0, 0, 60, 480, 80}, "< turn left", 46, {0.35f, 0.38f, 0.5f, 1});
-    label(e, &u.rightAnswer->object(), "Hint", {0.5f, 0, 0, 60, 480, 80}, "turn right >", 46, {0.35f, 0.38f, 0.5f, 1});
+    u.questionBar = &bar(e, u.questionPopUp, "QustionsSlider", {0.5f, 1, 0, -225, 900, 40}, {0.35f, 0.85f, 0.45f, 1});
+    u.leftAnswer = &button(e, u.questionPopUp, "LeftAnswerBtn", {0, 0.5f, 270, 180, 500, 400}, "");
+    u.rightAnswer = &button(e, u.questionPopUp, "RightAnswerBtn", {1, 0.5f, -270, 180, 500, 400}, "");
+    u.leftSentence = &label(e, &u.leftAnswer->object(), "LeftSentence", {0.5f, 0.5f, 0, 40, 470, 180}, "", 76, kInk);
+    u.rightSentence = &label(e, &u.rightAnswer->object(), "RightSentence", {0.5f, 0.5f, 0, 40, 470, 180}, "", 76, kInk);
+    label(e, &u.leftAnswer->object(), "Hint", {0.5f, 0, 0, 60, 470, 70}, "< turn left", 44, {0.35f, 0.38f, 0.5f, 1});
+    label(e, &u.rightAnswer->object(), "Hint", {0.5f, 0, 0, 60, 470, 70}, "turn right >", 44, {0.35f, 0.38f, 0.5f, 1});
 
-    u.lastChancePopUp = &panel(e, u.root, "LastChancePopUp", {0.5f, 0.5f, 0, 0, 880, 860}, kPanel, false);
-    label(e, u.lastChancePopUp, "Title", {0.5f, 1, 0, -120, 800, 120}, "Last chance!", 100, kTitle);
+    // First-run hints, over the run (hidden once they have done their work).
+    engine::Object& hints = uiObject(e, u.root, "Hints");
+    const engine::Color hintInk{1.0f, 0.95f, 0.6f, 1};
+    u.questionHint = &label(e, &hints, "TapHint", {0.5f, 0.5f, 0, 430, 1000, 80}, "Tap the side with the true sum!", 54, hintInk).object();
+    u.laneHint = &label(e, &hints, "LaneHint", {0.5f, 0.5f, 0, -330, 1000, 80}, "Swipe left or right to change lanes", 52, hintInk).object();
+    u.jumpHint = &label(e, &hints, "JumpHint", {0.5f, 0.5f, 0, -430, 1000, 80}, "Swipe up to jump", 52, hintInk).object();
+    for (engine::Object* h : {u.questionHint, u.laneHint, u.jumpHint}) h->setShown(false);
+
+    u.pausePopUp = &popUp(e, u.root, "PausePopUp", {0.5f, 0.5f, 0, 0, 820, 620}, kPanel);
+    label(e, u.pausePopUp, "Title", {0.5f, 1, 0, -130, 600, 120}, "Paused", 96, kTitle);
+    u.continueButton = &button(e, u.pausePopUp, "ContinueBtn", {0.5f, 0, 0, 170, 560, 170}, "Go on");
+
+    u.lastChancePopUp = &popUp(e, u.root, "LastChancePopUp", {0.5f, 0.5f, 0, 0, 880, 860}, kPanel);
+    label(e, u.lastChancePopUp, "Title", {0.5f, 1, 0, -120, 760, 120}, "Last chance!", 100, kTitle);
     u.lastChanceBar = &bar(e, u.lastChancePopUp, "TimeTillGameOver", {0.5f, 1, 0, -240, 760, 40}, {1.0f, 0.6f, 0.2f, 1});
     u.reviveButton = &button(e, u.lastChancePopUp, "ReviveBtn", {0.5f, 0.5f, 0, -20, 720, 190}, "Watch an ad to go on");
-    u.giveUpButton = &button(e, u.lastChancePopUp, "GiveUpBtn", {0.5f, 0, 0, 130, 520, 130}, "No, thanks");
+    u.giveUpButton = &button(e, u.lastChancePopUp, "GiveUpBtn", {0.5f, 0, 0, 130, 520, 150}, "No, thanks");
 
-    u.loseScreen = &panel(e, u.root, "LoseScreenPopUp", {0.5f, 0.5f, 0, 0, 920, 1400}, kPanel, false);
-    u.endTitle = &label(e, u.loseScreen, "EndGameTitle", {0.5f, 1, 0, -130, 860, 140}, "Game over", 110, kTitle);
-    label(e, u.loseScreen, "ScoreLabel", {0.5f, 1, -170, -320, 400, 90}, "Score", 60);
-    u.endScore = &label(e, u.loseScreen, "EndGameScore", {0.5f, 1, 200, -320, 400, 90}, "0", 70);
-    label(e, u.loseScreen, "HighScoreLabel", {0.5f, 1, -170, -440, 400, 90}, "Best", 60);
-    u.endHighScore = &label(e, u.loseScreen, "HighScore", {0.5f, 1, 200, -440, 400, 90}, "0", 70);
-    label(e, u.loseScreen, "CoinsLabel", {0.5f, 1, -170, -560, 400, 90}, "Coins", 60);
-    u.endCoins = &label(e, u.loseScreen, "MyGameCoins", {0.5f, 1, 200, -560, 400, 90}, "0", 70);
-    u.extraLifeButton = &button(e, u.loseScreen, "ExtraLifeBtn", {0.5f, 0, 0, 560, 780, 170}, "Watch an ad: a heart for next time");
-    u.restartButton = &button(e, u.loseScreen, "RestartBtn", {0.5f, 0, -200, 300, 360, 190}, "Run again");
-    u.menuButton = &button(e, u.loseScreen, "MenuBtn", {0.5f, 0, 200, 300, 360, 190}, "Menu");
+    u.loseScreen = &popUp(e, u.root, "LoseScreenPopUp", {0.5f, 0.5f, 0, 0, 920, 1440}, kPanel);
+    u.endTitle = &label(e, u.loseScreen, "EndGameTitle", {0.5f, 1, 0, -110, 860, 140}, "Game over", 110, kTitle);
+    label(e, u.loseScreen, "ScoreLabel", {0.5f, 1, -170, -280, 340, 90}, "Score", 60);
+    u.endScore = &label(e, u.loseScreen, "EndGameScore", {0.5f, 1, 200, -280, 360, 90}, "0", 70);
+    label(e, u.loseScreen, "HighScoreLabel", {0.5f, 1, -170, -380, 340, 90}, "Best", 60);
+    u.endHighScore = &label(e, u.loseScreen, "HighScore", {0.5f, 1, 200, -380, 360, 90}, "0", 70);
+    label(e, u.loseScreen, "CoinsLabel", {0.5f, 1, -170, -480, 340, 90}, "Coins", 60);
+    u.endCoins = &label(e, u.loseScreen, "MyGameCoins", {0.5f, 1, 200, -480, 360, 90}, "0", 70);
+    // Why the run ended, and the sum that was missed in its true form.
+    u.endReason = &label(e, u.loseScreen, "EndReason", {0.5f, 1, 0, -600, 860, 90}, "", 64, {1.0f, 0.55f, 0.45f, 1});
+    u.endMissed = &uiObject(e, u.loseScreen, "Missed", false);
+    label(e, u.endMissed, "Label", {0.5f, 1, 0, -700, 860, 70}, "The true sum was:", 46);
+    engine::Object& card = panel(e, u.endMissed, "Card", {0.5f, 1, 0, -800, 700, 110}, {1, 1, 1, 1});
+    u.endMissedSentence = &label(e, &card, "MissedQuestion", {0.5f, 0.5f, 0, 0, 680, 100}, "", 80, kInk);
+    u.extraLifeButton = &button(e, u.loseScreen, "ExtraLifeBtn", {0.5f, 0, 0, 470, 800, 170}, "Watch an ad: a heart for next time");
+    u.restartButton = &button(e, u.loseScreen, "RestartBtn", {0.5f, 0, -210, 190, 380, 190}, "Run again");
+    u.menuButton = &button(e, u.loseScreen, "MenuBtn", {0.5f, 0, 210, 190, 380, 190}, "Menu");
     return u;
 }
 

@@ -40,6 +40,11 @@ engine::Text& label(engine::Engine& e, engine::Object* parent, const std::string
                     float size, engine::Color c = {1, 1, 1, 1});
 engine::Button& button(engine::Engine& e, engine::Object* parent, const std::string& name, Place p,
                        const std::string& text, engine::Color c = {1, 1, 1, 1});
+// A pop-up panel that is modal: it dims (by `dim`) and blocks everything behind it.
+engine::Object& popUp(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color c,
+                      engine::Color dim = {0.02f, 0.03f, 0.08f, 0.62f});
+// A check mark, hidden until its option is chosen.
+engine::Object& checkMark(engine::Engine& e, engine::Object* parent, Place p);
 engine::Slider& bar(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color fill);
 
 // The colours of the interface.
@@ -80,6 +85,7 @@ RunSounds buildRunSounds(engine::Engine& e);
 // screen.
 struct RunUi {
     engine::Object* root = nullptr;
+    engine::Object* hud = nullptr;  // the run's numbers and their words, shown during a run
     engine::Text* gameScore = nullptr;
     engine::Object* pausePopUp = nullptr;
     engine::Object* questionPopUp = nullptr;
@@ -104,6 +110,13 @@ struct RunUi {
     engine::Button* restartButton = nullptr;
     engine::Button* menuButton = nullptr;
     engine::Button* extraLifeButton = nullptr;
+    // First-run hints and the end screen's reason and missed sum.
+    engine::Object* questionHint = nullptr;
+    engine::Object* laneHint = nullptr;
+    engine::Object* jumpHint = nullptr;
+    engine::Text* endReason = nullptr;
+    engine::Object* endMissed = nullptr;
+    engine::Text* endMissedSentence = nullptr;
 };
 RunUi buildRunUi(engine::Engine& e, engine::Object* parent);
 

@@ -4,6 +4,7 @@
 
 #include "GameProcess.h"
 #include "game/questions/MainPlayer.h"
+#include "scene/Interface.h"
 #include "scene/Settings.h"
 
 using fixture::GameProcess;
@@ -33,6 +34,14 @@ struct Ui : GameProcess {
         return true;
     }
     bool shown(const std::string& path) { return at(path).active(); }
+    // A grown-up answers the check before a link: the product, typed on the keypad.
+    bool passGate() {
+        if (!shown("UI/ParentalGate") || !links.empty()) return false;
+        auto* gate = at("UI/ParentalGate").get<scene::ParentalGate>();
+        for (char d : std::to_string(gate->answer()))
+            if (!tap(std::string("UI/ParentalGate/Key") + d)) return false;
+        return tap("UI/ParentalGate/OkBtn") && !shown("UI/ParentalGate");
+    }
 };
 
 struct Control {
@@ -89,9 +98,9 @@ TEST(Controls, EveryBoundControlDoesWhatItSays) {
         {"UI/Menu/settingsBtn", {}, nullptr, [](Ui& u) { return u.shown("UI/SettingsPopUp"); }},
         {"UI/SettingsPopUp/SoundBtn", {"UI/Menu/settingsBtn"}, nullptr, [](Ui&) { return !state::Btns.SoundOn; }},
         {"UI/SettingsPopUp/PrivacyBtn", {"UI/Menu/settingsBtn"}, nullptr,
-         [](Ui& u) { return u.links == std::vector<std::string>{scene::settings().privacyLink}; }},
+         [](Ui& u) { return u.passGate() && u.links == std::vector<std::string>{scene::settings().privacyLink}; }},
         {"UI/SettingsPopUp/RateUsBtn", {"UI/Menu/settingsBtn"}, nullptr,
-         [](Ui& u) { return u.links == std::vector<std::string>{scene::settings().storeLink}; }},
+         [](Ui& u) { return u.passGate() && u.links == std::vector<std::string>{scene::settings().storeLink}; }},
         {"UI/SettingsPopUp/CloseBtn", {"UI/Menu/settingsBtn"}, nullptr, [](Ui& u) { return !u.shown("UI/SettingsPopUp"); }},
         {"UI/Menu/MainMenuBtns/FreeCoinsBtn", {}, [](Ui& u) { u.frames(40); },
          [](Ui& u) {

@@ -1,0 +1,132 @@
+#include "scene/Interface.h"
+
+#include "engine/Engine.h"
+#include "game/menu/Btns.h"
+#include "game/state/Preferences.h"
+#include "game/state/State.h"
+
+namespace scene {
+
+namespace {
+void show(engine::Object* o, bool shown) {
+    if (o && o->shown() != shown) o->setShown(shown);
+}
+bool up(const engine::Object* o) { return o && o->active(); }
+}  // namespace
+
+void ScreenRules::follow() {
+    bool running = menu && !menu->GamplayOnOrOff;
+    bool blocked = false;
+    for (engine::Object* o : pauseHiddenUnder) blocked = blocked || up(o);
+    show(pauseButton, running && !blocked);
+    show(runHud, running);
+    // The shop is a screen of its own: the avatar is browsed with nothing of the menu
+    // behind it, so no control shows that cannot be tapped.
+    show(menuScreen, !up(shop));
+    bool inUse = state::Btns.avatrChooseNum == state::Btns.PlayingAvatarNum;
+    show(menuRunnerHint, inUse);
+    show(shopRunnerHint, inUse);
+    if (shopCounter) {
+        std::string n = std::to_string(state::Btns.avatrChooseNum + 1) + " of 18";
+        if (shopCounter->text != n) shopCounter->text = n;
+    }
+    for (auto& [button, check] : checks)
+        show(check, button && button->color.r == Btns::kSelected.r && button->color.g == Btns::kSelected.g &&
+                        button->color.b == Btns::kSelected.b);
+}
+
+void FirstRunHints::onFirstFrame() {
+    lastRight_ = state::Btns.MainStatsCorrectAnswers;
+    onFrame();
+}
+
+void FirstRunHints::onFrame() {
+    bool running = menu && !menu->GamplayOnOrOff;
+    std::int32_t right = state::Btns.MainStatsCorrectAnswers;
+    if (running && counting_ && right > lastRight_ && state::firstRunHintsWanted()) {
+        state::Preferences.hintsRightAnswers =
+            std::min(state::kHintsUntilRightAnswers, state::Preferences.hintsRightAnswers + (right - lastRight_));
+        state::savePreferences(engine());
+    }
+    lastRight_ = right;
+    counting_ = running;
+    bool blocked = false;
+    for (engine::Object* o : blockers) blocked = blocked || up(o);
+    bool wanted = running && !blocked && state::firstRunHintsWanted();
+    bool question = up(questionPopUp);
+    show(questionHint, wanted && question);
+    show(laneHint, wanted && !question);
+    show(jumpHint, wanted && !question);
+}
+
+std::string EndScreenNotes::reasonText(std::int32_t reason) {
+    switch (reason) {
+        case 1: return "Wrong turn";
+        case 2: return "Time's up";
+        case 3: return "You gave up";
+        case 4: return "Crashed into an obstacle";
+        default: return "";
+    }
+}
+
+void EndScreenNotes::onFrame() {
+    if (!up(endScreen)) return;
+    const auto& mp = state::MainPlayer;
+    if (reason) reason->text = reasonText(mp.RunEndReason);
+    // Set after a wrong turn or a time-out (a give-up after a wrong turn keeps it).
+    bool showMissed = !mp.MissedQuestion.empty();
+    if (missedSentence) missedSentence->text = showMissed ? mp.MissedQuestion : "";
+    show(missed, showMissed);
+}
+
+void ParentalGate::Ask(std::function<void()> pass) {
+    pass_ = std::move(pass);
+    newQuestion();
+    if (message) message->text = "";
+    show(popUp, true);
+}
+
+void ParentalGate::newQuestion() {
+    // Two numbers from 12 to 29: products from 144 to 841, far from a child's tables. The
+    // numbers follow the frame and the questions asked, not the game's random numbers, so
+    // the check leaves the game's own draws as they are.
+    std::uint32_t x = static_cast<std::uint32_t>(engine().frameCount()) * 2654435761u + (++asked_) * 40503u;
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    x ^= x >> 15;
+    a_ = 12 + static_cast<int>(x % 18);
+    b_ = 12 + static_cast<int>((x / 18) % 18);
+    typed_.clear();
+    if (question) question->text = "What is " + std::to_string(a_) + " x " + std::to_string(b_) + "?";
+    if (entry) entry->text = "_";
+}
+
+void ParentalGate::Digit(int d) {
+    if (typed_.size() >= 4 || d < 0 || d > 9) return;
+    typed_ += static_cast<char>('0' + d);
+    if (entry) entry->text = typed_;
+}
+
+void ParentalGate::Clear() {
+    typed_.clear();
+    if (entry) entry->text = "_";
+}
+
+void ParentalGate::Check() {
+    if (!typed_.empty() && std::stoi(typed_) == answer()) {
+        show(popUp, false);
+        auto pass = std::move(pass_);
+        pass_ = nullptr;
+        if (pass) pass();
+        return;
+    }
+    if (message) message->text = "Not quite. Ask a grown-up!";
+    newQuestion();
+}
+
+void ParentalGate::Cancel() {
+    pass_ = nullptr;
+    show(popUp, false);
+}
+
+}  // namespace scene

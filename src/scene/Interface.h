@@ -1,0 +1,109 @@
+// Scene content: the interface's own rules, which the menu and the run leave to the scene.
+// One of each per scene, created by the scene builder after every other component so that
+// each frame they follow what the game did in it; destroyed at every reload.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Ui.h"
+
+class Btns;
+
+namespace scene {
+
+// What a child can tap and read follows the screen that is up: the pause control only
+// while pausing can mean something (never under the pause pop-up, the last chance or the
+// end screen), the run's numbers only during a run, the menu put away while the shop is
+// browsed, "your runner" only under the avatar in use, and a check mark on every chosen
+// kind and difficulty besides its tint.
+class ScreenRules : public engine::Component {
+public:
+    Btns* menu = nullptr;
+    engine::Object* pauseButton = nullptr;
+    std::vector<engine::Object*> pauseHiddenUnder;  // the pause pop-up, the last chance, the end screen
+    engine::Object* runHud = nullptr;
+    engine::Object* menuScreen = nullptr;
+    engine::Object* shop = nullptr;
+    engine::Object* menuRunnerHint = nullptr;
+    engine::Object* shopRunnerHint = nullptr;
+    engine::Text* shopCounter = nullptr;
+    // Each choice button with its check mark.
+    std::vector<std::pair<engine::Button*, engine::Object*>> checks;
+
+    // Brings the screen in line at once (a click calls it after its operations).
+    void refresh() { follow(); }
+
+protected:
+    void onFirstFrame() override { follow(); }
+    void onFrame() override { follow(); }
+
+private:
+    void follow();
+};
+
+// Short hints over the first runs, until three questions have been answered right with
+// them up: tap the true sum during a question, swipe to change lanes and to jump while
+// running. How far they got is a preference, kept beside the saved progress.
+class FirstRunHints : public engine::Component {
+public:
+    Btns* menu = nullptr;
+    engine::Object* questionPopUp = nullptr;
+    std::vector<engine::Object*> blockers;  // pop-ups under which no hint shows
+    engine::Object* questionHint = nullptr;
+    engine::Object* laneHint = nullptr;
+    engine::Object* jumpHint = nullptr;
+
+protected:
+    void onFirstFrame() override;
+    void onFrame() override;
+
+private:
+    std::int32_t lastRight_ = 0;
+    bool counting_ = false;
+};
+
+// The end screen says why the run ended and, after a wrong turn or a time-out, the sum
+// that was missed, in its true form.
+class EndScreenNotes : public engine::Component {
+public:
+    engine::Object* endScreen = nullptr;
+    engine::Text* reason = nullptr;
+    engine::Object* missed = nullptr;  // the label and the card, shown together
+    engine::Text* missedSentence = nullptr;
+
+    static std::string reasonText(std::int32_t reason);
+
+protected:
+    void onFrame() override;
+};
+
+// A grown-up's check before a link leaves the game: a multiplication well beyond the
+// game's own sums, typed on a keypad. Only the right product opens the link.
+class ParentalGate : public engine::Component {
+public:
+    engine::Object* popUp = nullptr;
+    engine::Text* question = nullptr;
+    engine::Text* entry = nullptr;
+    engine::Text* message = nullptr;
+
+    // Opens the check; `pass` runs when the right answer is given.
+    void Ask(std::function<void()> pass);
+    void Digit(int d);
+    void Clear();
+    void Check();
+    void Cancel();
+    int answer() const { return a_ * b_; }
+
+private:
+    void newQuestion();
+    std::function<void()> pass_;
+    int a_ = 0, b_ = 0;
+    std::string typed_;
+    std::uint32_t asked_ = 0;
+};
+
+}  // namespace scene

@@ -1,0 +1,163 @@
+// Every screen a child can reach, on several portrait phones: only the top pop-up's
+// controls take taps, every control is big enough and clear of its neighbours, no text
+// lies over another or over the banner, and the pause control is offered only while a
+// pause can mean something. The screens are reached by taps, as a player reaches them.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GameProcess.h"
+#include "game/questions/MainPlayer.h"
+#include "scene/Interface.h"
+
+using fixture::GameProcess;
+
+namespace {
+
+struct Walk : GameProcess {
+    Walk() : GameProcess("city-calm") { frames(1); }
+    bool tap(const std::string& path) {
+        engine::Object& o = at(path);
+        engine::ScreenRect r = engine::UiEvents::screenRect(o, engine->screenWidth(), engine->screenHeight());
+        float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
+        if (engine::UiEvents::hit(*engine, x, y) != o.get<engine::Button>()) return false;
+        engine->pointer().queue({engine::PointerEvent::Down, x, y});
+        frames(1);
+        engine->pointer().queue({engine::PointerEvent::Up, x, y});
+        frames(1);
+        return true;
+    }
+    bool until(const std::function<bool()>& f, double seconds) {
+        for (int i = 0; i < seconds * 60; ++i) {
+            if (f()) return true;
+            frames(1);
+        }
+        return f();
+    }
+    MainPlayer& player() { return *gameplay().runner()->get<MainPlayer>(); }
+    bool up(const char* path) { return at(path).active(); }
+    bool startRun() { return tap("UI/Menu/MainMenuBtns/PlayBtn") && tap("UI/PlayPopUp/StartBtn"); }
+    bool question() {
+        return startRun() && until([&] { return state::Gameplay.QustionTime && up("UI/Run/QustionPopUp"); }, 30);
+    }
+    bool answer(bool truly) {
+        MainPlayer& p = player();
+        bool rightIsTrue = p.RightSentence->text == p.TrueQustion;
+        return tap(rightIsTrue == truly ? "UI/Run/QustionPopUp/RightAnswerBtn" : "UI/Run/QustionPopUp/LeftAnswerBtn");
+    }
+    bool lastChance() {
+        return question() && answer(false) && until([&] { return up("UI/Run/LastChancePopUp"); }, 5);
+    }
+    bool endScreen() { return until([&] { return up("UI/Run/LoseScreenPopUp"); }, 10) && (frames(2), true); }
+};
+
+struct Screen {
+    const char* name;
+    std::function<bool(Walk&)> reach;
+    const char* top;  // the pop-up whose controls alone take taps, or nullptr
+    std::vector<const char*> mustRead;  // texts that must be listed
+};
+
+bool overlaps(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.x0 < b.x1 - 0.5f && b.x0 < a.x1 - 0.5f && a.y0 < b.y1 - 0.5f && b.y0 < a.y1 - 0.5f;
+}
+float gap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    float dx = std::max(b.x0 - a.x1, a.x0 - b.x1), dy = std::max(b.y0 - a.y1, a.y0 - b.y1);
+    return std::max(dx, dy);
+}
+bool under(const std::string& path, const std::string& root) { return path.rfind(root + "/", 0) == 0; }
+
+}  // namespace
+
+TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
+    const std::vector<Screen> screens = {
+        {"menu", [](Walk&) { return true; }, nullptr, {"UI/Menu/MainMenuBtns/Title", "UI/Hud/CoinsWord"}},
+        {"settings", [](Walk& w) { return w.tap("UI/Menu/settingsBtn"); }, "UI/SettingsPopUp",
+         {"UI/SettingsPopUp/SoundBtn/SoundOnImage/Word", "UI/SettingsPopUp/VibrationBtn/VibrationOnImage/Word"}},
+        {"settings, sound off", [](Walk& w) { return w.tap("UI/Menu/settingsBtn") && w.tap("UI/SettingsPopUp/SoundBtn"); },
+         "UI/SettingsPopUp", {"UI/SettingsPopUp/SoundBtn/SoundOffImage/Word"}},
+        {"parental gate", [](Walk& w) { return w.tap("UI/Menu/settingsBtn") && w.tap("UI/SettingsPopUp/PrivacyBtn"); },
+         "UI/ParentalGate", {"UI/ParentalGate/Question"}},
+        {"statistics", [](Walk& w) { return w.tap("UI/Menu/StatsBtn"); }, "UI/StatsPopUp", {"UI/StatsPopUp/StatsRunsTxt"}},
+        {"shop, the avatar in use", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/ShopBtn"); }, "UI/ShopPopUp",
+         {"UI/ShopPopUp/Counter", "UI/ShopPopUp/YourRunner", "UI/ShopPopUp/UsingBtn", "UI/Hud/CoinsTxt"}},
+        {"shop, an owned avatar", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/ShopBtn") && w.tap("UI/ShopPopUp/RightArrowBtn"); },
+         "UI/ShopPopUp", {"UI/ShopPopUp/Counter", "UI/ShopPopUp/UseBtn"}},
+        {"shop, the dearest avatar",
+         [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/ShopBtn") && w.tap("UI/ShopPopUp/LeftArrowBtn") && w.tap("UI/ShopPopUp/LeftArrowBtn"); },
+         "UI/ShopPopUp", {"UI/ShopPopUp/AvatarSkillText", "UI/ShopPopUp/BuyBtn/BuyCharecterValueText", "UI/ShopPopUp/BuyBtn/Word"}},
+        {"play", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/PlayBtn"); }, "UI/PlayPopUp", {"UI/PlayPopUp/Title"}},
+        {"question kinds", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/PlayBtn") && w.tap("UI/PlayPopUp/ChooseQuestionsBtn"); },
+         "UI/DifficultyPopUp", {"UI/DifficultyPopUp/Title"}},
+        {"plus and minus", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") && w.tap("UI/DifficultyPopUp/PlusAndMinusBtn"); },
+         "UI/PlusAndMinusBtnPopUp", {"UI/PlusAndMinusBtnPopUp/DifficultyPlusMinus50"}},
+        {"times tables", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") && w.tap("UI/DifficultyPopUp/DoubleAndDivideBtn"); },
+         "UI/DoubleAndDivideBtnPopUp", {"UI/DoubleAndDivideBtnPopUp/DoubleAndDivide900"}},
+        {"percentages", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") && w.tap("UI/DifficultyPopUp/PresntegeBtn"); },
+         "UI/PresntegeBtnPopUp", {"UI/PresntegeBtnPopUp/HardPrsentegeBtn"}},
+        {"a mix", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") && w.tap("UI/DifficultyPopUp/MixBtn"); },
+         "UI/MixPopUp", {"UI/MixPopUp/MixMediumBtn"}},
+        {"run", [](Walk& w) { return w.startRun() && (w.frames(90), true); }, nullptr,
+         {"UI/Run/RunHud/GameScore", "UI/Run/RunHud/ScoreWord", "UI/Run/RunHud/BestWord", "UI/Run/Hints/LaneHint",
+          "UI/Run/Hints/JumpHint", "UI/Run/PauseBtn"}},
+        {"question", [](Walk& w) { return w.question(); }, nullptr,
+         {"UI/Run/QustionPopUp/LeftAnswerBtn/LeftSentence", "UI/Run/QustionPopUp/RightAnswerBtn/RightSentence",
+          "UI/Run/Hints/TapHint"}},
+        {"pause", [](Walk& w) { return w.startRun() && (w.frames(60), true) && w.tap("UI/Run/PauseBtn"); },
+         "UI/Run/PausePopUp", {"UI/Run/PausePopUp/Title"}},
+        {"pause over a question", [](Walk& w) { return w.question() && w.tap("UI/Run/PauseBtn"); }, "UI/Run/PausePopUp",
+         {"UI/Run/PausePopUp/Title"}},
+        {"last chance", [](Walk& w) { return w.lastChance(); }, "UI/Run/LastChancePopUp", {"UI/Run/LastChancePopUp/Title"}},
+        {"end screen after a wrong turn",
+         [](Walk& w) { return w.lastChance() && w.tap("UI/Run/LastChancePopUp/GiveUpBtn") && w.endScreen(); },
+         "UI/Run/LoseScreenPopUp",
+         {"UI/Run/LoseScreenPopUp/EndReason", "UI/Run/LoseScreenPopUp/Missed/Card/MissedQuestion"}},
+        {"end screen after a time-out", [](Walk& w) { return w.question() && w.endScreen(); }, "UI/Run/LoseScreenPopUp",
+         {"UI/Run/LoseScreenPopUp/EndReason", "UI/Run/LoseScreenPopUp/Missed/Card/MissedQuestion"}},
+        {"end screen while paused", [](Walk& w) { return w.question() && w.tap("UI/Run/PauseBtn") && w.endScreen(); },
+         "UI/Run/LoseScreenPopUp", {"UI/Run/LoseScreenPopUp/EndReason"}},
+    };
+    const std::vector<std::pair<int, int>> phones = {{1080, 1920}, {1080, 2160}, {1080, 2340}, {1080, 2520},
+                                                     {720, 1280},  {1440, 3200}, {390, 844}};
+    for (const Screen& s : screens) {
+        Walk w;
+        ASSERT_TRUE(s.reach(w)) << s.name << ": could not be reached by taps";
+        for (auto [width, height] : phones) {
+            w.engine->setScreenSize(width, height);
+            std::string where = std::string(s.name) + " on " + std::to_string(width) + " x " + std::to_string(height);
+            float scale = std::min(width / 1080.0f, height / 1920.0f);
+            auto buttons = engine::UiEvents::tappableButtons(*w.engine);
+            auto texts = engine::UiEvents::visibleTexts(*w.engine);
+            EXPECT_FALSE(buttons.empty()) << where << ": nothing to tap";
+            bool pauseUp = w.up("UI/Run/PausePopUp") || w.up("UI/Run/LastChancePopUp") || w.up("UI/Run/LoseScreenPopUp");
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                const auto& b = buttons[i];
+                if (s.top) EXPECT_TRUE(under(b.path, s.top)) << where << ": " << b.path << " lies outside the top pop-up";
+                if (pauseUp) EXPECT_NE(b.path, "UI/Run/PauseBtn") << where;
+                EXPECT_GE(b.rect.x1 - b.rect.x0, 140 * scale - 0.5f) << where << ": " << b.path << " is too narrow";
+                EXPECT_GE(b.rect.y1 - b.rect.y0, 140 * scale - 0.5f) << where << ": " << b.path << " is too low";
+                EXPECT_TRUE(b.rect.x0 >= -0.5f && b.rect.y0 >= -0.5f && b.rect.x1 <= width + 0.5f && b.rect.y1 <= height + 0.5f)
+                    << where << ": " << b.path << " leaves the screen";
+                for (std::size_t j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_GE(gap(b.rect, buttons[j].rect), 24 * scale - 0.5f)
+                        << where << ": " << b.path << " and " << buttons[j].path << " are too close";
+            }
+            engine::ScreenRect banner = engine::UiEvents::screenRect(w.at("UI/Hud/BannerPlace"), width, height);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const auto& t = texts[i];
+                EXPECT_FALSE(overlaps(t.rect, banner)) << where << ": " << t.path << " lies over the banner";
+                EXPECT_TRUE(t.rect.x0 >= -0.5f && t.rect.x1 <= width + 0.5f && t.rect.y1 <= height + 0.5f)
+                    << where << ": " << t.path << " leaves the screen";
+                for (std::size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(overlaps(t.rect, texts[j].rect))
+                        << where << ": " << t.path << " \"" << t.text << "\" lies over " << texts[j].path << " \""
+                        << texts[j].text << "\"";
+            }
+            for (const char* must : s.mustRead) {
+                bool found = false;
+                for (const auto& t : texts) found = found || t.path == must;
+                EXPECT_TRUE(found) << where << ": " << must << " cannot be read";
+            }
+        }
+    }
+}
