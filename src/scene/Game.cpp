@@ -33,13 +33,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     g.sounds = buildRunSounds(e);
     const RunSounds& s = g.sounds;
     engine::Object& canvas = e.create("UI");
-    g.run = buildRunUi(e, &canvas);
-    const RunUi& ui = g.run;
-
-    // --- the menu's screen ------------------------------------------------------------
-    // Laid out on the 1080 x 1920 canvas, taller screens spreading the top and bottom rows
-    // apart: every control at least 140 x 140 with 24 or more between neighbours, no text
-    // over another or over the banner's strip at the bottom. Every pop-up is modal.
+    // The numbers at the top come first, so that every pop-up dims them.
     using namespace colors;
     engine::Object& hud = uiObject(e, &canvas, "Hud");
     engine::Text& highScore = label(e, &hud, "HighScoreTxt", {0, 1, 195, -85, 350, 90}, "High score: 0", 52);
@@ -48,6 +42,13 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     // Where the banner of the second network shows.
     panel(e, &hud, "BannerPlace", {0.5f, 0, 0, 70, 1080, 140}, {0, 0, 0, 0});
 
+    g.run = buildRunUi(e, &canvas);
+    const RunUi& ui = g.run;
+
+    // --- the menu's screen ------------------------------------------------------------
+    // Laid out on the 1080 x 1920 canvas, taller screens spreading the top and bottom rows
+    // apart: every control at least 140 x 140 with 24 or more between neighbours, no text
+    // over another or over the banner's strip at the bottom. Every pop-up is modal.
     engine::Object& menu = uiObject(e, &canvas, "Menu");
     g.menu.root = &menu;
     engine::Object& mainButtons = uiObject(e, &menu, "MainMenuBtns");

@@ -147,7 +147,8 @@ engine::Slider& bar(engine::Engine& e, engine::Object* parent, const std::string
 
 engine::Object& popUp(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color c,
                       engine::Color dim) {
-    engine::Object& o = panel(e, parent, name, p, c, false);
+    // Opaque, so that nothing behind it shows through its own panel.
+    engine::Object& o = panel(e, parent, name, p, {c.r, c.g, c.b, 1}, false);
     o.add<engine::Modal>(dim);
     return o;
 }
@@ -191,13 +192,17 @@ RunUi buildRunUi(engine::Engine& e, engine::Object* parent) {
     label(e, &u.leftAnswer->object(), "Hint", {0.5f, 0, 0, 60, 470, 70}, "< turn left", 44, {0.35f, 0.38f, 0.5f, 1});
     label(e, &u.rightAnswer->object(), "Hint", {0.5f, 0, 0, 60, 470, 70}, "turn right >", 44, {0.35f, 0.38f, 0.5f, 1});
 
-    // First-run hints, over the run (hidden once they have done their work).
+    // First-run hints, over the run above the runner, each on a shade that keeps it
+    // readable over the street (hidden once they have done their work).
     engine::Object& hints = uiObject(e, u.root, "Hints");
-    const engine::Color hintInk{1.0f, 0.95f, 0.6f, 1};
-    u.questionHint = &label(e, &hints, "TapHint", {0.5f, 0.5f, 0, 430, 1000, 80}, "Tap the side with the true sum!", 54, hintInk).object();
-    u.laneHint = &label(e, &hints, "LaneHint", {0.5f, 0.5f, 0, -330, 1000, 80}, "Swipe left or right to change lanes", 52, hintInk).object();
-    u.jumpHint = &label(e, &hints, "JumpHint", {0.5f, 0.5f, 0, -430, 1000, 80}, "Swipe up to jump", 52, hintInk).object();
-    for (engine::Object* h : {u.questionHint, u.laneHint, u.jumpHint}) h->setShown(false);
+    auto hint = [&](const char* name, float y, const char* text) -> engine::Object* {
+        engine::Object& shade = panel(e, &hints, name, {0.5f, 0.5f, 0, y, 1000, 84}, {0, 0, 0, 0.45f}, false);
+        label(e, &shade, "Text", {0.5f, 0.5f, 0, 0, 980, 80}, text, 52, {1.0f, 0.95f, 0.6f, 1});
+        return &shade;
+    };
+    u.questionHint = hint("TapHint", 430, "Tap the side with the true sum!");
+    u.laneHint = hint("LaneHint", 330, "Swipe left or right to change lanes");
+    u.jumpHint = hint("JumpHint", 225, "Swipe up to jump");
 
     u.pausePopUp = &popUp(e, u.root, "PausePopUp", {0.5f, 0.5f, 0, 0, 820, 620}, kPanel);
     label(e, u.pausePopUp, "Title", {0.5f, 1, 0, -130, 600, 120}, "Paused", 96, kTitle);
