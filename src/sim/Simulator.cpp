@@ -144,6 +144,7 @@ void Simulator::launch() {
 void Simulator::advance(long frames) {
     double dt = 1.0 / fps_;
     for (long i = 0; i < frames; ++i) {
+        if (stopRequested()) return;
         if (engine_->suspended()) {
             // The advertisement is a screen of its own: the game waits until it ends.
             if (!toldSuspended_)
@@ -255,15 +256,19 @@ int Simulator::runLine(const std::string& text, int line) {
         fps_ = static_cast<int>(n);
         return -1;
     }
+    // Counts and times are finite, not negative, and at most a simulated day.
     if (cmd == "frames") {
         long long n;
-        if (!argCount(1) || !parseInt(w[1], n) || n < 0) return fail(kError, line, "usage: frames N");
+        long long most = static_cast<long long>(kMostSeconds) * fps_;
+        if (!argCount(1) || !parseInt(w[1], n) || n < 0 || n > most)
+            return fail(kError, line, "usage: frames N (0 to " + std::to_string(most) + ", a simulated day)");
         advance(static_cast<long>(n));
         return -1;
     }
     if (cmd == "seconds") {
         double s;
-        if (!argCount(1) || !parseNumber(w[1], s) || s < 0) return fail(kError, line, "usage: seconds S");
+        if (!argCount(1) || !parseNumber(w[1], s) || s < 0 || s > kMostSeconds)
+            return fail(kError, line, "usage: seconds S (0 to " + std::to_string(kMostSeconds) + ", a simulated day)");
         advance(static_cast<long>(std::ceil(s * fps_ - 1e-9)));
         return -1;
     }
@@ -280,14 +285,16 @@ int Simulator::runLine(const std::string& text, int line) {
     }
     if (cmd == "until") {
         double maxSeconds;
-        if (w.size() != 6 || w[4] != "max" || !parseNumber(w[5], maxSeconds) || maxSeconds < 0)
-            return fail(kError, line, "usage: until NAME OP VALUE max S");
+        if (w.size() != 6 || w[4] != "max" || !parseNumber(w[5], maxSeconds) || maxSeconds < 0 ||
+            maxSeconds > kMostSeconds)
+            return fail(kError, line,
+                        "usage: until NAME OP VALUE max S (S from 0 to " + std::to_string(kMostSeconds) + ")");
         long limit = static_cast<long>(std::ceil(maxSeconds * fps_ - 1e-9));
         for (long i = 0;; ++i) {
             bool holds = false;
             if (int r = compare(w, 1, line, holds); r >= 0) return r;
             if (holds) return -1;
-            if (i >= limit) break;
+            if (i >= limit || stopRequested()) break;
             advance(1);
         }
         const engine::FieldAccess* f = names_.field(w[1]);
@@ -301,7 +308,8 @@ int Simulator::runLine(const std::string& text, int line) {
         if (!op) return fail(kError, line, "unknown operation '" + w[1] + "'");
         long long arg = 0;
         if (op->takesArg) {
-            if (w.size() != 3 || !parseInt(w[2], arg)) return fail(kError, line, w[1] + " takes a whole number");
+            if (w.size() != 3 || !parseInt(w[2], arg) || arg < INT32_MIN || arg > INT32_MAX)
+                return fail(kError, line, w[1] + " takes a whole number");
         } else if (w.size() != 2) {
             return fail(kError, line, w[1] + " takes no argument");
         }
@@ -379,8 +387,9 @@ int Simulator::runLine(const std::string& text, int line) {
     }
     if (cmd == "pointer") {
         double x, y;
-        if (!argCount(3) || !parseNumber(w[2], x) || !parseNumber(w[3], y))
-            return fail(kError, line, "usage: pointer down|move|up X Y");
+        if (!argCount(3) || !parseNumber(w[2], x) || !parseNumber(w[3], y) || std::fabs(x) > kMostPixels ||
+            std::fabs(y) > kMostPixels)
+            return fail(kError, line, "usage: pointer down|move|up X Y (pixels, at most a million)");
         engine::PointerEvent::Kind kind;
         if (w[1] == "down") kind = engine::PointerEvent::Down;
         else if (w[1] == "move") kind = engine::PointerEvent::Move;
@@ -391,8 +400,9 @@ int Simulator::runLine(const std::string& text, int line) {
     }
     if (cmd == "swipe") {
         double dx, dy;
-        if (!argCount(2) || !parseNumber(w[1], dx) || !parseNumber(w[2], dy))
-            return fail(kError, line, "usage: swipe DX DY");
+        if (!argCount(2) || !parseNumber(w[1], dx) || !parseNumber(w[2], dy) || std::fabs(dx) > kMostPixels ||
+            std::fabs(dy) > kMostPixels)
+            return fail(kError, line, "usage: swipe DX DY (pixels, at most a million)");
         float cx = engine_->screenWidth() / 2.0f, cy = engine_->screenHeight() / 2.0f;
         engine_->pointer().queue({engine::PointerEvent::Down, cx, cy});
         advance(1);
@@ -402,7 +412,8 @@ int Simulator::runLine(const std::string& text, int line) {
     }
     if (cmd == "bench") {
         long long n;
-        if (!argCount(1) || !parseInt(w[1], n) || n < 1) return fail(kError, line, "usage: bench N");
+        if (!argCount(1) || !parseInt(w[1], n) || n < 1 || n > static_cast<long long>(kMostSeconds) * fps_)
+            return fail(kError, line, "usage: bench N (1 to a simulated day of frames)");
         // As fast as it goes: the bot plays, ends of runs restart at once, advertisements
         // are watched through.
         bool wasOn = bot_.on;
@@ -418,7 +429,7 @@ int Simulator::runLine(const std::string& text, int line) {
         std::uint64_t seen = 0;
         engine::Object* lose = nullptr;
         engine::Button* restart = nullptr;
-        for (long long i = 0; i < n; ++i) {
+        for (long long i = 0; i < n && !stopRequested(); ++i) {
             if (engine_->suspended()) engine_->ads().player.finish();
             if (seen != engine_->sceneGeneration()) {
                 seen = engine_->sceneGeneration();
@@ -451,7 +462,7 @@ int Simulator::runLine(const std::string& text, int line) {
             bot_.on = false;
             return -1;
         }
-        if ((argCount(1) || argCount(2)) && w[1] == "on" && (w.size() == 2 || (parseNumber(w[2], d) && d >= 0))) {
+        if ((argCount(1) || argCount(2)) && w[1] == "on" && (w.size() == 2 || (parseNumber(w[2], d) && d >= 0 && d <= kMostSeconds))) {
             bot_.on = true;
             bot_.delay = d;
             return -1;
@@ -509,11 +520,19 @@ int Simulator::runLine(const std::string& text, int line) {
 int Simulator::run(std::istream& in) {
     std::string text;
     int line = 0;
-    while (std::getline(in, text)) {
+    while (!stopRequested() && std::getline(in, text)) {
         ++line;
         int r = runLine(text, line);
         out_.flush();
+        if (stopRequested()) break;
         if (r >= 0) return r;
+    }
+    if (stopRequested()) {
+        // Asked to quit from outside: quit as the game quits, saving.
+        quit();
+        err_ << options_.program << ": stopped by signal " << *stopFlag << " at line " << line
+             << "; the progress was saved" << std::endl;
+        return 128 + *stopFlag;
     }
     return kOk;
 }

@@ -3,6 +3,7 @@
 // reproducing a bug; it prints nothing but what the script asks for.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -32,6 +33,9 @@ public:
     static constexpr int kOk = 0;
     static constexpr int kFailed = 1;  // an expect or until did not hold
     static constexpr int kError = 2;   // an unknown command or name, or a bad value
+    // The longest stretch one command may ask for: a simulated day.
+    static constexpr int kMostSeconds = 86400;
+    static constexpr double kMostPixels = 1e6;
 
     Simulator(Options options, std::ostream& out, std::ostream& err);
     ~Simulator();
@@ -49,6 +53,10 @@ public:
     // when it does not know the command, else what runLine returns.
     std::function<int(const std::vector<std::string>& words, int line)> extraCommand;
     Bot& bot() { return bot_; }
+    // Set from outside (a signal's number) to stop the script: the frames stop, the game
+    // quits as it quits, and run() returns 128 + the number.
+    const volatile std::sig_atomic_t* stopFlag = nullptr;
+    bool stopRequested() const { return stopFlag && *stopFlag; }
     // Ends the run as the game quits: the records are saved.
     void quit();
 

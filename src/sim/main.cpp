@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Paths.h"
+#include "platform/Signals.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
 #include "sim/Simulator.h"
@@ -47,6 +48,11 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--save-dir") {
             if (!value(options.saveDir)) return usage();
+            if (options.saveDir.empty()) {
+                // An empty name must not fall back to the player's own save folder.
+                std::cerr << "numberstreet-sim: --save-dir needs a folder, not an empty name\n";
+                return 2;
+            }
         } else if (a == "--replay") {
             if (!value(replayFile)) return usage();
         } else if (a == "--settings") {
@@ -87,6 +93,7 @@ int main(int argc, char** argv) {
     }
 
     sim::Simulator simulator(options, std::cout, std::cerr);
+    simulator.stopFlag = platform::quitSignals();
     if (script.empty() || script == "-") return simulator.run(std::cin);
     std::ifstream in(script);
     if (!in) {

@@ -26,6 +26,13 @@ check failed-expect 1 "line 3: expected Gameplay.avatarMovmantSpeed == 6" $'# co
 check failed-until 1 "line 1: Gameplay.Score > 1 did not hold" 'until Gameplay.Score > 1 max 1'
 check unknown-scene 2 "unknown scene 'moon'" 'scene moon'
 check bad-crowd 2 "line 1: usage: crowd N" 'crowd 0'
+# Counts and times: finite, not negative where that means nothing, at most a simulated day.
+check huge-seconds 2 "line 1: usage: seconds S" 'seconds 1e308'
+check nan-seconds 2 "line 1: usage: seconds S" 'seconds nan'
+check huge-frames 2 "line 2: usage: frames N" $'frames 1\nframes 9223372036854775807'
+check huge-until 2 "line 1: usage: until NAME OP VALUE max S" 'until Gameplay.Score > 1 max 1e20'
+check huge-pointer 2 "line 1: usage: pointer" 'pointer down 1e300 5'
+check huge-bot-delay 2 "line 1: usage: bot on" 'bot on inf'
 
 # Standard input: each line runs as soon as it is read, and output is flushed.
 out=$(printf 'print Gameplay.avatarMovmantSpeed\nstart\nframes 60\nprint Gameplay.gameStarted\n' | "$sim" --scene straight --save-dir "$tmp/save")
@@ -35,6 +42,34 @@ else
     echo "ok   stdin"
 fi
 
+# An empty save folder is an error, never the player's own folder.
+if "$sim" --save-dir "" /dev/null 2>"$tmp/err" || ! grep -qF -- "--save-dir needs a folder" "$tmp/err"; then
+    echo "FAIL empty-save-dir: $(cat "$tmp/err")"; fails=$((fails + 1))
+else
+    echo "ok   empty-save-dir"
+fi
+
+# SIGTERM and SIGINT quit as the game quits: the progress is saved.
+for sig in TERM INT; do
+    rm -rf "$tmp/sigsave" "$tmp/fifo"
+    mkfifo "$tmp/fifo"
+    "$sim" --scene straight --save-dir "$tmp/sigsave" <"$tmp/fifo" >"$tmp/out" 2>"$tmp/err" &
+    pid=$!
+    exec 3>"$tmp/fifo"
+    printf 'set Btns.MyCoins 4321\nprint Btns.MyCoins\n' >&3
+    for _ in $(seq 100); do grep -q 'MyCoins=4321' "$tmp/out" 2>/dev/null && break; sleep 0.1; done
+    kill -s "$sig" "$pid"
+    wait "$pid"
+    got=$?
+    exec 3>&-
+    out=$(printf 'print Btns.MyCoins\n' | "$sim" --scene straight --save-dir "$tmp/sigsave")
+    if [ "$got" = 0 ] || [ "$out" != "Btns.MyCoins=4321" ]; then
+        echo "FAIL sig$sig: status $got, then $out; $(cat "$tmp/err")"; fails=$((fails + 1))
+    else
+        echo "ok   sig$sig"
+    fi
+done
+
 # The benchmark verb on a crowded street prints its three figures.
 out=$(printf 'crowd 2\nbench 30\n' | "$sim" --save-dir "$tmp/save" | cut -d= -f1 | tr '\n' ' ')
 if [ "$out" != "bench_frames bench_ns_per_frame bench_allocs_per_frame " ]; then
@@ -43,5 +78,5 @@ else
     echo "ok   bench"
 fi
 
-echo "$(( 10 - fails )) passed, $fails failed"
+echo "$(( 19 - fails )) passed, $fails failed"
 [ "$fails" = 0 ]

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/Engine.h"
@@ -106,4 +111,61 @@ TEST(Window, ARunOnScreenShowsWhatTheLayoutPromises) {
     EXPECT_GT(end.share(where("UI/Run/LoseScreenPopUp/EndGameScore"), panel), 0.3);
     std::filesystem::remove_all(dir);
     state::resetAll();
+}
+
+// The desktop game asked to quit from outside (a kill, the end of a session) saves as when
+// its window is closed: coins set by a script are there at the next launch.
+TEST(Window, ASignalToQuitSavesTheProgress) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("ns-window-signal-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::ofstream s(dir / "coins.nss");
+        s << "set Btns.MyCoins 4321\nprint Btns.MyCoins\nseconds 30\n";
+        std::ofstream t(dir / "read.nss");
+        t << "print Btns.MyCoins\n";
+    }
+    auto launch = [&](const char* script) {
+        return "xvfb-run -a -s '-screen 0 1024x1280x24' sh -c '" + std::string(NS_GAME) +
+               " --scene city-calm --seed 1 --save-dir " + (dir / "save").string() + " --script " +
+               (dir / script).string() + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string() +
+               " & echo $! >" + (dir / "pid").string() + "; wait $!'";
+    };
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        fs::remove_all(dir / "save");
+        fs::remove(dir / "pid");
+        fs::remove(dir / "out.txt");
+        pid_t runner = fork();
+        ASSERT_GE(runner, 0);
+        if (runner == 0) {
+            std::string cmd = launch("coins.nss");
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Once the script has set the coins and waits, the game is asked to quit.
+        bool ready = false;
+        for (int i = 0; i < 600 && !ready; ++i) {
+            std::ifstream out(dir / "out.txt");
+            std::string line;
+            ready = std::getline(out, line) && line == "Btns.MyCoins=4321" && fs::exists(dir / "pid");
+            if (!ready) usleep(100000);
+        }
+        ASSERT_TRUE(ready) << "the game did not start its script; see " << dir;
+        pid_t game = 0;
+        std::ifstream(dir / "pid") >> game;
+        ASSERT_GT(game, 0);
+        usleep(300000);
+        ASSERT_EQ(kill(game, sig), 0);
+        int status = 0;
+        waitpid(runner, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << sig;
+        std::string cmd = launch("read.nss");
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << sig;
+        std::ifstream out(dir / "out.txt");
+        std::string line;
+        std::getline(out, line);
+        EXPECT_EQ(line, "Btns.MyCoins=4321") << "signal " << sig;
+    }
+    fs::remove_all(dir);
 }

@@ -21,6 +21,7 @@
 #include "platform/KeySwipes.h"
 #include "platform/Links.h"
 #include "platform/Paths.h"
+#include "platform/Signals.h"
 #include "platform/desktop/Sound.h"
 #include "render/Renderer.h"
 #include "scene/Scenes.h"
@@ -42,6 +43,9 @@ struct Window {
     long frames = 0;
     double seconds = 0;
     int mostDrawCalls = 0;
+    // The window was minimised or lost the focus: the game goes to the background, as a
+    // phone's game does when another app comes up, and its progress is saved.
+    bool wentToBackground = false;
 
     void pixelsOf(double cx, double cy, float& x, float& y) const {
         int ww, wh, fw, fh;
@@ -100,6 +104,14 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
     current->keys.press(*current->engine, k);
 }
 
+void onIconify(GLFWwindow*, int iconified) {
+    if (iconified && current) current->wentToBackground = true;
+}
+
+void onFocus(GLFWwindow*, int focused) {
+    if (!focused && current) current->wentToBackground = true;
+}
+
 // One frame of the window: events, the engine on the real clock, drawing.
 void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     w.engine = &e;
@@ -107,6 +119,10 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     if (!e.linkOpener)
         e.linkOpener = [](const std::string& url) { return platform::openWithHandler(platform::urlHandler(), url); };
     glfwPollEvents();
+    if (w.wentToBackground) {
+        w.wentToBackground = false;
+        e.background();
+    }
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - w.last).count();
     // The game asks for 60 frames a second: where the display does not wait, we do.
@@ -171,6 +187,10 @@ int main(int argc, char** argv) {
             if (!value(options.scene) || !scene::find(options.scene)) return usage();
         } else if (a == "--save-dir") {
             if (!value(options.saveDir)) return usage();
+            if (options.saveDir.empty()) {
+                std::cerr << "numberstreet: --save-dir needs a folder, not an empty name\n";
+                return 2;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return usage();
             options.seed = std::stoull(v);
@@ -228,6 +248,8 @@ int main(int argc, char** argv) {
     glfwSetMouseButtonCallback(w.glfw, onMouse);
     glfwSetCursorPosCallback(w.glfw, onMove);
     glfwSetKeyCallback(w.glfw, onKey);
+    glfwSetWindowIconifyCallback(w.glfw, onIconify);
+    glfwSetWindowFocusCallback(w.glfw, onFocus);
     if (!w.renderer.init(problem, kFont)) {
         std::cerr << "numberstreet: " << problem << "\n";
         return 3;
@@ -238,6 +260,8 @@ int main(int argc, char** argv) {
     glfwGetFramebufferSize(w.glfw, &fw, &fh);
     // The game runs through the simulator's engine, so a script drives the same game.
     sim::Simulator game(options, std::cout, std::cerr);
+    // SIGTERM, SIGINT and SIGHUP end the session as closing the window does: saved.
+    game.stopFlag = platform::quitSignals();
     game.frameDriver = [&](engine::Engine& e, double dt) { windowFrame(w, e, false, dt); };
     game.extraCommand = [&](const std::vector<std::string>& words, int line) -> int {
         if (words[0] == "window" && words.size() == 2 && words[1] == "stats") {
@@ -269,7 +293,7 @@ int main(int argc, char** argv) {
         // Every session is written down, so a bug a player meets can be played again.
         playing = &game;
         game.startRecording();
-        while (!glfwWindowShouldClose(w.glfw)) windowFrame(w, game.engine(), true, 0);
+        while (!glfwWindowShouldClose(w.glfw) && !game.stopRequested()) windowFrame(w, game.engine(), true, 0);
     }
     game.quit();  // closing the window quits as the game quits: the progress is saved
     if (playing) sim::keepReplay(game.saveDir(), game.replay());

@@ -1,0 +1,28 @@
+#include "platform/Signals.h"
+
+#include <cstring>
+#include <initializer_list>
+
+namespace platform {
+
+namespace {
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void noteQuit(int sig) { gQuitSignal = sig; }
+}  // namespace
+
+const volatile std::sig_atomic_t* quitSignals() {
+    static bool installed = [] {
+        struct sigaction sa;
+        std::memset(&sa, 0, sizeof sa);
+        sa.sa_handler = noteQuit;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;  // no SA_RESTART: a read waiting for input returns
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+        return true;
+    }();
+    (void)installed;
+    return &gQuitSignal;
+}
+
+}  // namespace platform

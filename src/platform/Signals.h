@@ -1,0 +1,15 @@
+// The requests to quit that reach a desktop program from outside (SIGTERM, SIGINT, SIGHUP:
+// a kill, Ctrl+C, a closed terminal or the end of a session). The handler only notes the
+// signal; the program's loop sees it, saves and quits as when the window is closed.
+#pragma once
+
+#include <csignal>
+
+namespace platform {
+
+// Installs the handlers (once) and returns the flag they set: 0 until a signal came, then
+// its number. Blocking reads are interrupted rather than resumed, so a program waiting for
+// its next line sees the request at once.
+const volatile std::sig_atomic_t* quitSignals();
+
+}  // namespace platform
