@@ -79,8 +79,12 @@ const AudioClip* Engine::makeClip(std::string name, double length, bool loops) {
 }
 
 void Engine::registerComponent(Component& c) {
+    c.order_ = nextOrder_++;
     components_.push_back(&c);
-    unstarted_.push_back(&c);
+    if (c.object_->active()) {
+        unstarted_.push_back(&c);  // the newest, so its place is the end
+        c.inUnstarted_ = true;
+    }
     if (building_ > 0) {
         pendingCreate_.push_back(&c);
     } else if (c.object_->active()) {
@@ -106,12 +110,45 @@ void Engine::becameInactive(Object& o) {
     // Hiding an object ends the sequences it started.
     for (RoutineTicket t : o.routines_) scheduler_.kill(t);
     o.routines_.clear();
+    // Its components leave the work lists after the phase that walks them.
+    if (!o.components_.empty()) steppingStale_ = true;
 }
 
 void Engine::becameActive(Object& o) {
+    for (auto& c : o.components_) {
+        if (!c->started_ && !c->inUnstarted_) {
+            insertInOrder(unstarted_, *c);
+            c->inUnstarted_ = true;
+        }
+        if (c->started_) joinStepping(*c);
+    }
     if (building_ > 0) return;
     for (auto& c : o.components_)
         if (!c->created_) runCreate(*c);
+}
+
+void Engine::insertInOrder(std::vector<Component*>& list, Component& c) {
+    if (list.empty() || list.back()->order_ < c.order_) {
+        list.push_back(&c);
+        return;
+    }
+    auto at = std::lower_bound(list.begin(), list.end(), c.order_,
+                               [](const Component* x, std::uint64_t order) { return x->order_ < order; });
+    list.insert(at, &c);
+    ++listInserts_;
+}
+
+void Engine::joinStepping(Component& c) {
+    if (c.noFrameStep_ || c.inStepping_) return;
+    insertInOrder(stepping_, c);
+    c.inStepping_ = true;
+}
+
+// Where a walk of a list goes on after `c` when entries were put in before it meanwhile.
+std::size_t Engine::after(const std::vector<Component*>& list, const Component& c) {
+    auto at = std::upper_bound(list.begin(), list.end(), c.order_,
+                               [](std::uint64_t order, const Component* x) { return order < x->order_; });
+    return static_cast<std::size_t>(at - list.begin());
 }
 
 // One frame. The order of the phases is the engine's contract with the game:
@@ -134,33 +171,50 @@ void Engine::frame(double dt) {
 
     // 2. First-frame steps of the components that have not started yet. Components
     //    created during this phase start in the next frame.
-    std::size_t count = unstarted_.size();
-    bool startedAny = false;
-    for (std::size_t i = 0; i < count; ++i) {
+    //    Started components join the stepping list in their places of creation order.
+    //    A step that shows an object puts its components in their places: those after the
+    //    one running are still visited in this phase.
+    const std::uint64_t createdBefore = nextOrder_;
+    for (std::size_t i = 0; i < unstarted_.size();) {
         Component* c = unstarted_[i];
-        if (c->started_ || !c->created_ || !c->enabled_ || !c->object_->active()) continue;
+        if (c->order_ >= createdBefore) break;
+        if (c->started_ || !c->created_ || !c->enabled_ || !c->object_->active()) {
+            ++i;
+            continue;
+        }
         c->started_ = true;
-        startedAny = true;
+        joinStepping(*c);
+        std::uint64_t inserts = listInserts_;
         c->onFirstFrame();
+        i = inserts == listInserts_ ? i + 1 : after(unstarted_, *c);
     }
-    if (startedAny || steppingStale_) {
-        // Started components join the stepping list in creation order (a contact may also
-        // have started one early).
-        std::erase_if(unstarted_, [](Component* c) { return c->started_; });
-        stepping_.clear();
-        for (Component* c : components_)
-            if (c->started_ && !c->noFrameStep_) stepping_.push_back(c);
-        steppingStale_ = false;
-    }
+    if (!unstarted_.empty())
+        std::erase_if(unstarted_, [](Component* c) {
+            bool leaves = c->started_ || !c->object_->active();
+            if (leaves) c->inUnstarted_ = false;
+            return leaves;
+        });
 
     // 3. Per-frame steps of all active, started components, in creation order. An object
-    //    hidden by an earlier step gets no call.
-    count = stepping_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    //    hidden by an earlier step gets no call; one shown by an earlier step gets its call.
+    for (std::size_t i = 0; i < stepping_.size();) {
         Component* c = stepping_[i];
-        if (!c->enabled_ || !c->object_->active()) continue;
+        if (!c->enabled_ || !c->object_->active()) {
+            ++i;
+            continue;
+        }
+        std::uint64_t inserts = listInserts_;
         c->onFrame();
         if (c->noFrameStep_) steppingStale_ = true;
+        i = inserts == listInserts_ ? i + 1 : after(stepping_, *c);
+    }
+    if (steppingStale_) {
+        steppingStale_ = false;
+        std::erase_if(stepping_, [](Component* c) {
+            bool leaves = c->noFrameStep_ || !c->object_->active();
+            if (leaves) c->inStepping_ = false;
+            return leaves;
+        });
     }
 
     // 4. Timed sequences whose wait is over, one after the other.
@@ -199,7 +253,7 @@ void Engine::deliverContact(Volume& a, Volume& b) {
             // the engine's physics never runs before the components have started.
             if (!c->started_) {
                 c->started_ = true;
-                steppingStale_ = true;
+                joinStepping(*c);
                 c->onFirstFrame();
                 if (!c->enabled_ || !self.active() || !other.active()) continue;
             }

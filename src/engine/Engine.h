@@ -164,11 +164,18 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // in creation order
     std::vector<Component*> pendingCreate_;
-    // The per-frame work lists: components not started yet, and started ones that may have
-    // a per-frame step (those found without one drop out). Both keep creation order.
+    // The per-frame work lists, both in creation order and both holding only components of
+    // active objects: those not started yet, and started ones that may have a per-frame
+    // step (those found without one drop out). An object that is shown puts its components
+    // back in their places; one that is hidden leaves at the end of the phase.
     std::vector<Component*> unstarted_;
     std::vector<Component*> stepping_;
     bool steppingStale_ = false;
+    std::uint64_t nextOrder_ = 1;
+    std::uint64_t listInserts_ = 0;  // counts insertions before a list's end, which move a walk's place
+    void insertInOrder(std::vector<Component*>& list, Component& c);
+    void joinStepping(Component& c);
+    static std::size_t after(const std::vector<Component*>& list, const Component& c);
     std::deque<AudioClip> clips_;
     Scheduler scheduler_;
     Contacts contacts_;

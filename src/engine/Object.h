@@ -2,6 +2,7 @@
 // creation until they are removed (at the end of a frame) or the scene is reloaded.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,10 +53,13 @@ private:
     friend class Engine;
     friend class Object;
     Object* object_ = nullptr;
+    std::uint64_t order_ = 0;  // creation order: the work lists are sorted by it
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool noFrameStep_ = false;
+    bool inUnstarted_ = false;  // in the engine's work lists (entries of hidden objects
+    bool inStepping_ = false;   // leave them at the end of the phase that walks them)
 };
 
 class Object {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Fixture.h"
 #include "engine/Audio.h"
@@ -231,6 +232,74 @@ TEST(FrameLoop, HiddenObjectsGetNoCallsAndStartWhenShown) {
     w.engine.find("late")->setShown(true);
     w.frames(1);
     EXPECT_EQ(j, (std::vector<std::string>{"late:create@2", "late:first@3", "late:frame@3"}));
+}
+
+// Hidden objects leave the engine's work lists and come back in their places of creation
+// order: what a step shows or hides takes effect in the same phase for the components
+// after it, and in the next frame for those before it.
+TEST(FrameLoop, ShowingAndHidingTakeEffectInCreationOrderWithinTheFrame) {
+    struct Toggler : engine::Component {
+        std::vector<std::string>* j = nullptr;
+        std::string name;
+        std::function<void(Toggler&)> first, frame;
+        void note(const std::string& what) { j->push_back(name + ":" + what + "@" + std::to_string(engine().frameCount())); }
+        void onCreate() override { note("create"); }
+        void onFirstFrame() override {
+            note("first");
+            if (first) first(*this);
+        }
+        void onFrame() override {
+            note("frame");
+            if (frame) frame(*this);
+        }
+    };
+    struct Case {
+        const char* what;
+        bool newB;         // b hidden from the start, shown in a first-frame step; else b runs,
+                           // is hidden (to be shown) before frame 3, or not (to be hidden)
+        const char* actor;  // "a" (before b) or "c" (after b)
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"a shows b", false, "a", {"a:frame@3", "b:frame@3", "c:frame@3", "a:frame@4", "b:frame@4", "c:frame@4"}},
+        {"c shows b", false, "c", {"a:frame@3", "c:frame@3", "a:frame@4", "b:frame@4", "c:frame@4"}},
+        {"a hides b", false, "a", {"a:frame@3", "c:frame@3", "a:frame@4", "c:frame@4"}},
+        {"c hides b", false, "c", {"a:frame@3", "b:frame@3", "c:frame@3", "a:frame@4", "c:frame@4"}},
+        {"a shows a new b", true, "a",
+         {"a:create@0", "c:create@0", "a:first@1", "b:create@1", "b:first@1", "c:first@1", "a:frame@1", "b:frame@1",
+          "c:frame@1", "a:frame@2", "b:frame@2", "c:frame@2"}},
+        {"c shows a new b", true, "c",
+         {"a:create@0", "c:create@0", "a:first@1", "c:first@1", "b:create@1", "a:frame@1", "c:frame@1", "b:first@2",
+          "a:frame@2", "b:frame@2", "c:frame@2"}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> j;
+        World w([&](Engine& e) {
+            for (const char* n : {"a", "b", "c"}) {
+                Object& o = e.create(n);
+                if (std::string(n) == "b" && k.newB) o.setShown(false);
+                auto& t = o.add<Toggler>();
+                t.j = &j;
+                t.name = n;
+            }
+        });
+        Object& b = *w.engine.find("b");
+        auto* actor = w.engine.find(k.actor)->get<Toggler>();
+        if (k.newB) {
+            actor->first = [&b](Toggler&) { b.setShown(true); };
+            w.frames(2);
+        } else {
+            w.frames(2);
+            bool show = std::string(k.what).find("shows") != std::string::npos;
+            if (show) b.setShown(false);
+            actor->frame = [&b, show](Toggler& t) {
+                if (t.engine().frameCount() == 3) b.setShown(show);
+            };
+            j.clear();
+            w.frames(2);
+        }
+        EXPECT_EQ(j, k.want) << k.what;
+    }
 }
 
 TEST(FrameLoop, ReloadRebuildsTheSceneAndKeepsTheClassWideState) {
