@@ -15,6 +15,12 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
+// Bounds with a coordinate that is not a number overlap nothing.
+bool isNumber(const Aabb& b) {
+    return b.min.x == b.min.x && b.max.x == b.max.x && b.min.y == b.min.y && b.max.y == b.max.y &&
+           b.min.z == b.min.z && b.max.z == b.max.z;
+}
+bool live(const Volume* v) { return v->enabled() && v->object().active(); }
 }  // namespace
 
 Volume::~Volume() = default;
@@ -33,12 +39,11 @@ Aabb Volume::bounds() const {
     return {c - e, c + e};
 }
 
-template <class F>
-void Contacts::forCells(const Aabb& b, F&& f) const {
-    int x0 = static_cast<int>(std::floor(b.min.x / kCell)), x1 = static_cast<int>(std::floor(b.max.x / kCell));
-    int z0 = static_cast<int>(std::floor(b.min.z / kCell)), z1 = static_cast<int>(std::floor(b.max.z / kCell));
-    for (int x = x0; x <= x1; ++x)
-        for (int z = z0; z <= z1; ++z) f(cellKey(x, z));
+bool Contacts::cellsOf(const Aabb& b, Cells& out) {
+    if (!isNumber(b)) return false;
+    out = {static_cast<int>(std::floor(b.min.x / kCell)), static_cast<int>(std::floor(b.max.x / kCell)),
+           static_cast<int>(std::floor(b.min.z / kCell)), static_cast<int>(std::floor(b.max.z / kCell))};
+    return true;
 }
 
 void Contacts::add(Volume& v) {
@@ -46,24 +51,42 @@ void Contacts::add(Volume& v) {
     v.registered_ = true;
     v.id_ = nextId_++;
     byId_[v.id_] = &v;
-    if (v.moves) {
-        moving_.push_back(&v);
-    } else {
-        insertStatic(v);
-    }
+    activeChanged(v);
 }
 
 void Contacts::remove(Volume& v) {
     if (!v.registered_) return;
     v.registered_ = false;
     byId_.erase(v.id_);
-    if (v.moves) {
-        std::erase(moving_, &v);
-    } else {
-        eraseStatic(v);
-        if (v.dirty_) std::erase(dirty_, &v);
-    }
+    eraseStatic(v);
+    if (v.dirty_) std::erase(dirty_, &v);
     v.dirty_ = false;
+    if (v.mover_ >= 0) {
+        Volume* last = movers_.back();
+        movers_[v.mover_] = last;
+        last->mover_ = v.mover_;
+        movers_.pop_back();
+        v.mover_ = -1;
+    }
+}
+
+void Contacts::activeChanged(Volume& v) {
+    if (!v.registered_) return;
+    if (!v.moves) {
+        moved(v);  // the grid takes it in, or lets it go, at the next step
+        return;
+    }
+    bool active = v.object().active();
+    if (active && v.mover_ < 0) {
+        v.mover_ = static_cast<std::int32_t>(movers_.size());
+        movers_.push_back(&v);
+    } else if (!active && v.mover_ >= 0) {
+        Volume* last = movers_.back();
+        movers_[v.mover_] = last;
+        last->mover_ = v.mover_;
+        movers_.pop_back();
+        v.mover_ = -1;
+    }
 }
 
 void Contacts::moved(Volume& v) {
@@ -72,66 +95,98 @@ void Contacts::moved(Volume& v) {
     dirty_.push_back(&v);
 }
 
-void Contacts::insertStatic(Volume& v) {
-    v.cells_.clear();
-    v.placed_ = v.bounds();
-    forCells(v.placed_, [&](std::int64_t key) {
-        grid_[key].push_back(&v);
-        v.cells_.push_back(key);
-    });
+void Contacts::insertStatic(Volume& v, const Aabb& b, const Cells& c) {
+    v.placed_ = b;
+    v.cellX0_ = c.x0, v.cellX1_ = c.x1, v.cellZ0_ = c.z0, v.cellZ1_ = c.z1;
+    v.gridded_ = true;
+    for (int x = c.x0; x <= c.x1; ++x)
+        for (int z = c.z0; z <= c.z1; ++z) grid_[cellKey(x, z)].push_back(&v);
 }
 
 void Contacts::eraseStatic(Volume& v) {
-    for (std::int64_t key : v.cells_) {
-        auto it = grid_.find(key);
-        if (it == grid_.end()) continue;
-        std::erase(it->second, &v);
-        if (it->second.empty()) grid_.erase(it);
+    if (!v.gridded_) return;
+    v.gridded_ = false;
+    for (int x = v.cellX0_; x <= v.cellX1_; ++x)
+        for (int z = v.cellZ0_; z <= v.cellZ1_; ++z) {
+            auto it = grid_.find(cellKey(x, z));
+            if (it == grid_.end()) continue;
+            std::erase(it->second, &v);
+            if (it->second.empty()) grid_.erase(it);
+        }
+}
+
+// A standing volume that moved, or whose object was shown or hidden: only the shown ones
+// are in the grid, and one that stays within its cells keeps its place there.
+void Contacts::regrid(Volume& v) {
+    if (!v.object().active()) {
+        eraseStatic(v);
+        return;
     }
-    v.cells_.clear();
+    Aabb b = v.bounds();
+    Cells c;
+    if (!cellsOf(b, c)) {
+        eraseStatic(v);
+        return;
+    }
+    if (v.gridded_ && c == Cells{v.cellX0_, v.cellX1_, v.cellZ0_, v.cellZ1_}) {
+        v.placed_ = b;
+        return;
+    }
+    eraseStatic(v);
+    insertStatic(v, b, c);
 }
 
 void Contacts::step(const Deliver& deliver) {
     for (Volume* v : dirty_) {
         v->dirty_ = false;
-        eraseStatic(*v);
-        insertStatic(*v);
+        regrid(*v);
     }
     dirty_.clear();
 
-    auto live = [](const Volume* v) { return v->enabled() && v->object().active(); };
-
-    // The moving volumes are few once the hidden ones are left out: each is tested against
-    // the standing volumes of its grid cells and against the other moving ones.
-    movers_.clear();
-    for (Volume* v : moving_)
-        if (live(v)) movers_.emplace_back(v, v->bounds());
+    // Each active moving volume is tested against the standing volumes of its grid cells,
+    // and against the moving ones whose extents along x reach it (a sweep over them in
+    // order of their lowest x).
+    sweep_.clear();
+    for (Volume* v : movers_) {
+        if (!v->enabled()) continue;
+        Aabb b = v->bounds();
+        if (isNumber(b)) sweep_.push_back({v, b});
+    }
+    std::sort(sweep_.begin(), sweep_.end(), [](const Mover& a, const Mover& b) {
+        if (a.b.min.x != b.b.min.x) return a.b.min.x < b.b.min.x;
+        return a.v->id_ < b.v->id_;
+    });
 
     next_.clear();
-    for (std::size_t i = 0; i < movers_.size(); ++i) {
-        auto& [v, b] = movers_[i];
-        candidates_.clear();
-        forCells(b, [&](std::int64_t key) {
-            if (auto it = grid_.find(key); it != grid_.end())
-                candidates_.insert(candidates_.end(), it->second.begin(), it->second.end());
-        });
-        for (Volume* o : candidates_) {
-            if (&o->object() == &v->object() || !live(o)) continue;
-            if (b.overlaps(o->placed_)) next_.push_back(pairKey(v->id_, o->id_));
-        }
-        for (std::size_t j = i + 1; j < movers_.size(); ++j) {
-            auto& [o, ob] = movers_[j];
-            if (&o->object() != &v->object() && b.overlaps(ob)) next_.push_back(pairKey(v->id_, o->id_));
+    for (std::size_t i = 0; i < sweep_.size(); ++i) {
+        const Volume* v = sweep_[i].v;
+        const Aabb& b = sweep_[i].b;
+        Cells c;
+        cellsOf(b, c);
+        for (int x = c.x0; x <= c.x1; ++x)
+            for (int z = c.z0; z <= c.z1; ++z) {
+                auto it = grid_.find(cellKey(x, z));
+                if (it == grid_.end()) continue;
+                for (const Volume* o : it->second) {
+                    if (&o->object() == &v->object() || !o->enabled() || !v->canMeet(*o)) continue;
+                    if (b.overlaps(o->placed_)) next_.push_back(pairKey(v->id_, o->id_));
+                }
+            }
+        for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].b.min.x < b.max.x; ++j) {
+            const Volume* o = sweep_[j].v;
+            if (&o->object() != &v->object() && v->canMeet(*o) && b.overlaps(sweep_[j].b))
+                next_.push_back(pairKey(v->id_, o->id_));
         }
     }
     std::sort(next_.begin(), next_.end());
     next_.erase(std::unique(next_.begin(), next_.end()), next_.end());
 
     // Pairs that overlap now and did not before have just begun: deliver them in order.
-    std::vector<std::uint64_t> began;
-    std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(began));
+    began_.clear();
+    std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(began_));
     current_.swap(next_);
-    for (std::uint64_t key : began) {
+    for (std::size_t k = 0; k < began_.size(); ++k) {
+        std::uint64_t key = began_[k];
         auto a = byId_.find(static_cast<std::uint32_t>(key >> 32));
         auto b = byId_.find(static_cast<std::uint32_t>(key & 0xffffffffu));
         if (a == byId_.end() || b == byId_.end()) continue;  // removed by an earlier handler
@@ -143,11 +198,12 @@ void Contacts::step(const Deliver& deliver) {
 void Contacts::clear() {
     byId_.clear();
     grid_.clear();
-    moving_.clear();
+    movers_.clear();
     dirty_.clear();
     current_.clear();
     next_.clear();
-    movers_.clear();
+    began_.clear();
+    sweep_.clear();
 }
 
 }  // namespace engine

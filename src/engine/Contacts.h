@@ -1,6 +1,8 @@
 // Contact volumes (boxes) and the contact system that tells which pairs began to overlap.
-// Volumes that move are tested against everything near them; volumes that stand still are
-// kept in a grid, so the cost of a frame follows the moving volumes, not the scene's size.
+// Volumes that move are tested against the standing volumes of their grid cells and, by a
+// sweep along x, against the moving volumes near them; standing volumes are kept in a
+// grid. Only volumes of active objects take part, so the cost of a frame follows the shown,
+// moving volumes, not the scene's size.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,11 @@ public:
     Vec3 center;                 // in the object's own space
     Vec3 size{1, 1, 1};          // full extents along the object's axes
     bool trigger = true;
-    bool moves = false;
+    bool moves = false;          // fixed once the volume is created
+    // Contact layers: two volumes meet only if each is on a layer the other meets. By
+    // default every volume is on layer 1 and meets every layer.
+    std::uint32_t layers = 1;
+    std::uint32_t meets = ~0u;
 
     Volume() = default;
     Volume(Vec3 size_, bool trigger_, bool moves_ = false) : size(size_), trigger(trigger_), moves(moves_) {}
@@ -36,6 +42,7 @@ public:
 
     Aabb bounds() const;
     std::uint32_t id() const { return id_; }
+    bool canMeet(const Volume& o) const { return (layers & o.meets) && (o.layers & meets); }
 
 protected:
     void onCreate() override;
@@ -45,9 +52,11 @@ private:
     friend class Contacts;
     std::uint32_t id_ = 0;
     bool registered_ = false;
-    bool dirty_ = false;
+    bool dirty_ = false;    // a standing volume to be placed in the grid anew
+    bool gridded_ = false;  // a standing volume in the grid, over the cells below
+    int cellX0_ = 0, cellX1_ = 0, cellZ0_ = 0, cellZ1_ = 0;
     Aabb placed_;  // a standing volume's bounds where the grid holds it
-    std::vector<std::int64_t> cells_;
+    std::int32_t mover_ = -1;  // a moving volume's place in the list of active ones
 };
 
 class Contacts {
@@ -57,6 +66,8 @@ public:
     void add(Volume& v);
     void remove(Volume& v);
     void moved(Volume& v);
+    // The volume's object was shown or hidden (itself or through a parent).
+    void activeChanged(Volume& v);
     // Finds the pairs of active, enabled volumes that overlap now but did not in the last
     // step, and hands each to `deliver` in a fixed order.
     void step(const Deliver& deliver);
@@ -64,19 +75,26 @@ public:
 
 private:
     static constexpr float kCell = 8.0f;
-    void insertStatic(Volume& v);
+    struct Cells {
+        int x0, x1, z0, z1;
+        bool operator==(const Cells&) const = default;
+    };
+    static bool cellsOf(const Aabb& b, Cells& out);
+    void insertStatic(Volume& v, const Aabb& b, const Cells& c);
     void eraseStatic(Volume& v);
-    template <class F>
-    void forCells(const Aabb& b, F&& f) const;
+    void regrid(Volume& v);
 
     std::uint32_t nextId_ = 1;
     std::unordered_map<std::uint32_t, Volume*> byId_;
     std::unordered_map<std::int64_t, std::vector<Volume*>> grid_;
-    std::vector<Volume*> moving_;
+    std::vector<Volume*> movers_;  // the moving volumes of active objects
     std::vector<Volume*> dirty_;
-    std::vector<std::uint64_t> current_, next_;
-    std::vector<Volume*> candidates_;
-    std::vector<std::pair<Volume*, Aabb>> movers_;
+    std::vector<std::uint64_t> current_, next_, began_;
+    struct Mover {
+        Volume* v;
+        Aabb b;
+    };
+    std::vector<Mover> sweep_;
 };
 
 }  // namespace engine

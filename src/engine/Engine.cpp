@@ -110,11 +110,14 @@ void Engine::becameInactive(Object& o) {
     // Hiding an object ends the sequences it started.
     for (RoutineTicket t : o.routines_) scheduler_.kill(t);
     o.routines_.clear();
-    // Its components leave the work lists after the phase that walks them.
+    // Its components leave the work lists after the phase that walks them, its volumes
+    // the contacts.
     if (!o.components_.empty()) steppingStale_ = true;
+    for (Volume* v : o.volumes_) contacts_.activeChanged(*v);
 }
 
 void Engine::becameActive(Object& o) {
+    for (Volume* v : o.volumes_) contacts_.activeChanged(*v);
     for (auto& c : o.components_) {
         if (!c->started_ && !c->inUnstarted_) {
             insertInOrder(unstarted_, *c);

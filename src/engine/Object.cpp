@@ -150,7 +150,7 @@ void Object::refreshActive(bool parentActive) {
 
 void Object::placementChanged() {
     if (volumesBelow_ == 0) return;
-    if (auto* v = get<Volume>()) engine_->contacts().moved(*v);
+    for (Volume* v : volumes_) engine_->contacts().moved(*v);
     for (Object* c : children_) c->placementChanged();
 }
 
@@ -158,7 +158,8 @@ void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (dynamic_cast<Volume*>(&ref)) {
+    if (auto* v = dynamic_cast<Volume*>(&ref)) {
+        volumes_.push_back(v);
         for (Object* o = this; o; o = o->parent_) ++o->volumesBelow_;
     }
     engine_->registerComponent(ref);

@@ -16,6 +16,7 @@ namespace engine {
 
 class Engine;
 class Object;
+class Volume;
 
 // A piece of behaviour or data attached to one scene object. The engine calls the steps
 // below while the object is active (it and every parent shown) and the component enabled.
@@ -126,6 +127,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The contact volumes among the components, in the order they were added.
+    const std::vector<Volume*>& volumes() const { return volumes_; }
 
 private:
     friend class Engine;
@@ -141,6 +144,7 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Volume*> volumes_;
     std::vector<RoutineTicket> routines_;
     Vec3 localPosition_;
     Vec3 localEuler_;

@@ -18,7 +18,10 @@ void characterParts(engine::Object& o, engine::CharacterKind kind) {
     anim.states = streetStates();
     anim.walkSpeeds = engine::walkSpeeds();
     o.add<engine::Appearance>().kind = kind;
-    o.add<engine::Volume>(engine::Vec3{0.6f, 1.7f, 0.6f}, false, true).center = {0, 0.85f, 0};
+    auto& volume = o.add<engine::Volume>(engine::Vec3{0.6f, 1.7f, 0.6f}, false, true);
+    volume.center = {0, 0.85f, 0};
+    volume.layers = kCrowdLayer;
+    volume.meets = ~kCrowdLayer;
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // spawners (0 to 3 girls, 4 to 7 boys) and the fixed characters of the pavements.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "engine/Engine.h"
 
 namespace scene {
+
+// The contact layer of the street's characters: they meet everything but one another
+// (nothing of theirs answers a contact with another character).
+constexpr std::uint32_t kCrowdLayer = 2;
 
 // Every state a street character's animator plays.
 const std::vector<std::string>& streetStates();

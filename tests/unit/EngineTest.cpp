@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "Fixture.h"
 #include "engine/Audio.h"
@@ -377,6 +378,74 @@ TEST(Contacts, ManyStandingVolumesDoNotMeetEachOther) {
     });
     w.frames(3);
     EXPECT_EQ(hits, 0);
+}
+
+// The contact step against the plain rule, over random scenes: every pair of live volumes
+// (enabled, on active objects, not both standing, on different objects, each on a layer
+// the other meets) that overlaps now and did not in the last step is delivered once, in
+// the order of the volumes' numbers; whatever moves, spins, hides, shows or changes layer.
+TEST(Contacts, TheStepFindsExactlyThePairsThatBeganWhateverMovesOrHides) {
+    struct Hits : engine::Component {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>>* log = nullptr;
+        void onTriggerEntered(Object& other) override { note(other); }
+        void onCollision(Object& other) override { note(other); }
+        void note(Object& other) {
+            auto a = object().volumes()[0]->id(), b = other.volumes()[0]->id();
+            if (a < b) log->emplace_back(a, b);
+        }
+    };
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> got;
+        engine::Random rnd(seed);
+        std::vector<Object*> objs;
+        World w([&](Engine& e) {
+            Object& group = e.create("group");  // hiding it hides a third of the volumes at once
+            for (int i = 0; i < 90; ++i) {
+                Object& o = e.create("v" + std::to_string(i), i % 3 == 0 ? &group : nullptr);
+                o.setPosition({rnd.range(-30.0f, 30.0f), 0, rnd.range(-30.0f, 30.0f)});
+                auto& v = o.add<engine::Volume>(engine::Vec3{rnd.range(0.2f, 9.0f), 1, rnd.range(0.2f, 9.0f)},
+                                                rnd.range(0, 2) == 0, i % 2 == 0);
+                v.layers = 1u << rnd.range(0, 3);
+                v.meets = rnd.range(0, 4) == 0 ? ~v.layers : ~0u;
+                o.add<Hits>().log = &got;
+                objs.push_back(&o);
+            }
+        });
+        std::set<std::pair<std::uint32_t, std::uint32_t>> before;
+        for (int f = 0; f < 240; ++f) {
+            // Between frames: movers move, a few standing ones move, spin or hide.
+            for (Object* o : objs) {
+                auto* v = o->volumes()[0];
+                int roll = rnd.range(0, 100);
+                if (v->moves) {
+                    o->translate({rnd.range(-1.5f, 1.5f), 0, rnd.range(-1.5f, 1.5f)});
+                    if (roll < 5) o->turn(rnd.range(0.0f, 90.0f));
+                } else if (roll < 3) {
+                    o->translate({rnd.range(-6.0f, 6.0f), 0, rnd.range(-6.0f, 6.0f)});
+                } else if (roll < 6) {
+                    o->turn(rnd.range(0.0f, 90.0f));
+                }
+                if (roll >= 96) o->setShown(!o->shown());
+                if (roll == 95) v->setEnabled(!v->enabled());
+            }
+            if (f % 40 == 20) w.engine.find("group")->setShown(f % 80 != 20);
+            std::set<std::pair<std::uint32_t, std::uint32_t>> now;
+            for (Object* a : objs)
+                for (Object* b : objs) {
+                    auto *va = a->volumes()[0], *vb = b->volumes()[0];
+                    if (va->id() >= vb->id() || (!va->moves && !vb->moves)) continue;
+                    if (!a->active() || !b->active() || !va->enabled() || !vb->enabled() || !va->canMeet(*vb)) continue;
+                    if (va->bounds().overlaps(vb->bounds())) now.emplace(va->id(), vb->id());
+                }
+            std::vector<std::pair<std::uint32_t, std::uint32_t>> want;
+            for (auto& p : now)
+                if (!before.count(p)) want.push_back(p);
+            got.clear();
+            w.frames(1);
+            ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;
+            before = now;
+        }
+    }
 }
 
 TEST(Placement, EulerAnglesReadBackNormalised) {
