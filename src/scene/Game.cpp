@@ -52,12 +52,12 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Object& menu = uiObject(e, &canvas, "Menu");
     g.menu.root = &menu;
     engine::Object& mainButtons = uiObject(e, &menu, "MainMenuBtns");
-    label(e, &mainButtons, "Title", {0.5f, 1, 0, -530, 1000, 160}, "Number Street", 130, kTitle);
+    label(e, &mainButtons, "Title", {0.5f, 1, 0, -480, 1000, 130}, "Number Street", 130, kTitle);
     g.menu.mainMenuBtns = &mainButtons;
     engine::Button& playButton = button(e, &mainButtons, "PlayBtn", {0.5f, 0, 0, 580, 640, 200}, "Play");
     engine::Button& shopButton = button(e, &mainButtons, "ShopBtn", {0.5f, 0, -250, 340, 440, 160}, "Avatars");
     engine::Button& difficultyButton = button(e, &mainButtons, "DifficultyBtn", {0.5f, 0, 250, 340, 440, 160}, "Questions");
-    engine::Button& freeCoinsButton = button(e, &mainButtons, "FreeCoinsBtn", {0.5f, 1, 0, -820, 600, 150}, "Free coins: watch an ad");
+    engine::Button& freeCoinsButton = button(e, &mainButtons, "FreeCoinsBtn", {0.5f, 1, 0, -650, 600, 150}, "Free coins: watch an ad");
     engine::Button& statsButton = button(e, &menu, "StatsBtn", {0, 1, 150, -330, 240, 150}, "Stats");
     engine::Button& settingsButton = button(e, &menu, "settingsBtn", {1, 1, -170, -330, 300, 150}, "Settings");
     engine::Object& avatarPanel = panel(e, &menu, "AvatarPanel", {0.5f, 0.5f, 0, -170, 640, 90}, {0, 0, 0, 0});

@@ -117,15 +117,24 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
         {"end screen while paused", [](Walk& w) { return w.question() && w.tap("UI/Run/PauseBtn") && w.endScreen(); },
          "UI/Run/LoseScreenPopUp", {"UI/Run/LoseScreenPopUp/EndReason"}},
     };
-    const std::vector<std::pair<int, int>> phones = {{1080, 1920}, {1080, 2160}, {1080, 2340}, {1080, 2520},
-                                                     {720, 1280},  {1440, 3200}, {390, 844}};
+    struct Phone {
+        int width, height;
+        engine::Insets safe;
+    };
+    // 9:16 to 9:21 and beyond, small and large, with and without a notch and a home bar.
+    const std::vector<Phone> phones = {{1080, 1920, {}},  {1080, 2160, {}}, {1080, 2340, {0, 60, 0, 120}},
+                                       {1080, 2520, {}},  {720, 1280, {}},  {1440, 3200, {0, 80, 0, 140}},
+                                       {390, 844, {0, 34, 0, 47}}};
     for (const Screen& s : screens) {
         Walk w;
         ASSERT_TRUE(s.reach(w)) << s.name << ": could not be reached by taps";
-        for (auto [width, height] : phones) {
+        for (const Phone& phone : phones) {
+            int width = phone.width, height = phone.height;
             w.engine->setScreenSize(width, height);
+            w.engine->setSafeArea(phone.safe);
             std::string where = std::string(s.name) + " on " + std::to_string(width) + " x " + std::to_string(height);
-            float scale = std::min(width / 1080.0f, height / 1920.0f);
+            float scale = w.engine->uiArea().scale;
+            engine::ScreenRect area = w.engine->uiArea().rect;
             auto buttons = engine::UiEvents::tappableButtons(*w.engine);
             auto texts = engine::UiEvents::visibleTexts(*w.engine);
             EXPECT_FALSE(buttons.empty()) << where << ": nothing to tap";
@@ -136,18 +145,19 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
                 if (pauseUp) EXPECT_NE(b.path, "UI/Run/PauseBtn") << where;
                 EXPECT_GE(b.rect.x1 - b.rect.x0, 140 * scale - 0.5f) << where << ": " << b.path << " is too narrow";
                 EXPECT_GE(b.rect.y1 - b.rect.y0, 140 * scale - 0.5f) << where << ": " << b.path << " is too low";
-                EXPECT_TRUE(b.rect.x0 >= -0.5f && b.rect.y0 >= -0.5f && b.rect.x1 <= width + 0.5f && b.rect.y1 <= height + 0.5f)
-                    << where << ": " << b.path << " leaves the screen";
+                EXPECT_TRUE(b.rect.x0 >= area.x0 - 0.5f && b.rect.y0 >= area.y0 - 0.5f && b.rect.x1 <= area.x1 + 0.5f &&
+                            b.rect.y1 <= area.y1 + 0.5f)
+                    << where << ": " << b.path << " leaves the safe area";
                 for (std::size_t j = i + 1; j < buttons.size(); ++j)
                     EXPECT_GE(gap(b.rect, buttons[j].rect), 24 * scale - 0.5f)
                         << where << ": " << b.path << " and " << buttons[j].path << " are too close";
             }
-            engine::ScreenRect banner = engine::UiEvents::screenRect(w.at("UI/Hud/BannerPlace"), width, height);
+            engine::ScreenRect banner = engine::UiEvents::screenRect(w.at("UI/Hud/BannerPlace"));
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const auto& t = texts[i];
                 EXPECT_FALSE(overlaps(t.rect, banner)) << where << ": " << t.path << " lies over the banner";
-                EXPECT_TRUE(t.rect.x0 >= -0.5f && t.rect.x1 <= width + 0.5f && t.rect.y1 <= height + 0.5f)
-                    << where << ": " << t.path << " leaves the screen";
+                EXPECT_TRUE(t.rect.x0 >= area.x0 - 0.5f && t.rect.x1 <= area.x1 + 0.5f && t.rect.y1 <= area.y1 + 0.5f)
+                    << where << ": " << t.path << " leaves the safe area";
                 for (std::size_t j = i + 1; j < texts.size(); ++j)
                     EXPECT_FALSE(overlaps(t.rect, texts[j].rect))
                         << where << ": " << t.path << " \"" << t.text << "\" lies over " << texts[j].path << " \""

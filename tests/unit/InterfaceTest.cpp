@@ -1,0 +1,317 @@
+// The interface's own rules, as a child meets them: one pop-up at a time, a pause control
+// that cannot be pressed twice, clicks whose effects start in the next frame, first-run
+// hints, the end screen's reason and missed sum, and the grown-up's check before a link.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GameProcess.h"
+#include "game/questions/MainPlayer.h"
+#include "game/state/Preferences.h"
+#include "scene/Interface.h"
+#include "sim/Simulator.h"
+#include "TempDir.h"
+
+#include <sstream>
+
+using fixture::GameProcess;
+
+namespace {
+
+struct Child : GameProcess {
+    std::vector<std::string> links;
+    explicit Child(const char* scene = "city-calm") : GameProcess(scene) {
+        engine->linkOpener = [this](const std::string& u) {
+            links.push_back(u);
+            return true;
+        };
+        frames(1);
+    }
+    // A tap through the pointer: pressed in one frame, released in the next. False when
+    // the control would not take it now.
+    bool tap(const std::string& path) {
+        engine::Object& o = at(path);
+        engine::ScreenRect r = engine::UiEvents::screenRect(o);
+        float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
+        if (engine::UiEvents::hit(*engine, x, y) != o.get<engine::Button>()) return false;
+        engine->pointer().queue({engine::PointerEvent::Down, x, y});
+        frames(1);
+        engine->pointer().queue({engine::PointerEvent::Up, x, y});
+        frames(1);
+        return true;
+    }
+    bool until(const std::function<bool()>& f, double seconds) {
+        for (int i = 0; i < seconds * 60; ++i) {
+            if (f()) return true;
+            frames(1);
+        }
+        return f();
+    }
+    bool up(const std::string& path) { return at(path).active(); }
+    MainPlayer& player() { return *gameplay().runner()->get<MainPlayer>(); }
+    bool startRun() { return tap("UI/Menu/MainMenuBtns/PlayBtn") && tap("UI/PlayPopUp/StartBtn"); }
+    bool toQuestion() { return until([&] { return state::Gameplay.QustionTime && up("UI/Run/QustionPopUp"); }, 30); }
+    std::string side(bool truly) {
+        bool rightIsTrue = player().RightSentence->text == player().TrueQustion;
+        return rightIsTrue == truly ? "UI/Run/QustionPopUp/RightAnswerBtn" : "UI/Run/QustionPopUp/LeftAnswerBtn";
+    }
+};
+
+}  // namespace
+
+TEST(OnePopUpAtATime, WhatLiesBehindAnOpenPopUpTakesNoTap) {
+    struct Case {
+        const char* opener;
+        std::vector<const char*> behind;
+    };
+    const std::vector<Case> table = {
+        {"UI/Menu/MainMenuBtns/PlayBtn", {"UI/Menu/MainMenuBtns/ShopBtn", "UI/Menu/StatsBtn", "UI/Menu/settingsBtn"}},
+        {"UI/Menu/MainMenuBtns/ShopBtn", {"UI/Menu/MainMenuBtns/PlayBtn", "UI/Menu/MainMenuBtns/DifficultyBtn"}},
+        {"UI/Menu/StatsBtn", {"UI/Menu/settingsBtn", "UI/Menu/MainMenuBtns/PlayBtn", "UI/Menu/MainMenuBtns/FreeCoinsBtn"}},
+        {"UI/Menu/settingsBtn", {"UI/Menu/StatsBtn", "UI/Menu/MainMenuBtns/ShopBtn"}},
+        {"UI/Menu/MainMenuBtns/DifficultyBtn", {"UI/Menu/MainMenuBtns/PlayBtn", "UI/Menu/MainMenuBtns/ShopBtn"}},
+    };
+    for (const Case& c : table) {
+        Child u;
+        ASSERT_TRUE(u.tap(c.opener)) << c.opener;
+        for (const char* b : c.behind) EXPECT_FALSE(u.tap(b)) << b << " took a tap behind the pop-up of " << c.opener;
+    }
+    // The tap that started it all: Play, then Avatars, then Run! cannot stack the shop
+    // under a run any more.
+    Child u;
+    ASSERT_TRUE(u.tap("UI/Menu/MainMenuBtns/PlayBtn"));
+    EXPECT_FALSE(u.tap("UI/Menu/MainMenuBtns/ShopBtn"));
+    ASSERT_TRUE(u.tap("UI/PlayPopUp/StartBtn"));
+    EXPECT_FALSE(u.up("UI/ShopPopUp"));
+}
+
+TEST(OnePopUpAtATime, TheRunStartClosesEveryMenuPopUp) {
+    Child u;
+    // However they were opened (a script, a slip of the scene), none survives the start.
+    for (const char* p : {"UI/ShopPopUp", "UI/StatsPopUp", "UI/SettingsPopUp", "UI/DifficultyPopUp", "UI/MixPopUp",
+                          "UI/ParentalGate", "UI/PlayPopUp"})
+        u.at(p).setShown(true);
+    u.at("UI/PlayPopUp/StartBtn").get<engine::Button>()->invoke();
+    u.frames(2);
+    for (const char* p : {"UI/ShopPopUp", "UI/StatsPopUp", "UI/SettingsPopUp", "UI/DifficultyPopUp", "UI/MixPopUp",
+                          "UI/ParentalGate", "UI/PlayPopUp"})
+        EXPECT_FALSE(u.up(p)) << p;
+    EXPECT_TRUE(u.gameplay().runner()->active());
+    EXPECT_TRUE(u.gameplay().runner()->find("GameCamera")->active());
+}
+
+TEST(PauseControl, OfferedOnlyWhileAPauseCanMeanSomething) {
+    Child u;
+    EXPECT_FALSE(u.up("UI/Run/PauseBtn")) << "no pause in the menu";
+    ASSERT_TRUE(u.startRun());
+    u.frames(30);
+    ASSERT_TRUE(u.up("UI/Run/PauseBtn"));
+    ASSERT_TRUE(u.tap("UI/Run/PauseBtn"));
+    EXPECT_TRUE(u.up("UI/Run/PausePopUp"));
+    // Pressed again (a second tap, the Escape key's click): nothing, so Continue brings the
+    // run back at its speed.
+    EXPECT_FALSE(u.tap("UI/Run/PauseBtn"));
+    EXPECT_FALSE(u.at("UI/Run/PauseBtn").get<engine::Button>()->click());
+    EXPECT_EQ(state::Gameplay.PauseMovmentSpeed, 5.0f);
+    ASSERT_TRUE(u.tap("UI/Run/PausePopUp/ContinueBtn"));
+    u.frames(1);
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 5.0f);
+    EXPECT_TRUE(u.up("UI/Run/PauseBtn"));
+
+    // The pause pop-up lies above the question and keeps its answers from taps.
+    ASSERT_TRUE(u.toQuestion());
+    ASSERT_TRUE(u.tap("UI/Run/PauseBtn"));
+    EXPECT_FALSE(u.tap(u.side(true)));
+    EXPECT_TRUE(state::Gameplay.QustionTime);
+    ASSERT_TRUE(u.tap("UI/Run/PausePopUp/ContinueBtn"));
+    ASSERT_TRUE(u.tap(u.side(false)));
+    ASSERT_TRUE(u.until([&] { return u.up("UI/Run/LastChancePopUp"); }, 5));
+    u.frames(1);
+    EXPECT_FALSE(u.up("UI/Run/PauseBtn")) << "no pause under the last chance";
+    ASSERT_TRUE(u.tap("UI/Run/LastChancePopUp/GiveUpBtn"));
+    ASSERT_TRUE(u.until([&] { return u.up("UI/Run/LoseScreenPopUp"); }, 3));
+    u.frames(1);
+    EXPECT_FALSE(u.up("UI/Run/PauseBtn")) << "no pause on the end screen";
+}
+
+TEST(ClickTiming, AClicksEffectsReachTheGameFromTheNextFrame) {
+    Child u;
+    ASSERT_TRUE(u.tap("UI/Menu/MainMenuBtns/PlayBtn"));
+    // The start tap: its requests are read by the runner in the frame after the release.
+    ASSERT_TRUE(u.tap("UI/PlayPopUp/StartBtn"));
+    EXPECT_TRUE(state::MainPlayer.GameStartedStartLevelCoroutine);
+    engine::Vec3 at = u.gameplay().runner()->position();
+    u.frames(1);
+    EXPECT_FALSE(state::MainPlayer.GameStartedStartLevelCoroutine);
+    EXPECT_GT(u.gameplay().runner()->position().x, at.x) << "runs from the next frame";
+
+    ASSERT_TRUE(u.toQuestion());
+    u.frames(5);
+    // An answer: the runner stands in the frame of the release and runs on from the next.
+    engine::Object& b = u.at(u.side(true));
+    engine::ScreenRect r = engine::UiEvents::screenRect(b);
+    u.engine->pointer().queue({engine::PointerEvent::Down, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
+    u.frames(1);
+    engine::Vec3 before = u.gameplay().runner()->position();
+    u.engine->pointer().queue({engine::PointerEvent::Up, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
+    u.frames(1);
+    EXPECT_FALSE(state::Gameplay.QustionTime) << "answered in the frame of the release";
+    engine::Vec3 release = u.gameplay().runner()->position();
+    EXPECT_EQ(release.x, before.x);
+    EXPECT_EQ(release.z, before.z);
+    u.frames(1);
+    engine::Vec3 next = u.gameplay().runner()->position();
+    EXPECT_TRUE(next.x != release.x || next.z != release.z) << "runs on from the next frame";
+}
+
+TEST(FirstRunHints, ShownUntilThreeRightAnswersAndRememberedAcrossLaunches) {
+    engine::MemoryPrefsStore prefs;
+    auto attach = [&](Child& u) {
+        u.engine->setPrefsStore(&prefs);
+        state::loadPreferences(*u.engine);
+    };
+    Child u;
+    attach(u);
+    ASSERT_TRUE(u.startRun());
+    u.frames(30);
+    EXPECT_TRUE(u.up("UI/Run/Hints/LaneHint"));
+    EXPECT_TRUE(u.up("UI/Run/Hints/JumpHint"));
+    EXPECT_FALSE(u.up("UI/Run/Hints/TapHint"));
+    for (int right = 0; right < 3; ++right) {
+        ASSERT_TRUE(u.toQuestion());
+        EXPECT_TRUE(u.up("UI/Run/Hints/TapHint")) << right;
+        EXPECT_FALSE(u.up("UI/Run/Hints/LaneHint")) << right;
+        ASSERT_TRUE(u.tap(u.side(true)));
+        ASSERT_TRUE(u.until([&] { return state::Btns.MainStatsCorrectAnswers == right + 1; }, 5));
+        u.frames(1);
+        EXPECT_EQ(state::Preferences.hintsRightAnswers, right + 1);
+    }
+    EXPECT_FALSE(u.up("UI/Run/Hints/LaneHint"));
+    ASSERT_TRUE(prefs.text.has_value());
+    EXPECT_NE(prefs.text->find("\"hintsRightAnswers\":3"), std::string::npos);
+    int writes = prefs.writes;
+    ASSERT_TRUE(u.toQuestion());
+    EXPECT_FALSE(u.up("UI/Run/Hints/TapHint"));
+    // A new process remembers: no hints, and nothing more is written.
+    u.relaunch();
+    attach(u);
+    u.frames(1);
+    ASSERT_TRUE(u.startRun());
+    u.frames(30);
+    EXPECT_FALSE(u.up("UI/Run/Hints/LaneHint"));
+    ASSERT_TRUE(u.toQuestion());
+    EXPECT_FALSE(u.up("UI/Run/Hints/TapHint"));
+    EXPECT_EQ(prefs.writes, writes);
+}
+
+TEST(EndScreen, SaysWhyTheRunEndedAndTheSumThatWasMissed) {
+    struct Case {
+        std::int32_t reason;
+        const char* missed;
+        const char* says;
+    };
+    const std::vector<Case> table = {
+        {1, "8 + 7 = 15", "Wrong turn"},
+        {2, "12 x 3 = 36", "Time's up"},
+        {3, "", "You gave up"},
+        {3, "9 - 4 = 5", "You gave up"},  // given up after a wrong turn: the turn's sum
+        {4, "", "Crashed into an obstacle"},
+    };
+    for (const Case& c : table) {
+        Child u;
+        ASSERT_TRUE(u.startRun());
+        u.frames(2);
+        state::MainPlayer.RunEndReason = c.reason;
+        state::MainPlayer.MissedQuestion = c.missed;
+        u.at("UI/Run/LoseScreenPopUp").setShown(true);
+        u.frames(1);
+        EXPECT_EQ(u.text("UI/Run/LoseScreenPopUp/EndReason"), c.says);
+        bool missed = *c.missed != 0;
+        EXPECT_EQ(u.up("UI/Run/LoseScreenPopUp/Missed"), missed) << c.says;
+        if (missed) EXPECT_EQ(u.text("UI/Run/LoseScreenPopUp/Missed/Card/MissedQuestion"), c.missed);
+    }
+    // Reached by play: a question left to run out names its true sentence.
+    Child u;
+    ASSERT_TRUE(u.startRun());
+    ASSERT_TRUE(u.toQuestion());
+    std::string truth = u.player().TrueQustion;
+    ASSERT_TRUE(u.until([&] { return u.up("UI/Run/LoseScreenPopUp"); }, 10));
+    u.frames(1);
+    EXPECT_EQ(u.text("UI/Run/LoseScreenPopUp/EndReason"), "Time's up");
+    EXPECT_EQ(u.text("UI/Run/LoseScreenPopUp/Missed/Card/MissedQuestion"), truth);
+}
+
+TEST(ParentalGate, OnlyTheRightProductOpensTheLink) {
+    Child u;
+    ASSERT_TRUE(u.tap("UI/Menu/settingsBtn"));
+    ASSERT_TRUE(u.tap("UI/SettingsPopUp/RateUsBtn"));
+    ASSERT_TRUE(u.up("UI/ParentalGate"));
+    EXPECT_TRUE(u.links.empty());
+    auto* gate = u.at("UI/ParentalGate").get<scene::ParentalGate>();
+    int first = gate->answer();
+    EXPECT_GE(first, 144);  // beyond every times table of the game's own questions
+    // A child's guess: a new question, no link.
+    ASSERT_TRUE(u.tap("UI/ParentalGate/Key7"));
+    ASSERT_TRUE(u.tap("UI/ParentalGate/OkBtn"));
+    EXPECT_TRUE(u.links.empty());
+    EXPECT_TRUE(u.up("UI/ParentalGate"));
+    EXPECT_EQ(u.text("UI/ParentalGate/Message"), "Not quite. Ask a grown-up!");
+    EXPECT_EQ(u.text("UI/ParentalGate/EntryBox/Entry"), "_");
+    // Cancel: no link, back to the settings.
+    ASSERT_TRUE(u.tap("UI/ParentalGate/CancelBtn"));
+    EXPECT_TRUE(u.links.empty());
+    EXPECT_TRUE(u.up("UI/SettingsPopUp"));
+    // The grown-up's answer, with a slip cleared first.
+    ASSERT_TRUE(u.tap("UI/SettingsPopUp/PrivacyBtn"));
+    ASSERT_TRUE(u.tap("UI/ParentalGate/Key9"));
+    ASSERT_TRUE(u.tap("UI/ParentalGate/ClearBtn"));
+    for (char d : std::to_string(gate->answer())) ASSERT_TRUE(u.tap(std::string("UI/ParentalGate/Key") + d));
+    ASSERT_TRUE(u.tap("UI/ParentalGate/OkBtn"));
+    EXPECT_EQ(u.links, std::vector<std::string>{u.btns().PrivacyLink});
+    EXPECT_FALSE(u.up("UI/ParentalGate"));
+}
+
+TEST(ChoiceMarks, TheChosenKindAndDifficultyCarryACheckMarkBesidesTheirTint) {
+    Child u;
+    ASSERT_TRUE(u.tap("UI/Menu/MainMenuBtns/DifficultyBtn"));
+    EXPECT_FALSE(u.up("UI/DifficultyPopUp/MixBtn/Check"));
+    ASSERT_TRUE(u.tap("UI/DifficultyPopUp/MixBtn"));
+    EXPECT_TRUE(u.up("UI/DifficultyPopUp/MixBtn/Check"));
+    EXPECT_TRUE(u.up("UI/MixPopUp/MixEasyBtn/Check"));
+    ASSERT_TRUE(u.tap("UI/MixPopUp/MixHardBtn"));
+    EXPECT_FALSE(u.up("UI/MixPopUp/MixEasyBtn/Check"));
+    EXPECT_TRUE(u.up("UI/MixPopUp/MixHardBtn/Check"));
+    ASSERT_TRUE(u.tap("UI/MixPopUp/CloseBtn"));
+    ASSERT_TRUE(u.tap("UI/DifficultyPopUp/PlusAndMinusBtn"));
+    EXPECT_FALSE(u.up("UI/DifficultyPopUp/MixBtn/Check"));
+    EXPECT_TRUE(u.up("UI/DifficultyPopUp/PlusAndMinusBtn/Check"));
+}
+
+TEST(Shop, CountsTheAvatarsAndSaysYourRunnerOnlyUnderTheOneInUse) {
+    Child u;
+    ASSERT_TRUE(u.tap("UI/Menu/MainMenuBtns/ShopBtn"));
+    EXPECT_EQ(u.text("UI/ShopPopUp/Counter"), "1 of 18");
+    EXPECT_TRUE(u.up("UI/ShopPopUp/YourRunner"));
+    EXPECT_FALSE(u.up("UI/Menu")) << "the menu is put away while the shop is browsed";
+    ASSERT_TRUE(u.tap("UI/ShopPopUp/LeftArrowBtn"));
+    EXPECT_EQ(u.text("UI/ShopPopUp/Counter"), "18 of 18");
+    EXPECT_FALSE(u.up("UI/ShopPopUp/YourRunner"));
+    EXPECT_EQ(u.text("UI/ShopPopUp/BuyBtn/BuyCharecterValueText"), "200,000 $");
+    ASSERT_TRUE(u.tap("UI/ShopPopUp/CloseBtn"));
+    // Back on the menu the browsed avatar still stands in the lobby, and is not called yours.
+    EXPECT_TRUE(u.up("UI/Menu"));
+    EXPECT_FALSE(u.up("UI/Menu/AvatarPanel/Hint"));
+}
+
+TEST(ProgramMessages, TheProgramThatRunsTheScriptNamesItself) {
+    TempDir dir;
+    for (const char* program : {"numberstreet-sim", "numberstreet"}) {
+        std::ostringstream out, err;
+        sim::Options o;
+        o.saveDir = dir.path.string();
+        o.program = program;
+        sim::Simulator s(o, out, err);
+        EXPECT_EQ(s.runLine("no-such-command", 3), sim::Simulator::kError);
+        EXPECT_EQ(err.str(), std::string(program) + ": line 3: unknown command 'no-such-command'\n");
+    }
+}
