@@ -37,7 +37,11 @@ std::string problem(int err, const std::string& where) {
     std::string what = std::strerror(err);
     if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z' && (what.size() < 2 || what[1] < 'A' || what[1] > 'Z'))
         what[0] = static_cast<char>(what[0] - 'A' + 'a');
-    return what + " on " + where;
+    // The player's own folder reads shorter from home: "~/.local/share/...".
+    std::string place = where;
+    if (const char* home = std::getenv("HOME"); home && *home && home[1] && place.rfind(std::string(home) + "/", 0) == 0)
+        place = "~" + place.substr(std::strlen(home));
+    return what + " on " + place;
 }
 
 std::string megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
@@ -65,7 +69,7 @@ void FileSaveStore::claim() {
     if (lockFd_ < 0) return;
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
-            heldElsewhere_ = "the game is already running with this save folder (" + dir_ + ")";
+            heldElsewhere_ = "the game is already running with this save folder";
         ::close(lockFd_);
         lockFd_ = -1;
         return;
