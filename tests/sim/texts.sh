@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# What a player sees, as `print texts` and `print buttons` say it: the menu's texts in
+# drawing order, JSON-quoted; under the pause pop-up only its own text and control, and
+# no pause control.
+set -eu
+sim="$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+out=$("$sim" --save-dir "$dir" --scene city-calm <<'SCRIPT'
+frames 2
+print texts
+click UI/Menu/MainMenuBtns/PlayBtn
+click UI/PlayPopUp/StartBtn
+seconds 1
+click UI/Run/PauseBtn
+print texts
+print buttons
+SCRIPT
+)
+fail() { echo "texts.sh: $1"; echo "$out"; exit 1; }
+grep -qx 'text UI/Hud/HighScoreTxt "High score: 0"' <<<"$out" || fail "no high-score text on the menu"
+grep -qx 'text UI/Menu/MainMenuBtns/PlayBtn "Play"' <<<"$out" || fail "no Play label on the menu"
+grep -qx 'text UI/Run/PausePopUp/Title "Paused"' <<<"$out" || fail "no Paused title"
+buttons=$(grep '^button ' <<<"$out")
+[ "$(wc -l <<<"$buttons")" = 1 ] || fail "more than the pause pop-up's control is listed"
+grep -q '^button UI/Run/PausePopUp/ContinueBtn ' <<<"$buttons" || fail "the continue control is not listed"
+# The coins word shows on the menu and in the run, but behind the pause pop-up's dim it is
+# not listed.
+[ "$(grep -c '^text UI/Hud/CoinsWord "coins"$' <<<"$out")" = 1 ] || fail "a text behind the dim is listed"
+echo "texts.sh: ok"
