@@ -9,6 +9,7 @@
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
 #include "game/track/RoadBlockInstansiete.h"
+#include "game/state/Preferences.h"
 #include "game/state/StateFields.h"
 
 namespace sim {
@@ -31,6 +32,11 @@ void Names::addClass(const std::string& className, std::function<T*()> find) {
 
 Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine)) {
     for (auto& f : state::fieldTable()) fields_.emplace(f.name, f);
+    // The player's preferences: reachable by name, but kept out of the game state's table
+    // (and so out of a replay's hash), since a replay does not carry them.
+    for (auto f : {engine::globalField("Preferences.vibration", &state::Preferences.vibration),
+                   engine::globalField("Preferences.hintsRightAnswers", &state::Preferences.hintsRightAnswers)})
+        fields_.emplace(f.name, f);
 
     auto gameplay = [this]() -> Gameplay* { return engine_()->findComponent<Gameplay>(); };
     addClass<Gameplay>("Gameplay", gameplay);

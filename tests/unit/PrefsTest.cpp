@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "game/state/Preferences.h"
 #include "platform/FilePrefsStore.h"
+#include "sim/Replay.h"
 
 using fixture::GameProcess;
 
@@ -131,4 +132,14 @@ TEST(Preferences, TheFileSitsBesideTheSaveAndIsReplacedWhole) {
     std::ofstream(dir.path / "file") << "x";
     platform::FilePrefsStore blocked((dir.path / "file" / "sub").string());
     EXPECT_FALSE(blocked.write("{}"));
+}
+
+TEST(Preferences, AReplaysStateHashDoesNotDependOnThem) {
+    // A replay does not carry the player's preferences, so its end state must not either.
+    engine::MemoryPrefsStore store;
+    WithPrefs g(store);
+    std::string before = sim::stateHash(*g.engine);
+    state::Preferences.vibration = false;
+    state::Preferences.hintsRightAnswers = 3;
+    EXPECT_EQ(sim::stateHash(*g.engine), before);
 }

@@ -1,7 +1,6 @@
 #include "game/state/StateFields.h"
 
 #include "game/state/State.h"
-#include "game/state/Preferences.h"
 
 namespace state {
 
@@ -70,9 +69,6 @@ const std::vector<engine::FieldAccess>& fieldTable() {
         globalField("GoogleAds.ShowThisAd", &GoogleAds.ShowThisAd),
         globalField("AdsInterstitial.ShowThisAd", &AdsInterstitial.ShowThisAd),
         globalField("AdsRewarded.WhatRewardToGet", &AdsRewarded.WhatRewardToGet),
-
-        globalField("Preferences.vibration", &Preferences.vibration),
-        globalField("Preferences.hintsRightAnswers", &Preferences.hintsRightAnswers),
     };
     return table;
 }
