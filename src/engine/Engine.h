@@ -106,6 +106,9 @@ public:
     const AudioClip* makeClip(std::string name, double length, bool loops = false);
 
     // --- the frame loop --------------------------------------------------------------
+    // One frame. Its phases (platform events, contacts, first-frame steps, per-frame steps,
+    // timed sequences, clicks, removals and a requested reload) are written down once, in
+    // Engine::frame.
     void frame(double dt);
     double time() const { return time_; }
     double frameTime() const { return dt_; }

@@ -14,8 +14,20 @@ using fixture::GameProcess;
 
 namespace {
 
+// A disk that is full: nothing can be saved, so the menu says so.
+class FullDisk : public engine::SaveStore {
+public:
+    engine::SaveRead read() override { return engine::SaveRead::missing(); }
+    engine::SaveWrite write(const std::string&) override { return engine::SaveWrite::failed("No space left on device"); }
+    engine::SaveAside keepAside() override { return {false, {}, "no"}; }
+};
+
 struct Walk : GameProcess {
+    std::unique_ptr<engine::SaveSystem> full;  // a save system on a full disk, when one is used
     Walk() : GameProcess("city-calm") { frames(1); }
+    ~Walk() {
+        if (full) engine->setSaveSystem(saves.get());
+    }
     bool tap(const std::string& path) {
         engine::Object& o = at(path);
         engine::ScreenRect r = engine::UiEvents::screenRect(o, engine->screenWidth(), engine->screenHeight());
@@ -72,6 +84,16 @@ bool under(const std::string& path, const std::string& root) { return path.rfind
 TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
     const std::vector<Screen> screens = {
         {"menu", [](Walk&) { return true; }, nullptr, {"UI/Menu/MainMenuBtns/Title", "UI/Hud/CoinsWord"}},
+        {"menu, progress can't be saved",
+         [](Walk& w) {
+             w.full = std::make_unique<engine::SaveSystem>(std::make_unique<FullDisk>());
+             w.engine->setSaveSystem(w.full.get());
+             state::Btns.MyCoins = 5;  // something new to save
+             w.engine->background();
+             w.frames(2);
+             return !w.engine->saveStatus().empty();
+         },
+         nullptr, {"UI/Menu/SaveNotice/Panel/Text", "UI/Menu/MainMenuBtns/Title"}},
         {"settings", [](Walk& w) { return w.tap("UI/Menu/settingsBtn"); }, "UI/SettingsPopUp",
          {"UI/SettingsPopUp/SoundBtn/SoundOnImage/Word", "UI/SettingsPopUp/VibrationBtn/VibrationOnImage/Word"}},
         {"settings, sound off", [](Walk& w) { return w.tap("UI/Menu/settingsBtn") && w.tap("UI/SettingsPopUp/SoundBtn"); },
