@@ -5,9 +5,14 @@
 namespace platform {
 
 namespace {
+// A key taps a control only where a finger could: a control behind a pop-up (the pause
+// pop-up under the end screen or the last chance) takes no key either.
 void tapButton(engine::Engine& e, const char* path) {
-    if (engine::Object* o = e.find(path))
-        if (auto* b = o->get<engine::Button>()) b->click();
+    engine::Object* o = e.find(path);
+    auto* b = o ? o->get<engine::Button>() : nullptr;
+    if (!b) return;
+    engine::ScreenRect r = engine::UiEvents::screenRect(*o);
+    if (engine::UiEvents::hit(e, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) == b) b->click();
 }
 }  // namespace
 

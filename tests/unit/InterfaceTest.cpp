@@ -8,6 +8,7 @@
 #include "GameProcess.h"
 #include "game/questions/MainPlayer.h"
 #include "game/state/Preferences.h"
+#include "platform/KeySwipes.h"
 #include "scene/Interface.h"
 #include "sim/Simulator.h"
 #include "TempDir.h"
@@ -314,4 +315,20 @@ TEST(ProgramMessages, TheProgramThatRunsTheScriptNamesItself) {
         EXPECT_EQ(s.runLine("no-such-command", 3), sim::Simulator::kError);
         EXPECT_EQ(err.str(), std::string(program) + ": line 3: unknown command 'no-such-command'\n");
     }
+}
+
+TEST(PauseControl, TheEscapeKeyPausesAndGoesOnOnlyWhereAFingerCould) {
+    Child u;
+    platform::KeySwipes keys;
+    ASSERT_TRUE(u.startRun());
+    ASSERT_TRUE(u.toQuestion());
+    keys.press(*u.engine, platform::KeySwipes::Key::Escape);
+    EXPECT_TRUE(u.up("UI/Run/PausePopUp"));
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
+    // The question runs out while paused: the end screen covers the pause pop-up, and the
+    // key no longer reaches its continue control.
+    ASSERT_TRUE(u.until([&] { return u.up("UI/Run/LoseScreenPopUp"); }, 10));
+    keys.press(*u.engine, platform::KeySwipes::Key::Escape);
+    EXPECT_TRUE(u.up("UI/Run/PausePopUp"));
+    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
 }
