@@ -119,7 +119,8 @@ bool parseValueLike(const Value& like, const std::string& token, Value& out) {
             if (token.empty()) return false;
             char* end = nullptr;
             out.f = std::strtof(token.c_str(), &end);
-            return end == token.c_str() + token.size();
+            // No game value is infinite or not a number; 1e39 does not fit a float.
+            return end == token.c_str() + token.size() && std::isfinite(out.f);
         }
         case Value::Text: return parseJsonString(token, out.s);
         case Value::Shown:

@@ -90,8 +90,17 @@ engine::SaveRead FileSaveStore::read() {
         r.readOnly = heldElsewhere_;
         return r;
     };
+    auto setAsideUnopened = [&](const std::string& why) {
+        if (!heldElsewhere_.empty()) return withLock(SaveRead::couldNotRead(why));
+        engine::SaveAside aside = keepAside();
+        if (!aside.ok) return withLock(SaveRead::couldNotRead(why + "; " + aside.error));
+        return withLock(SaveRead::unusable(why + "; it was kept as " + aside.where));
+    };
+    // A device, a pipe or a folder is never opened: opening some has effects of its own.
+    struct stat before;
+    if (::stat(path_.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return setAsideUnopened(path_ + " is not a file");
     int err = fault("open");
-    // Non-blocking, so that a pipe standing in for the file cannot hang the launch.
+    // Non-blocking, so that a pipe put there since cannot hang the launch.
     int fd = err ? -1 : ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && !err) err = errno;
     if (fd < 0) {
@@ -100,10 +109,7 @@ engine::SaveRead FileSaveStore::read() {
     }
     auto setAside = [&](const std::string& why) {
         ::close(fd);
-        if (!heldElsewhere_.empty()) return withLock(SaveRead::couldNotRead(why));
-        engine::SaveAside aside = keepAside();
-        if (!aside.ok) return withLock(SaveRead::couldNotRead(why + "; " + aside.error));
-        return withLock(SaveRead::unusable(why + "; it was kept as " + aside.where));
+        return setAsideUnopened(why);
     };
     struct stat st;
     if (::fstat(fd, &st) != 0) {

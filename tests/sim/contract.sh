@@ -33,6 +33,8 @@ check huge-frames 2 "line 2: usage: frames N" $'frames 1\nframes 922337203685477
 check huge-until 2 "line 1: usage: until NAME OP VALUE max S" 'until Gameplay.Score > 1 max 1e20'
 check huge-pointer 2 "line 1: usage: pointer" 'pointer down 1e300 5'
 check huge-bot-delay 2 "line 1: usage: bot on" 'bot on inf'
+check nan-value 2 "line 1: bad value 'nan'" 'set Gameplay.avatarMovmantSpeed nan'
+check float-beyond 2 "line 1: bad value '1e39'" 'set Gameplay.avatarMovmantSpeed 1e39'
 
 # Standard input: each line runs as soon as it is read, and output is flushed.
 out=$(printf 'print Gameplay.avatarMovmantSpeed\nstart\nframes 60\nprint Gameplay.gameStarted\n' | "$sim" --scene straight --save-dir "$tmp/save")
@@ -78,5 +80,5 @@ else
     echo "ok   bench"
 fi
 
-echo "$(( 19 - fails )) passed, $fails failed"
+echo "$(( 21 - fails )) passed, $fails failed"
 [ "$fails" = 0 ]
