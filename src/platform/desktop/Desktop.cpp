@@ -296,7 +296,9 @@ int main(int argc, char** argv) {
         while (!glfwWindowShouldClose(w.glfw) && !game.stopRequested()) windowFrame(w, game.engine(), true, 0);
     }
     game.quit();  // closing the window quits as the game quits: the progress is saved
-    if (playing) sim::keepReplay(game.saveDir(), game.replay());
+    // A second copy of the game on the same folder leaves its files to the first one.
+    engine::SaveSystem* saves = game.engine().saveSystem();
+    if (playing && !(saves && saves->blocked())) sim::keepReplay(game.saveDir(), game.replay());
     glfwDestroyWindow(w.glfw);
     glfwTerminate();
     return status;
