@@ -9,7 +9,7 @@
 namespace engine {
 
 class PrefsStore {
-public:
+  public:
     virtual ~PrefsStore() = default;
     // The stored text; nullopt when nothing was ever stored or it could not be read.
     virtual std::optional<std::string> read() = 0;
@@ -19,7 +19,7 @@ public:
 };
 
 class MemoryPrefsStore : public PrefsStore {
-public:
+  public:
     std::optional<std::string> text;
     int writes = 0;
     bool fail = false;  // for tests: every write fails

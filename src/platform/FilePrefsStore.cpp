@@ -69,6 +69,8 @@ std::optional<std::string> FilePrefsStore::read() {
     return ss.str();
 }
 
-bool FilePrefsStore::write(const std::string& text) { return writeFileAtomically(dir_, path_, text); }
+bool FilePrefsStore::write(const std::string& text) {
+    return writeFileAtomically(dir_, path_, text);
+}
 
 }  // namespace platform

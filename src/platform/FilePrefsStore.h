@@ -10,13 +10,13 @@
 namespace platform {
 
 class FilePrefsStore : public engine::PrefsStore {
-public:
+  public:
     explicit FilePrefsStore(std::string dir);
     std::optional<std::string> read() override;
     bool write(const std::string& text) override;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string dir_;
     std::string path_;
 };

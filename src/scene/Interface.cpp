@@ -11,7 +11,9 @@ namespace {
 void show(engine::Object* o, bool shown) {
     if (o && o->shown() != shown) o->setShown(shown);
 }
-bool up(const engine::Object* o) { return o && o->active(); }
+bool up(const engine::Object* o) {
+    return o && o->active();
+}
 }  // namespace
 
 void ScreenRules::follow() {
@@ -44,8 +46,8 @@ void FirstRunHints::onFrame() {
     bool running = menu && !menu->GamplayOnOrOff;
     std::int32_t right = state::Btns.MainStatsCorrectAnswers;
     if (running && counting_ && right > lastRight_ && state::firstRunHintsWanted()) {
-        state::Preferences.hintsRightAnswers =
-            std::min(state::kHintsUntilRightAnswers, state::Preferences.hintsRightAnswers + (right - lastRight_));
+        state::Preferences.hintsRightAnswers = std::min(
+            state::kHintsUntilRightAnswers, state::Preferences.hintsRightAnswers + (right - lastRight_));
         state::savePreferences(engine());
     }
     lastRight_ = right;
@@ -61,11 +63,16 @@ void FirstRunHints::onFrame() {
 
 std::string EndScreenNotes::reasonText(std::int32_t reason) {
     switch (reason) {
-        case 1: return "Wrong turn";
-        case 2: return "Time's up";
-        case 3: return "You gave up";
-        case 4: return "Crashed into an obstacle";
-        default: return "";
+        case 1:
+            return "Wrong turn";
+        case 2:
+            return "Time's up";
+        case 3:
+            return "You gave up";
+        case 4:
+            return "Crashed into an obstacle";
+        default:
+            return "";
     }
 }
 

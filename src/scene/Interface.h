@@ -21,7 +21,7 @@ namespace scene {
 // browsed, "your runner" only under the avatar in use, and a check mark on every chosen
 // kind and difficulty besides its tint.
 class ScreenRules : public engine::Component {
-public:
+  public:
     Btns* menu = nullptr;
     engine::Object* pauseButton = nullptr;
     std::vector<engine::Object*> pauseHiddenUnder;  // the pause pop-up, the last chance, the end screen
@@ -37,11 +37,11 @@ public:
     // Brings the screen in line at once (a click calls it after its operations).
     void refresh() { follow(); }
 
-protected:
+  protected:
     void onFirstFrame() override { follow(); }
     void onFrame() override { follow(); }
 
-private:
+  private:
     void follow();
 };
 
@@ -49,7 +49,7 @@ private:
 // them up: tap the true sum during a question, swipe to change lanes and to jump while
 // running. How far they got is a preference, kept beside the saved progress.
 class FirstRunHints : public engine::Component {
-public:
+  public:
     Btns* menu = nullptr;
     engine::Object* questionPopUp = nullptr;
     std::vector<engine::Object*> blockers;  // pop-ups under which no hint shows
@@ -57,11 +57,11 @@ public:
     engine::Object* laneHint = nullptr;
     engine::Object* jumpHint = nullptr;
 
-protected:
+  protected:
     void onFirstFrame() override;
     void onFrame() override;
 
-private:
+  private:
     std::int32_t lastRight_ = 0;
     bool counting_ = false;
 };
@@ -69,7 +69,7 @@ private:
 // The end screen says why the run ended and, after a wrong turn or a time-out, the sum
 // that was missed, in its true form.
 class EndScreenNotes : public engine::Component {
-public:
+  public:
     engine::Object* endScreen = nullptr;
     engine::Text* reason = nullptr;
     engine::Object* missed = nullptr;  // the label and the card, shown together
@@ -77,14 +77,14 @@ public:
 
     static std::string reasonText(std::int32_t reason);
 
-protected:
+  protected:
     void onFrame() override;
 };
 
 // A grown-up's check before a link leaves the game: a multiplication well beyond the
 // game's own sums, typed on a keypad. Only the right product opens the link.
 class ParentalGate : public engine::Component {
-public:
+  public:
     engine::Object* popUp = nullptr;
     engine::Text* question = nullptr;
     engine::Text* entry = nullptr;
@@ -98,7 +98,7 @@ public:
     void Cancel();
     int answer() const { return a_ * b_; }
 
-private:
+  private:
     void newQuestion();
     std::function<void()> pass_;
     int a_ = 0, b_ = 0;

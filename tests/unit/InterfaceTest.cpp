@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 #include "GameProcess.h"
+#include "TempDir.h"
 #include "game/questions/MainPlayer.h"
 #include "game/state/Preferences.h"
 #include "platform/KeySwipes.h"
 #include "scene/Interface.h"
 #include "sim/Simulator.h"
-#include "TempDir.h"
-
-#include <sstream>
 
 using fixture::GameProcess;
 
@@ -51,10 +50,13 @@ struct Child : GameProcess {
     bool up(const std::string& path) { return at(path).active(); }
     MainPlayer& player() { return *gameplay().runner()->get<MainPlayer>(); }
     bool startRun() { return tap("UI/Menu/MainMenuBtns/PlayBtn") && tap("UI/PlayPopUp/StartBtn"); }
-    bool toQuestion() { return until([&] { return state::Gameplay.QustionTime && up("UI/Run/QustionPopUp"); }, 30); }
+    bool toQuestion() {
+        return until([&] { return state::Gameplay.QustionTime && up("UI/Run/QustionPopUp"); }, 30);
+    }
     std::string side(bool truly) {
         bool rightIsTrue = player().RightSentence->text == player().TrueQustion;
-        return rightIsTrue == truly ? "UI/Run/QustionPopUp/RightAnswerBtn" : "UI/Run/QustionPopUp/LeftAnswerBtn";
+        return rightIsTrue == truly ? "UI/Run/QustionPopUp/RightAnswerBtn"
+                                    : "UI/Run/QustionPopUp/LeftAnswerBtn";
     }
 };
 
@@ -66,16 +68,21 @@ TEST(OnePopUpAtATime, WhatLiesBehindAnOpenPopUpTakesNoTap) {
         std::vector<const char*> behind;
     };
     const std::vector<Case> table = {
-        {"UI/Menu/MainMenuBtns/PlayBtn", {"UI/Menu/MainMenuBtns/ShopBtn", "UI/Menu/StatsBtn", "UI/Menu/settingsBtn"}},
-        {"UI/Menu/MainMenuBtns/ShopBtn", {"UI/Menu/MainMenuBtns/PlayBtn", "UI/Menu/MainMenuBtns/DifficultyBtn"}},
-        {"UI/Menu/StatsBtn", {"UI/Menu/settingsBtn", "UI/Menu/MainMenuBtns/PlayBtn", "UI/Menu/MainMenuBtns/FreeCoinsBtn"}},
+        {"UI/Menu/MainMenuBtns/PlayBtn",
+         {"UI/Menu/MainMenuBtns/ShopBtn", "UI/Menu/StatsBtn", "UI/Menu/settingsBtn"}},
+        {"UI/Menu/MainMenuBtns/ShopBtn",
+         {"UI/Menu/MainMenuBtns/PlayBtn", "UI/Menu/MainMenuBtns/DifficultyBtn"}},
+        {"UI/Menu/StatsBtn",
+         {"UI/Menu/settingsBtn", "UI/Menu/MainMenuBtns/PlayBtn", "UI/Menu/MainMenuBtns/FreeCoinsBtn"}},
         {"UI/Menu/settingsBtn", {"UI/Menu/StatsBtn", "UI/Menu/MainMenuBtns/ShopBtn"}},
-        {"UI/Menu/MainMenuBtns/DifficultyBtn", {"UI/Menu/MainMenuBtns/PlayBtn", "UI/Menu/MainMenuBtns/ShopBtn"}},
+        {"UI/Menu/MainMenuBtns/DifficultyBtn",
+         {"UI/Menu/MainMenuBtns/PlayBtn", "UI/Menu/MainMenuBtns/ShopBtn"}},
     };
     for (const Case& c : table) {
         Child u;
         ASSERT_TRUE(u.tap(c.opener)) << c.opener;
-        for (const char* b : c.behind) EXPECT_FALSE(u.tap(b)) << b << " took a tap behind the pop-up of " << c.opener;
+        for (const char* b : c.behind)
+            EXPECT_FALSE(u.tap(b)) << b << " took a tap behind the pop-up of " << c.opener;
     }
     // The tap that started it all: Play, then Avatars, then Run! cannot stack the shop
     // under a run any more.
@@ -89,13 +96,13 @@ TEST(OnePopUpAtATime, WhatLiesBehindAnOpenPopUpTakesNoTap) {
 TEST(OnePopUpAtATime, TheRunStartClosesEveryMenuPopUp) {
     Child u;
     // However they were opened (a script, a slip of the scene), none survives the start.
-    for (const char* p : {"UI/ShopPopUp", "UI/StatsPopUp", "UI/SettingsPopUp", "UI/DifficultyPopUp", "UI/MixPopUp",
-                          "UI/ParentalGate", "UI/PlayPopUp"})
+    for (const char* p : {"UI/ShopPopUp", "UI/StatsPopUp", "UI/SettingsPopUp", "UI/DifficultyPopUp",
+                          "UI/MixPopUp", "UI/ParentalGate", "UI/PlayPopUp"})
         u.at(p).setShown(true);
     u.at("UI/PlayPopUp/StartBtn").get<engine::Button>()->invoke();
     u.frames(2);
-    for (const char* p : {"UI/ShopPopUp", "UI/StatsPopUp", "UI/SettingsPopUp", "UI/DifficultyPopUp", "UI/MixPopUp",
-                          "UI/ParentalGate", "UI/PlayPopUp"})
+    for (const char* p : {"UI/ShopPopUp", "UI/StatsPopUp", "UI/SettingsPopUp", "UI/DifficultyPopUp",
+                          "UI/MixPopUp", "UI/ParentalGate", "UI/PlayPopUp"})
         EXPECT_FALSE(u.up(p)) << p;
     EXPECT_TRUE(u.gameplay().runner()->active());
     EXPECT_TRUE(u.gameplay().runner()->find("GameCamera")->active());
@@ -212,9 +219,7 @@ TEST(EndScreen, SaysWhyTheRunEndedAndTheSumThatWasMissed) {
         const char* says;
     };
     const std::vector<Case> table = {
-        {1, "8 + 7 = 15", "Wrong turn"},
-        {2, "12 x 3 = 36", "Time's up"},
-        {3, "", "You gave up"},
+        {1, "8 + 7 = 15", "Wrong turn"},     {2, "12 x 3 = 36", "Time's up"}, {3, "", "You gave up"},
         {3, "9 - 4 = 5", "You gave up"},  // given up after a wrong turn: the turn's sum
         {4, "", "Crashed into an obstacle"},
     };

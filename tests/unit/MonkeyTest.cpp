@@ -33,7 +33,8 @@ TEST(Monkey, RandomTapsAndSwipesNeverLeaveAChildStuckOrTheRunnerUnseen) {
         for (long f = 0; f < frames; ++f) {
             engine::Engine& e = *g.engine;
             auto at = [&] {
-                std::string s = "seed " + std::to_string(seed) + ", " + std::to_string(f / 60.0) + " s, after";
+                std::string s =
+                    "seed " + std::to_string(seed) + ", " + std::to_string(f / 60.0) + " s, after";
                 for (auto& r : recent) s += " | " + r;
                 return s;
             };
@@ -86,7 +87,8 @@ TEST(Monkey, RandomTapsAndSwipesNeverLeaveAChildStuckOrTheRunnerUnseen) {
             engine::Object* camera = runner->find("GameCamera");
             // A restart switches the camera in the frame after its reload (the run controller
             // reads the request in its next step); any other frame needs the run's camera.
-            ASSERT_TRUE((camera && camera->active()) || state::Gameplay.setCamera) << at() << ": the run's camera is off";
+            ASSERT_TRUE((camera && camera->active()) || state::Gameplay.setCamera)
+                << at() << ": the run's camera is off";
             ASSERT_FALSE(g.at("UI/ShopPopUp").active()) << at() << ": the shop is up during a run";
             bool up = false;
             for (const char* p : {"UI/Run/QustionPopUp", "UI/Run/PausePopUp", "UI/Run/LastChancePopUp",
@@ -96,7 +98,8 @@ TEST(Monkey, RandomTapsAndSwipesNeverLeaveAChildStuckOrTheRunnerUnseen) {
             float moved = std::fabs(now.x - last.x) + std::fabs(now.z - last.z) + std::fabs(now.y - last.y);
             last = now;
             still = (moved > 1e-5f || up) ? 0 : still + 1.0 / 60;
-            ASSERT_LT(still, 3.0) << at() << ": the run is stuck at (" << now.x << ", " << now.z << ") with nothing up";
+            ASSERT_LT(still, 3.0) << at() << ": the run is stuck at (" << now.x << ", " << now.z
+                                  << ") with nothing up";
         }
         // The child really played: runs, answers and taps came up in every seed.
         EXPECT_GE(runs, 1) << "seed " << seed;

@@ -20,7 +20,9 @@ namespace {
 struct WithPrefs : GameProcess {
     engine::MemoryPrefsStore* prefs;
     std::vector<std::string> logLines;
-    explicit WithPrefs(engine::MemoryPrefsStore& store) : GameProcess("city-calm"), prefs(&store) { attach(); }
+    explicit WithPrefs(engine::MemoryPrefsStore& store) : GameProcess("city-calm"), prefs(&store) {
+        attach();
+    }
     void attach() {
         engine->setPrefsStore(prefs);
         engine->log().echo = [this](const std::string& l) {

@@ -16,9 +16,11 @@ namespace {
 
 // A disk that is full: nothing can be saved, so the menu says so.
 class FullDisk : public engine::SaveStore {
-public:
+  public:
     engine::SaveRead read() override { return engine::SaveRead::missing(); }
-    engine::SaveWrite write(const std::string&) override { return engine::SaveWrite::failed("No space left on device"); }
+    engine::SaveWrite write(const std::string&) override {
+        return engine::SaveWrite::failed("No space left on device");
+    }
     engine::SaveAside keepAside() override { return {false, {}, "no"}; }
 };
 
@@ -50,23 +52,27 @@ struct Walk : GameProcess {
     bool up(const char* path) { return at(path).active(); }
     bool startRun() { return tap("UI/Menu/MainMenuBtns/PlayBtn") && tap("UI/PlayPopUp/StartBtn"); }
     bool question() {
-        return startRun() && until([&] { return state::Gameplay.QustionTime && up("UI/Run/QustionPopUp"); }, 30);
+        return startRun() &&
+               until([&] { return state::Gameplay.QustionTime && up("UI/Run/QustionPopUp"); }, 30);
     }
     bool answer(bool truly) {
         MainPlayer& p = player();
         bool rightIsTrue = p.RightSentence->text == p.TrueQustion;
-        return tap(rightIsTrue == truly ? "UI/Run/QustionPopUp/RightAnswerBtn" : "UI/Run/QustionPopUp/LeftAnswerBtn");
+        return tap(rightIsTrue == truly ? "UI/Run/QustionPopUp/RightAnswerBtn"
+                                        : "UI/Run/QustionPopUp/LeftAnswerBtn");
     }
     bool lastChance() {
         return question() && answer(false) && until([&] { return up("UI/Run/LastChancePopUp"); }, 5);
     }
-    bool endScreen() { return until([&] { return up("UI/Run/LoseScreenPopUp"); }, 10) && (frames(2), true); }
+    bool endScreen() {
+        return until([&] { return up("UI/Run/LoseScreenPopUp"); }, 10) && (frames(2), true);
+    }
 };
 
 struct Screen {
     const char* name;
     std::function<bool(Walk&)> reach;
-    const char* top;  // the pop-up whose controls alone take taps, or nullptr
+    const char* top;                    // the pop-up whose controls alone take taps, or nullptr
     std::vector<const char*> mustRead;  // texts that must be listed
 };
 
@@ -77,7 +83,9 @@ float gap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
     float dx = std::max(b.x0 - a.x1, a.x0 - b.x1), dy = std::max(b.y0 - a.y1, a.y0 - b.y1);
     return std::max(dx, dy);
 }
-bool under(const std::string& path, const std::string& root) { return path.rfind(root + "/", 0) == 0; }
+bool under(const std::string& path, const std::string& root) {
+    return path.rfind(root + "/", 0) == 0;
+}
 
 }  // namespace
 
@@ -93,60 +101,121 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
              w.frames(2);
              return !w.engine->saveStatus().empty();
          },
-         nullptr, {"UI/Menu/SaveNotice/Panel/Text", "UI/Menu/MainMenuBtns/Title"}},
-        {"settings", [](Walk& w) { return w.tap("UI/Menu/settingsBtn"); }, "UI/SettingsPopUp",
-         {"UI/SettingsPopUp/SoundBtn/SoundOnImage/Word", "UI/SettingsPopUp/VibrationBtn/VibrationOnImage/Word"}},
-        {"settings, sound off", [](Walk& w) { return w.tap("UI/Menu/settingsBtn") && w.tap("UI/SettingsPopUp/SoundBtn"); },
-         "UI/SettingsPopUp", {"UI/SettingsPopUp/SoundBtn/SoundOffImage/Word"}},
-        {"parental gate", [](Walk& w) { return w.tap("UI/Menu/settingsBtn") && w.tap("UI/SettingsPopUp/PrivacyBtn"); },
-         "UI/ParentalGate", {"UI/ParentalGate/Question"}},
-        {"statistics", [](Walk& w) { return w.tap("UI/Menu/StatsBtn"); }, "UI/StatsPopUp", {"UI/StatsPopUp/StatsRunsTxt"}},
-        {"shop, the avatar in use", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/ShopBtn"); }, "UI/ShopPopUp",
+         nullptr,
+         {"UI/Menu/SaveNotice/Panel/Text", "UI/Menu/MainMenuBtns/Title"}},
+        {"settings",
+         [](Walk& w) { return w.tap("UI/Menu/settingsBtn"); },
+         "UI/SettingsPopUp",
+         {"UI/SettingsPopUp/SoundBtn/SoundOnImage/Word",
+          "UI/SettingsPopUp/VibrationBtn/VibrationOnImage/Word"}},
+        {"settings, sound off",
+         [](Walk& w) { return w.tap("UI/Menu/settingsBtn") && w.tap("UI/SettingsPopUp/SoundBtn"); },
+         "UI/SettingsPopUp",
+         {"UI/SettingsPopUp/SoundBtn/SoundOffImage/Word"}},
+        {"parental gate",
+         [](Walk& w) { return w.tap("UI/Menu/settingsBtn") && w.tap("UI/SettingsPopUp/PrivacyBtn"); },
+         "UI/ParentalGate",
+         {"UI/ParentalGate/Question"}},
+        {"statistics",
+         [](Walk& w) { return w.tap("UI/Menu/StatsBtn"); },
+         "UI/StatsPopUp",
+         {"UI/StatsPopUp/StatsRunsTxt"}},
+        {"shop, the avatar in use",
+         [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/ShopBtn"); },
+         "UI/ShopPopUp",
          {"UI/ShopPopUp/Counter", "UI/ShopPopUp/YourRunner", "UI/ShopPopUp/UsingBtn", "UI/Hud/CoinsTxt"}},
-        {"shop, an owned avatar", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/ShopBtn") && w.tap("UI/ShopPopUp/RightArrowBtn"); },
-         "UI/ShopPopUp", {"UI/ShopPopUp/Counter", "UI/ShopPopUp/UseBtn"}},
+        {"shop, an owned avatar",
+         [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/ShopBtn") && w.tap("UI/ShopPopUp/RightArrowBtn"); },
+         "UI/ShopPopUp",
+         {"UI/ShopPopUp/Counter", "UI/ShopPopUp/UseBtn"}},
         {"shop, the dearest avatar",
-         [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/ShopBtn") && w.tap("UI/ShopPopUp/LeftArrowBtn") && w.tap("UI/ShopPopUp/LeftArrowBtn"); },
-         "UI/ShopPopUp", {"UI/ShopPopUp/AvatarSkillText", "UI/ShopPopUp/BuyBtn/BuyCharecterValueText", "UI/ShopPopUp/BuyBtn/Word"}},
-        {"play", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/PlayBtn"); }, "UI/PlayPopUp", {"UI/PlayPopUp/Title"}},
-        {"question kinds", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/PlayBtn") && w.tap("UI/PlayPopUp/ChooseQuestionsBtn"); },
-         "UI/DifficultyPopUp", {"UI/DifficultyPopUp/Title"}},
-        {"plus and minus", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") && w.tap("UI/DifficultyPopUp/PlusAndMinusBtn"); },
-         "UI/PlusAndMinusBtnPopUp", {"UI/PlusAndMinusBtnPopUp/DifficultyPlusMinus50"}},
-        {"times tables", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") && w.tap("UI/DifficultyPopUp/DoubleAndDivideBtn"); },
-         "UI/DoubleAndDivideBtnPopUp", {"UI/DoubleAndDivideBtnPopUp/DoubleAndDivide900"}},
-        {"percentages", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") && w.tap("UI/DifficultyPopUp/PresntegeBtn"); },
-         "UI/PresntegeBtnPopUp", {"UI/PresntegeBtnPopUp/HardPrsentegeBtn"}},
-        {"a mix", [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") && w.tap("UI/DifficultyPopUp/MixBtn"); },
-         "UI/MixPopUp", {"UI/MixPopUp/MixMediumBtn"}},
-        {"run", [](Walk& w) { return w.startRun() && (w.frames(90), true); }, nullptr,
-         {"UI/Run/RunHud/GameScore", "UI/Run/RunHud/ScoreWord", "UI/Run/RunHud/BestWord", "UI/Run/Hints/LaneHint/Text",
-          "UI/Run/Hints/JumpHint/Text", "UI/Run/PauseBtn"}},
-        {"question", [](Walk& w) { return w.question(); }, nullptr,
-         {"UI/Run/QustionPopUp/LeftAnswerBtn/LeftSentence", "UI/Run/QustionPopUp/RightAnswerBtn/RightSentence",
-          "UI/Run/Hints/TapHint/Text"}},
-        {"pause", [](Walk& w) { return w.startRun() && (w.frames(60), true) && w.tap("UI/Run/PauseBtn"); },
-         "UI/Run/PausePopUp", {"UI/Run/PausePopUp/Title"}},
-        {"pause over a question", [](Walk& w) { return w.question() && w.tap("UI/Run/PauseBtn"); }, "UI/Run/PausePopUp",
+         [](Walk& w) {
+             return w.tap("UI/Menu/MainMenuBtns/ShopBtn") && w.tap("UI/ShopPopUp/LeftArrowBtn") &&
+                    w.tap("UI/ShopPopUp/LeftArrowBtn");
+         },
+         "UI/ShopPopUp",
+         {"UI/ShopPopUp/AvatarSkillText", "UI/ShopPopUp/BuyBtn/BuyCharecterValueText",
+          "UI/ShopPopUp/BuyBtn/Word"}},
+        {"play",
+         [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/PlayBtn"); },
+         "UI/PlayPopUp",
+         {"UI/PlayPopUp/Title"}},
+        {"question kinds",
+         [](Walk& w) {
+             return w.tap("UI/Menu/MainMenuBtns/PlayBtn") && w.tap("UI/PlayPopUp/ChooseQuestionsBtn");
+         },
+         "UI/DifficultyPopUp",
+         {"UI/DifficultyPopUp/Title"}},
+        {"plus and minus",
+         [](Walk& w) {
+             return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") &&
+                    w.tap("UI/DifficultyPopUp/PlusAndMinusBtn");
+         },
+         "UI/PlusAndMinusBtnPopUp",
+         {"UI/PlusAndMinusBtnPopUp/DifficultyPlusMinus50"}},
+        {"times tables",
+         [](Walk& w) {
+             return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") &&
+                    w.tap("UI/DifficultyPopUp/DoubleAndDivideBtn");
+         },
+         "UI/DoubleAndDivideBtnPopUp",
+         {"UI/DoubleAndDivideBtnPopUp/DoubleAndDivide900"}},
+        {"percentages",
+         [](Walk& w) {
+             return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") && w.tap("UI/DifficultyPopUp/PresntegeBtn");
+         },
+         "UI/PresntegeBtnPopUp",
+         {"UI/PresntegeBtnPopUp/HardPrsentegeBtn"}},
+        {"a mix",
+         [](Walk& w) {
+             return w.tap("UI/Menu/MainMenuBtns/DifficultyBtn") && w.tap("UI/DifficultyPopUp/MixBtn");
+         },
+         "UI/MixPopUp",
+         {"UI/MixPopUp/MixMediumBtn"}},
+        {"run",
+         [](Walk& w) { return w.startRun() && (w.frames(90), true); },
+         nullptr,
+         {"UI/Run/RunHud/GameScore", "UI/Run/RunHud/ScoreWord", "UI/Run/RunHud/BestWord",
+          "UI/Run/Hints/LaneHint/Text", "UI/Run/Hints/JumpHint/Text", "UI/Run/PauseBtn"}},
+        {"question",
+         [](Walk& w) { return w.question(); },
+         nullptr,
+         {"UI/Run/QustionPopUp/LeftAnswerBtn/LeftSentence",
+          "UI/Run/QustionPopUp/RightAnswerBtn/RightSentence", "UI/Run/Hints/TapHint/Text"}},
+        {"pause",
+         [](Walk& w) { return w.startRun() && (w.frames(60), true) && w.tap("UI/Run/PauseBtn"); },
+         "UI/Run/PausePopUp",
          {"UI/Run/PausePopUp/Title"}},
-        {"last chance", [](Walk& w) { return w.lastChance(); }, "UI/Run/LastChancePopUp", {"UI/Run/LastChancePopUp/Title"}},
+        {"pause over a question",
+         [](Walk& w) { return w.question() && w.tap("UI/Run/PauseBtn"); },
+         "UI/Run/PausePopUp",
+         {"UI/Run/PausePopUp/Title"}},
+        {"last chance",
+         [](Walk& w) { return w.lastChance(); },
+         "UI/Run/LastChancePopUp",
+         {"UI/Run/LastChancePopUp/Title"}},
         {"end screen after a wrong turn",
          [](Walk& w) { return w.lastChance() && w.tap("UI/Run/LastChancePopUp/GiveUpBtn") && w.endScreen(); },
          "UI/Run/LoseScreenPopUp",
          {"UI/Run/LoseScreenPopUp/EndReason", "UI/Run/LoseScreenPopUp/Missed/Card/MissedQuestion"}},
-        {"end screen after a time-out", [](Walk& w) { return w.question() && w.endScreen(); }, "UI/Run/LoseScreenPopUp",
+        {"end screen after a time-out",
+         [](Walk& w) { return w.question() && w.endScreen(); },
+         "UI/Run/LoseScreenPopUp",
          {"UI/Run/LoseScreenPopUp/EndReason", "UI/Run/LoseScreenPopUp/Missed/Card/MissedQuestion"}},
-        {"end screen while paused", [](Walk& w) { return w.question() && w.tap("UI/Run/PauseBtn") && w.endScreen(); },
-         "UI/Run/LoseScreenPopUp", {"UI/Run/LoseScreenPopUp/EndReason"}},
+        {"end screen while paused",
+         [](Walk& w) { return w.question() && w.tap("UI/Run/PauseBtn") && w.endScreen(); },
+         "UI/Run/LoseScreenPopUp",
+         {"UI/Run/LoseScreenPopUp/EndReason"}},
     };
     struct Phone {
         int width, height;
         engine::Insets safe;
     };
     // 9:16 to 9:21 and beyond, small and large, with and without a notch and a home bar.
-    const std::vector<Phone> phones = {{1080, 1920, {}},  {1080, 2160, {}}, {1080, 2340, {0, 60, 0, 120}},
-                                       {1080, 2520, {}},  {720, 1280, {}},  {1440, 3200, {0, 80, 0, 140}},
-                                       {390, 844, {0, 34, 0, 47}}};
+    const std::vector<Phone> phones = {
+        {1080, 1920, {}},          {1080, 2160, {}}, {1080, 2340, {0, 60, 0, 120}},
+        {1080, 2520, {}},          {720, 1280, {}},  {1440, 3200, {0, 80, 0, 140}},
+        {390, 844, {0, 34, 0, 47}}};
     for (const Screen& s : screens) {
         Walk w;
         ASSERT_TRUE(s.reach(w)) << s.name << ": could not be reached by taps";
@@ -154,21 +223,27 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
             int width = phone.width, height = phone.height;
             w.engine->setScreenSize(width, height);
             w.engine->setSafeArea(phone.safe);
-            std::string where = std::string(s.name) + " on " + std::to_string(width) + " x " + std::to_string(height);
+            std::string where =
+                std::string(s.name) + " on " + std::to_string(width) + " x " + std::to_string(height);
             float scale = w.engine->uiArea().scale;
             engine::ScreenRect area = w.engine->uiArea().rect;
             auto buttons = engine::UiEvents::tappableButtons(*w.engine);
             auto texts = engine::UiEvents::visibleTexts(*w.engine);
             EXPECT_FALSE(buttons.empty()) << where << ": nothing to tap";
-            bool pauseUp = w.up("UI/Run/PausePopUp") || w.up("UI/Run/LastChancePopUp") || w.up("UI/Run/LoseScreenPopUp");
+            bool pauseUp =
+                w.up("UI/Run/PausePopUp") || w.up("UI/Run/LastChancePopUp") || w.up("UI/Run/LoseScreenPopUp");
             for (std::size_t i = 0; i < buttons.size(); ++i) {
                 const auto& b = buttons[i];
-                if (s.top) EXPECT_TRUE(under(b.path, s.top)) << where << ": " << b.path << " lies outside the top pop-up";
+                if (s.top)
+                    EXPECT_TRUE(under(b.path, s.top))
+                        << where << ": " << b.path << " lies outside the top pop-up";
                 if (pauseUp) EXPECT_NE(b.path, "UI/Run/PauseBtn") << where;
-                EXPECT_GE(b.rect.x1 - b.rect.x0, 140 * scale - 0.5f) << where << ": " << b.path << " is too narrow";
-                EXPECT_GE(b.rect.y1 - b.rect.y0, 140 * scale - 0.5f) << where << ": " << b.path << " is too low";
-                EXPECT_TRUE(b.rect.x0 >= area.x0 - 0.5f && b.rect.y0 >= area.y0 - 0.5f && b.rect.x1 <= area.x1 + 0.5f &&
-                            b.rect.y1 <= area.y1 + 0.5f)
+                EXPECT_GE(b.rect.x1 - b.rect.x0, 140 * scale - 0.5f)
+                    << where << ": " << b.path << " is too narrow";
+                EXPECT_GE(b.rect.y1 - b.rect.y0, 140 * scale - 0.5f)
+                    << where << ": " << b.path << " is too low";
+                EXPECT_TRUE(b.rect.x0 >= area.x0 - 0.5f && b.rect.y0 >= area.y0 - 0.5f &&
+                            b.rect.x1 <= area.x1 + 0.5f && b.rect.y1 <= area.y1 + 0.5f)
                     << where << ": " << b.path << " leaves the safe area";
                 for (std::size_t j = i + 1; j < buttons.size(); ++j)
                     EXPECT_GE(gap(b.rect, buttons[j].rect), 24 * scale - 0.5f)
@@ -178,12 +253,13 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const auto& t = texts[i];
                 EXPECT_FALSE(overlaps(t.rect, banner)) << where << ": " << t.path << " lies over the banner";
-                EXPECT_TRUE(t.rect.x0 >= area.x0 - 0.5f && t.rect.x1 <= area.x1 + 0.5f && t.rect.y1 <= area.y1 + 0.5f)
+                EXPECT_TRUE(t.rect.x0 >= area.x0 - 0.5f && t.rect.x1 <= area.x1 + 0.5f &&
+                            t.rect.y1 <= area.y1 + 0.5f)
                     << where << ": " << t.path << " leaves the safe area";
                 for (std::size_t j = i + 1; j < texts.size(); ++j)
                     EXPECT_FALSE(overlaps(t.rect, texts[j].rect))
-                        << where << ": " << t.path << " \"" << t.text << "\" lies over " << texts[j].path << " \""
-                        << texts[j].text << "\"";
+                        << where << ": " << t.path << " \"" << t.text << "\" lies over " << texts[j].path
+                        << " \"" << texts[j].text << "\"";
             }
             for (const char* must : s.mustRead) {
                 bool found = false;

@@ -35,7 +35,8 @@ bool applyPreferences(const std::string& text, std::string& problem) {
                 problem = "\"vibration\" is not true or false";
             }
         } else if (key == "hintsRightAnswers") {
-            if (value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 1000) {
+            if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+                value.get<std::int64_t>() <= 1000) {
                 Preferences.hintsRightAnswers = value.get<std::int32_t>();
             } else {
                 ok = false;
@@ -57,7 +58,8 @@ void loadPreferences(engine::Engine& e) {
     if (!text) return;
     std::string problem;
     if (!applyPreferences(*text, problem))
-        e.log().write("the preferences could not all be read (" + problem + "); the rest start as on a first start");
+        e.log().write("the preferences could not all be read (" + problem +
+                      "); the rest start as on a first start");
 }
 
 bool savePreferences(engine::Engine& e) {

@@ -25,7 +25,9 @@ struct PreferencesRecord {
 inline PreferencesRecord Preferences;
 
 constexpr std::int32_t kHintsUntilRightAnswers = 3;
-inline bool firstRunHintsWanted() { return Preferences.hintsRightAnswers < kHintsUntilRightAnswers; }
+inline bool firstRunHintsWanted() {
+    return Preferences.hintsRightAnswers < kHintsUntilRightAnswers;
+}
 
 // The record as stored: one JSON object.
 std::string renderPreferences();
