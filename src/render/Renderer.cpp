@@ -412,7 +412,7 @@ void Renderer::drawWorld(engine::Engine& e, int width, int height) {
     float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     const float design = engine::Rect::kReferenceWidth / engine::Rect::kReferenceHeight;
     if (aspect < design)
-        fov = 2 * std::atan(std::tan(fov * 3.14159265f / 360) * design / aspect) * 360 / 3.14159265f;
+        fov = 2 * std::atan(std::tan(fov * 3.14159265f / 360) * design / aspect) * 180 / 3.14159265f;
     Mat4 vp = viewProj(*cam, fov, aspect);
     glUniformMatrix4fv(glGetUniformLocation(worldProgram_, "uViewProj"), 1, GL_FALSE, vp.m);
     Vec3 eye = cam->position();
