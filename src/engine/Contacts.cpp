@@ -95,8 +95,15 @@ void Contacts::moved(Volume& v) {
     dirty_.push_back(&v);
 }
 
-void Contacts::insertStatic(Volume& v, const Aabb& b, const Cells& c) {
-    v.placed_ = b;
+const Aabb& Contacts::placed(Volume& v) {
+    if (v.placedStale_) {
+        v.placed_ = v.bounds();
+        v.placedStale_ = false;
+    }
+    return v.placed_;
+}
+
+void Contacts::insertStatic(Volume& v, const Cells& c) {
     v.cellX0_ = c.x0, v.cellX1_ = c.x1, v.cellZ0_ = c.z0, v.cellZ1_ = c.z1;
     v.gridded_ = true;
     for (int x = c.x0; x <= c.x1; ++x)
@@ -116,24 +123,37 @@ void Contacts::eraseStatic(Volume& v) {
 }
 
 // A standing volume that moved, or whose object was shown or hidden: only the shown ones
-// are in the grid, and one that stays within its cells keeps its place there.
+// are in the grid, and one that stays within its cells keeps its place there. A small one
+// takes the cells of the sphere round it, which turning does not change, so a spinning
+// coin never moves in the grid and its bounds are worked out only when something comes
+// near; a large one takes the cells of its bounds.
 void Contacts::regrid(Volume& v) {
     if (!v.object().active()) {
         eraseStatic(v);
         return;
     }
-    Aabb b = v.bounds();
+    Vec3 h = v.size * 0.5f;
+    float radius = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z) * 1.001f + 1e-3f;
     Cells c;
-    if (!cellsOf(b, c)) {
+    bool placed;
+    if (radius <= kCell / 2) {
+        Object& o = v.object();
+        Vec3 at = o.position();
+        if (!(v.center == Vec3{})) at = at + o.rotation() * v.center;
+        placed = cellsOf({{at.x - radius, at.y - radius, at.z - radius}, {at.x + radius, at.y + radius, at.z + radius}}, c);
+        v.placedStale_ = true;
+    } else {
+        v.placed_ = v.bounds();
+        v.placedStale_ = false;
+        placed = cellsOf(v.placed_, c);
+    }
+    if (!placed) {
         eraseStatic(v);
         return;
     }
-    if (v.gridded_ && c == Cells{v.cellX0_, v.cellX1_, v.cellZ0_, v.cellZ1_}) {
-        v.placed_ = b;
-        return;
-    }
+    if (v.gridded_ && c == Cells{v.cellX0_, v.cellX1_, v.cellZ0_, v.cellZ1_}) return;
     eraseStatic(v);
-    insertStatic(v, b, c);
+    insertStatic(v, c);
 }
 
 void Contacts::step(const Deliver& deliver) {
@@ -167,9 +187,9 @@ void Contacts::step(const Deliver& deliver) {
             for (int z = c.z0; z <= c.z1; ++z) {
                 auto it = grid_.find(cellKey(x, z));
                 if (it == grid_.end()) continue;
-                for (const Volume* o : it->second) {
+                for (Volume* o : it->second) {
                     if (&o->object() == &v->object() || !o->enabled() || !v->canMeet(*o)) continue;
-                    if (b.overlaps(o->placed_)) next_.push_back(pairKey(v->id_, o->id_));
+                    if (b.overlaps(placed(*o))) next_.push_back(pairKey(v->id_, o->id_));
                 }
             }
         for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].b.min.x < b.max.x; ++j) {

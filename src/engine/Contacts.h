@@ -56,6 +56,7 @@ private:
     bool gridded_ = false;  // a standing volume in the grid, over the cells below
     int cellX0_ = 0, cellX1_ = 0, cellZ0_ = 0, cellZ1_ = 0;
     Aabb placed_;  // a standing volume's bounds where the grid holds it
+    bool placedStale_ = false;  // worked out when a moving volume first looks at it
     std::int32_t mover_ = -1;  // a moving volume's place in the list of active ones
 };
 
@@ -80,7 +81,8 @@ private:
         bool operator==(const Cells&) const = default;
     };
     static bool cellsOf(const Aabb& b, Cells& out);
-    void insertStatic(Volume& v, const Aabb& b, const Cells& c);
+    static const Aabb& placed(Volume& v);
+    void insertStatic(Volume& v, const Cells& c);
     void eraseStatic(Volume& v);
     void regrid(Volume& v);
 

@@ -81,6 +81,7 @@ const AudioClip* Engine::makeClip(std::string name, double length, bool loops) {
 void Engine::registerComponent(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
+    if (UiEvents::takesPointer(c)) pointerWidgets_.push_back(&c);
     if (c.object_->active()) {
         unstarted_.push_back(&c);  // the newest, so its place is the end
         c.inUnstarted_ = true;
@@ -281,6 +282,7 @@ void Engine::removeMarked() {
         for (auto& c : o->components_) c->onRemove();
     }
     std::erase_if(components_, [](Component* c) { return c->object_->removing_; });
+    std::erase_if(pointerWidgets_, [](Component* c) { return c->object_->removing_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->object_->removing_; });
     std::erase_if(unstarted_, [](Component* c) { return c->object_->removing_; });
     std::erase_if(stepping_, [](Component* c) { return c->object_->removing_; });
@@ -303,6 +305,7 @@ void Engine::destroyAll() {
     for (auto& o : objects_)
         for (auto& c : o->components_) c->onRemove();
     components_.clear();
+    pointerWidgets_.clear();
     pendingCreate_.clear();
     unstarted_.clear();
     stepping_.clear();

@@ -87,6 +87,8 @@ public:
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
     // Every component, in creation order.
     const std::vector<Component*>& components() const { return components_; }
+    // The components the pointer may hit (UiEvents::takesPointer), in creation order.
+    const std::vector<Component*>& pointerWidgets() const { return pointerWidgets_; }
 
     template <class T>
     T* findComponent() const {
@@ -166,6 +168,7 @@ private:
     SceneDef scene_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // in creation order
+    std::vector<Component*> pointerWidgets_;
     std::vector<Component*> pendingCreate_;
     // The per-frame work lists, both in creation order and both holding only components of
     // active objects: those not started yet, and started ones that may have a per-frame

@@ -14,7 +14,8 @@ float snapDegrees(double v) {
 }  // namespace
 
 double sinDeg(double degrees) {
-    double d = std::fmod(degrees, 360.0);
+    // fmod leaves a value from 0 up to 360 as it is.
+    double d = degrees >= 0.0 && degrees < 360.0 ? degrees : std::fmod(degrees, 360.0);
     if (d < 0) d += 360.0;
     if (d == 0.0 || d == 180.0) return 0.0;
     if (d == 90.0) return 1.0;
@@ -25,6 +26,7 @@ double sinDeg(double degrees) {
 double cosDeg(double degrees) { return sinDeg(degrees + 90.0); }
 
 float normalizeDegrees(float degrees) {
+    if (degrees >= 0.0f && degrees < 360.0f) return degrees;  // as fmod would leave it
     float d = std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;
     if (d >= 360.0f) d = 0.0f;

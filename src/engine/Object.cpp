@@ -55,31 +55,50 @@ void Object::setLocalPosition(Vec3 p) {
 }
 
 void Object::markMoved() {
-    if (worldStale_) return;  // everything below is stale already
-    worldStale_ = true;
+    if (positionStale_ && rotationStale_) return;  // everything below is stale already
+    positionStale_ = rotationStale_ = true;
     for (Object* c : children_) c->markMoved();
 }
 
-void Object::refreshWorld() const {
-    if (!worldStale_) return;
+const Mat3& Object::localRotation() const {
+    if (localRotationStale_) {
+        localRotation_ = Mat3::fromEuler(localEuler_);
+        localRotationStale_ = false;
+    }
+    return localRotation_;
+}
+
+// The world position needs the parent's placement only, not this object's own rotation.
+void Object::refreshPosition() const {
+    if (!positionStale_) return;
     if (parent_) {
-        parent_->refreshWorld();
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        parent_->refreshPosition();
+        parent_->refreshRotation();
         worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * localPosition_;
     } else {
-        worldRotation_ = localRotation_;
         worldPosition_ = localPosition_;
     }
-    worldStale_ = false;
+    positionStale_ = false;
+}
+
+void Object::refreshRotation() const {
+    if (!rotationStale_) return;
+    if (parent_) {
+        parent_->refreshRotation();
+        worldRotation_ = parent_->worldRotation_ * localRotation();
+    } else {
+        worldRotation_ = localRotation();
+    }
+    rotationStale_ = false;
 }
 
 Mat3 Object::rotation() const {
-    refreshWorld();
+    refreshRotation();
     return worldRotation_;
 }
 
 Vec3 Object::position() const {
-    refreshWorld();
+    refreshPosition();
     return worldPosition_;
 }
 
@@ -95,7 +114,7 @@ void Object::setLocalEulerAngles(Vec3 d) {
     Vec3 n{normalizeDegrees(d.x), normalizeDegrees(d.y), normalizeDegrees(d.z)};
     if (n == localEuler_) return;
     localEuler_ = n;
-    localRotation_ = Mat3::fromEuler(n);
+    localRotationStale_ = true;
     markMoved();
     placementChanged();
 }
@@ -126,7 +145,7 @@ void Object::turn(float degrees) {
         setLocalEulerAngles({0, localEuler_.y + degrees, 0});
         return;
     }
-    setLocalEulerAngles((localRotation_ * Mat3::fromEuler({0, degrees, 0})).toEuler());
+    setLocalEulerAngles((localRotation() * Mat3::fromEuler({0, degrees, 0})).toEuler());
 }
 
 void Object::setShown(bool shown) {

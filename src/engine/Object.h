@@ -148,11 +148,17 @@ private:
     std::vector<RoutineTicket> routines_;
     Vec3 localPosition_;
     Vec3 localEuler_;
-    Mat3 localRotation_;
-    mutable bool worldStale_ = true;
+    // Worked out when first needed: a coin that spins every frame needs its rotation only
+    // when something looks at it.
+    mutable Mat3 localRotation_;
+    mutable bool localRotationStale_ = false;
+    mutable bool positionStale_ = true;
+    mutable bool rotationStale_ = true;
     mutable Mat3 worldRotation_;
     mutable Vec3 worldPosition_;
-    void refreshWorld() const;
+    const Mat3& localRotation() const;
+    void refreshPosition() const;
+    void refreshRotation() const;
     bool shown_ = true;
     bool active_ = true;
     bool removing_ = false;

@@ -70,10 +70,14 @@ ScreenRect UiEvents::screenRect(const Object& o, int w, int h) { return screenRe
 
 ScreenRect UiEvents::screenRect(const Object& o) { return screenRect(o, o.engine().uiArea()); }
 
+bool UiEvents::takesPointer(const Component& c) {
+    return dynamic_cast<const Modal*>(&c) || dynamic_cast<const Button*>(&c) || dynamic_cast<const Image*>(&c);
+}
+
 Button* UiEvents::hit(Engine& e, float x, float y) {
     // The topmost widget under the point takes it (the one created last is drawn on top):
     // a button, or a panel that keeps the point from what lies under it.
-    const auto& all = e.components();
+    const auto& all = e.pointerWidgets();
     UiArea area = e.uiArea();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Component* c = *it;
@@ -99,7 +103,7 @@ Button* UiEvents::hit(Engine& e, float x, float y) {
 
 std::vector<UiEvents::SeenButton> UiEvents::tappableButtons(Engine& e) {
     std::vector<SeenButton> out;
-    for (Component* c : e.components()) {
+    for (Component* c : e.pointerWidgets()) {
         auto* b = dynamic_cast<Button*>(c);
         if (!b || !b->interactable || !b->enabled() || !b->object().active() || !b->object().get<Rect>()) continue;
         ScreenRect r = screenRect(b->object(), e.uiArea());

@@ -155,6 +155,9 @@ public:
 
     // The button under a point, topmost first (the one created last), or nullptr.
     static Button* hit(Engine& e, float x, float y);
+    // The components that hit-testing looks at (modal pop-ups, buttons, images); the engine
+    // keeps them in a list of their own.
+    static bool takesPointer(const Component& c);
     static ScreenRect screenRect(const Object& o, int screenW, int screenH);
     // The same on the engine's own screen, with its safe area.
     static ScreenRect screenRect(const Object& o, const UiArea& area);
