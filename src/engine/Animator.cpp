@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ArtPack.h"
 #include "engine/Engine.h"
 
 namespace engine {
@@ -13,14 +14,13 @@ void Animator::play(const std::string& state) {
         return;
     }
     state_ = state;
+    walkSpeed_ = walks ? walkSpeed(state_) : 0.0f;
     since_ = engine().time();
     ++plays_;
 }
 
 void Animator::onFrame() {
-    if (walkSpeeds.empty()) return;
-    auto it = walkSpeeds.find(state_);
-    if (it != walkSpeeds.end()) object().moveForward(it->second * static_cast<float>(engine().frameTime()));
+    if (walkSpeed_ != 0) object().moveForward(walkSpeed_ * static_cast<float>(engine().frameTime()));
 }
 
 int Animator::getInteger(const std::string& name) const {

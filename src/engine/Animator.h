@@ -14,9 +14,9 @@ class Animator : public Component {
 public:
     // The states this animator knows; empty means any name is accepted.
     std::vector<std::string> states;
-    // Walking states carry the character forward at their speed (units per second)
-    // while the animator is on.
-    std::map<std::string, float> walkSpeeds;
+    // On a street character: its walking states carry it forward at the art pack's walk
+    // speed while the animator is on.
+    bool walks = false;
 
     // Plays a state; asking for the state that is already playing leaves it playing.
     void play(const std::string& state);
@@ -33,6 +33,7 @@ protected:
 
 private:
     std::string state_;
+    float walkSpeed_ = 0;  // of the state playing, units per second
     double since_ = 0;
     int plays_ = 0;
     std::map<std::string, int> ints_;

@@ -54,9 +54,15 @@ void AnimationStarter::start(const std::string& animation) {
     if (Animator* a = object().get<Animator>()) a->play(animation);
 }
 
-const std::map<std::string, float>& walkSpeeds() {
-    static const std::map<std::string, float> speeds = {{"TTB_walk1", 1.2f}, {"TTB_walk2", 1.35f}, {"TTG_walk2", 1.15f}};
-    return speeds;
+float walkSpeed(std::string_view animation) {
+    struct Walk {
+        std::string_view animation;
+        float speed;
+    };
+    static constexpr Walk kWalks[] = {{"TTB_walk1", 1.2f}, {"TTB_walk2", 1.35f}, {"TTG_walk2", 1.15f}};
+    for (const Walk& w : kWalks)
+        if (w.animation == animation) return w.speed;
+    return 0.0f;
 }
 
 }  // namespace engine

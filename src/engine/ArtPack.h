@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -56,7 +56,8 @@ public:
     void start(const std::string& animation);
 };
 
-// How fast each walking animation carries a character forward, in units per second.
-const std::map<std::string, float>& walkSpeeds();
+// How fast a walking animation carries a character forward, in units per second; 0 for
+// an animation that is no walk.
+float walkSpeed(std::string_view animation);
 
 }  // namespace engine

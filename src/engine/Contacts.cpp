@@ -21,7 +21,63 @@ bool isNumber(const Aabb& b) {
            b.min.z == b.min.z && b.max.z == b.max.z;
 }
 bool live(const Volume* v) { return v->enabled() && v->object().active(); }
+// floor(v / 8) as an int, without the library call (dividing by 8 is exact).
+int cellOf(float v) {
+    float q = v * 0.125f;
+    if (!(q > -1e9f && q < 1e9f)) return q < 0 ? -1000000000 : 1000000000;
+    int i = static_cast<int>(q);
+    return q < static_cast<float>(i) ? i - 1 : i;
+}
 }  // namespace
+
+std::size_t Contacts::Cells2d::slot(std::int64_t key) const {
+    std::uint64_t h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> (64 - bits_));
+}
+
+std::vector<Volume*>* Contacts::Cells2d::find(std::int64_t key) {
+    if (bits_ == 0) return nullptr;
+    std::size_t mask = (std::size_t{1} << bits_) - 1;
+    for (std::size_t i = slot(key);; i = (i + 1) & mask) {
+        if (index_[i] == 0) return nullptr;
+        if (keys_[i] == key) return &cells_[index_[i] - 1];
+    }
+}
+
+std::vector<Volume*>& Contacts::Cells2d::at(std::int64_t key) {
+    if (std::vector<Volume*>* c = find(key)) return *c;
+    if ((cells_.size() + 1) * 2 > (std::size_t{1} << bits_) || bits_ == 0) grow();
+    std::size_t mask = (std::size_t{1} << bits_) - 1;
+    std::size_t i = slot(key);
+    while (index_[i] != 0) i = (i + 1) & mask;
+    cells_.emplace_back();
+    keys_[i] = key;
+    index_[i] = static_cast<std::uint32_t>(cells_.size());
+    return cells_.back();
+}
+
+void Contacts::Cells2d::grow() {
+    bits_ = bits_ == 0 ? 10 : bits_ + 1;
+    std::vector<std::int64_t> keys = std::move(keys_);
+    std::vector<std::uint32_t> index = std::move(index_);
+    keys_.assign(std::size_t{1} << bits_, 0);
+    index_.assign(std::size_t{1} << bits_, 0);
+    std::size_t mask = (std::size_t{1} << bits_) - 1;
+    for (std::size_t k = 0; k < index.size(); ++k) {
+        if (index[k] == 0) continue;
+        std::size_t i = slot(keys[k]);
+        while (index_[i] != 0) i = (i + 1) & mask;
+        keys_[i] = keys[k];
+        index_[i] = index[k];
+    }
+}
+
+void Contacts::Cells2d::clear() {
+    keys_.clear();
+    index_.clear();
+    cells_.clear();
+    bits_ = 0;
+}
 
 Volume::~Volume() = default;
 
@@ -41,8 +97,8 @@ Aabb Volume::bounds() const {
 
 bool Contacts::cellsOf(const Aabb& b, Cells& out) {
     if (!isNumber(b)) return false;
-    out = {static_cast<int>(std::floor(b.min.x / kCell)), static_cast<int>(std::floor(b.max.x / kCell)),
-           static_cast<int>(std::floor(b.min.z / kCell)), static_cast<int>(std::floor(b.max.z / kCell))};
+    static_assert(kCell == 8.0f, "cellOf divides by 8");
+    out = {cellOf(b.min.x), cellOf(b.max.x), cellOf(b.min.z), cellOf(b.max.z)};
     return true;
 }
 
@@ -61,13 +117,9 @@ void Contacts::remove(Volume& v) {
     eraseStatic(v);
     if (v.dirty_) std::erase(dirty_, &v);
     v.dirty_ = false;
-    if (v.mover_ >= 0) {
-        Volume* last = movers_.back();
-        movers_[v.mover_] = last;
-        last->mover_ = v.mover_;
-        movers_.pop_back();
-        v.mover_ = -1;
-    }
+    v.moving_ = false;
+    if (v.listed_) std::erase_if(sweep_, [&v](const Mover& m) { return m.v == &v; });
+    v.listed_ = false;
 }
 
 void Contacts::activeChanged(Volume& v) {
@@ -76,16 +128,10 @@ void Contacts::activeChanged(Volume& v) {
         moved(v);  // the grid takes it in, or lets it go, at the next step
         return;
     }
-    bool active = v.object().active();
-    if (active && v.mover_ < 0) {
-        v.mover_ = static_cast<std::int32_t>(movers_.size());
-        movers_.push_back(&v);
-    } else if (!active && v.mover_ >= 0) {
-        Volume* last = movers_.back();
-        movers_[v.mover_] = last;
-        last->mover_ = v.mover_;
-        movers_.pop_back();
-        v.mover_ = -1;
+    v.moving_ = v.object().active();
+    if (v.moving_ && !v.listed_) {
+        sweep_.push_back({&v, &v.object(), {}, false});
+        v.listed_ = true;
     }
 }
 
@@ -107,19 +153,15 @@ void Contacts::insertStatic(Volume& v, const Cells& c) {
     v.cellX0_ = c.x0, v.cellX1_ = c.x1, v.cellZ0_ = c.z0, v.cellZ1_ = c.z1;
     v.gridded_ = true;
     for (int x = c.x0; x <= c.x1; ++x)
-        for (int z = c.z0; z <= c.z1; ++z) grid_[cellKey(x, z)].push_back(&v);
+        for (int z = c.z0; z <= c.z1; ++z) grid_.at(cellKey(x, z)).push_back(&v);
 }
 
 void Contacts::eraseStatic(Volume& v) {
     if (!v.gridded_) return;
     v.gridded_ = false;
     for (int x = v.cellX0_; x <= v.cellX1_; ++x)
-        for (int z = v.cellZ0_; z <= v.cellZ1_; ++z) {
-            auto it = grid_.find(cellKey(x, z));
-            if (it == grid_.end()) continue;
-            std::erase(it->second, &v);
-            if (it->second.empty()) grid_.erase(it);
-        }
+        for (int z = v.cellZ0_; z <= v.cellZ1_; ++z)
+            if (std::vector<Volume*>* cell = grid_.find(cellKey(x, z))) std::erase(*cell, &v);
 }
 
 // A standing volume that moved, or whose object was shown or hidden: only the shown ones
@@ -164,38 +206,64 @@ void Contacts::step(const Deliver& deliver) {
     dirty_.clear();
 
     // Each active moving volume is tested against the standing volumes of its grid cells,
-    // and against the moving ones whose extents along x reach it (a sweep over them in
-    // order of their lowest x).
-    sweep_.clear();
-    for (Volume* v : movers_) {
-        if (!v->enabled()) continue;
-        Aabb b = v->bounds();
-        if (isNumber(b)) sweep_.push_back({v, b});
-    }
-    std::sort(sweep_.begin(), sweep_.end(), [](const Mover& a, const Mover& b) {
-        if (a.b.min.x != b.b.min.x) return a.b.min.x < b.b.min.x;
-        return a.v->id_ < b.v->id_;
-    });
-
-    next_.clear();
+    // and against the moving ones whose extents along x reach it: a sweep over them in
+    // order of their lowest x, within and across the groups of layers that can meet.
+    std::size_t n = 0;
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
-        const Volume* v = sweep_[i].v;
-        const Aabb& b = sweep_[i].b;
+        Mover m = sweep_[i];
+        if (!m.v->moving_) {
+            m.v->listed_ = false;
+            continue;
+        }
+        m.b = m.v->bounds();
+        m.valid = isNumber(m.b);
+        sweep_[n++] = m;
+    }
+    sweep_.resize(n);
+    auto before = [](const Mover& a, const Mover& b) {
+        if (a.valid != b.valid) return a.valid;
+        if (a.valid && a.b.min.x != b.b.min.x) return a.b.min.x < b.b.min.x;
+        return a.v->id_ < b.v->id_;
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!before(sweep_[i], sweep_[i - 1])) continue;
+        Mover m = sweep_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(m, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
+        sweep_[j] = m;
+    }
+    for (Group& g : groups_) g.movers.clear();
+    for (const Mover& m : sweep_) {
+        if (!m.valid || !m.v->enabled()) continue;
+        Group* g = nullptr;
+        for (Group& k : groups_)
+            if (k.layers == m.v->layers && k.meets == m.v->meets) g = &k;
+        if (!g) g = &groups_.emplace_back(Group{m.v->layers, m.v->meets, {}});
+        g->movers.push_back(m);
+    }
+    next_.clear();
+    for (const Mover& m : sweep_) {
+        if (!m.valid || !m.v->enabled()) continue;
         Cells c;
-        cellsOf(b, c);
+        cellsOf(m.b, c);
         for (int x = c.x0; x <= c.x1; ++x)
             for (int z = c.z0; z <= c.z1; ++z) {
-                auto it = grid_.find(cellKey(x, z));
-                if (it == grid_.end()) continue;
-                for (Volume* o : it->second) {
-                    if (&o->object() == &v->object() || !o->enabled() || !v->canMeet(*o)) continue;
-                    if (b.overlaps(placed(*o))) next_.push_back(pairKey(v->id_, o->id_));
+                std::vector<Volume*>* cell = grid_.find(cellKey(x, z));
+                if (!cell) continue;
+                for (Volume* o : *cell) {
+                    if (&o->object() == m.o || !o->enabled() || !m.v->canMeet(*o)) continue;
+                    if (m.b.overlaps(placed(*o))) next_.push_back(pairKey(m.v->id_, o->id_));
                 }
             }
-        for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].b.min.x < b.max.x; ++j) {
-            const Volume* o = sweep_[j].v;
-            if (&o->object() != &v->object() && v->canMeet(*o) && b.overlaps(sweep_[j].b))
-                next_.push_back(pairKey(v->id_, o->id_));
+    }
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        const Group& g = groups_[i];
+        if ((g.layers & g.meets) != 0) sweepWithin(g);
+        for (std::size_t j = i + 1; j < groups_.size(); ++j) {
+            const Group& h = groups_[j];
+            if ((g.layers & h.meets) == 0 || (h.layers & g.meets) == 0) continue;
+            sweepAcross(g, h);
+            sweepAcross(h, g);
         }
     }
     std::sort(next_.begin(), next_.end());
@@ -215,15 +283,34 @@ void Contacts::step(const Deliver& deliver) {
     }
 }
 
+void Contacts::sweepWithin(const Group& g) {
+    const auto& m = g.movers;
+    for (std::size_t i = 0; i < m.size(); ++i)
+        for (std::size_t j = i + 1; j < m.size() && m[j].b.min.x < m[i].b.max.x; ++j)
+            if (m[j].o != m[i].o && m[i].b.overlaps(m[j].b)) next_.push_back(pairKey(m[i].v->id_, m[j].v->id_));
+}
+
+// The pairs whose member from h begins along x within the extent of the member from g (the
+// other way round is the other call).
+void Contacts::sweepAcross(const Group& g, const Group& h) {
+    const auto& other = h.movers;
+    for (const Mover& a : g.movers) {
+        auto from = std::lower_bound(other.begin(), other.end(), a.b.min.x,
+                                     [](const Mover& m, float x) { return m.b.min.x < x; });
+        for (auto it = from; it != other.end() && it->b.min.x < a.b.max.x; ++it)
+            if (it->o != a.o && a.b.overlaps(it->b)) next_.push_back(pairKey(a.v->id_, it->v->id_));
+    }
+}
+
 void Contacts::clear() {
     byId_.clear();
     grid_.clear();
-    movers_.clear();
+    sweep_.clear();
     dirty_.clear();
     current_.clear();
     next_.clear();
     began_.clear();
-    sweep_.clear();
+    groups_.clear();
 }
 
 }  // namespace engine

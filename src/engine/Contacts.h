@@ -57,7 +57,8 @@ private:
     int cellX0_ = 0, cellX1_ = 0, cellZ0_ = 0, cellZ1_ = 0;
     Aabb placed_;  // a standing volume's bounds where the grid holds it
     bool placedStale_ = false;  // worked out when a moving volume first looks at it
-    std::int32_t mover_ = -1;  // a moving volume's place in the list of active ones
+    bool moving_ = false;  // a moving volume of an active object: it takes part
+    bool listed_ = false;  // in the sweep's list (one that stopped taking part leaves it at the next step)
 };
 
 class Contacts {
@@ -86,17 +87,46 @@ private:
     void eraseStatic(Volume& v);
     void regrid(Volume& v);
 
+    // The grid's cells by their coordinates: open addressing over a power-of-two table. A
+    // cell once made stays (empty), so the table only grows with the ground covered.
+    class Cells2d {
+    public:
+        std::vector<Volume*>* find(std::int64_t key);
+        std::vector<Volume*>& at(std::int64_t key);
+        void clear();
+
+    private:
+        std::size_t slot(std::int64_t key) const;
+        void grow();
+        std::vector<std::int64_t> keys_;
+        std::vector<std::uint32_t> index_;  // 0 for a free slot, else the cell's place + 1
+        std::vector<std::vector<Volume*>> cells_;
+        int bits_ = 0;
+    };
+
     std::uint32_t nextId_ = 1;
     std::unordered_map<std::uint32_t, Volume*> byId_;
-    std::unordered_map<std::int64_t, std::vector<Volume*>> grid_;
-    std::vector<Volume*> movers_;  // the moving volumes of active objects
+    Cells2d grid_;
     std::vector<Volume*> dirty_;
     std::vector<std::uint64_t> current_, next_, began_;
     struct Mover {
         Volume* v;
+        const Object* o;
         Aabb b;
+        bool valid;  // its bounds are numbers
     };
+    // Every moving volume taking part, kept in order of its lowest x: from one step to the
+    // next the order hardly changes, so putting it right costs little.
     std::vector<Mover> sweep_;
+    // The moving volumes of one pair of contact layers (what they are on, what they meet),
+    // in order of their lowest x. Two groups that cannot meet are never swept together.
+    struct Group {
+        std::uint32_t layers, meets;
+        std::vector<Mover> movers;
+    };
+    std::vector<Group> groups_;
+    void sweepWithin(const Group& g);
+    void sweepAcross(const Group& g, const Group& h);
 };
 
 }  // namespace engine

@@ -59,6 +59,7 @@ void Engine::remove(Object& o) {
     if (o.removing_) return;
     o.removing_ = true;
     removalsPending_ = true;
+    marked_.push_back(&o);
     for (Object* c : o.children_) remove(*c);
 }
 
@@ -275,25 +276,44 @@ void Engine::deliverContact(Volume& a, Volume& b) {
 
 void Engine::removeMarked() {
     removalsPending_ = false;
-    for (auto& o : objects_) {
-        if (!o->removing_) continue;
+    // In the order of the scene's objects, as the scene would be walked.
+    removingNow_.swap(marked_);
+    if (removingNow_.empty()) return;
+    std::sort(removingNow_.begin(), removingNow_.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+    std::uint64_t firstOrder = nextOrder_;
+    for (Object* o : removingNow_) {
         for (RoutineTicket t : o->routines_) scheduler_.kill(t);
         o->routines_.clear();
-        for (auto& c : o->components_) c->onRemove();
+        for (auto& c : o->components_) {
+            c->onRemove();
+            firstOrder = std::min(firstOrder, c->order_);
+        }
     }
-    std::erase_if(components_, [](Component* c) { return c->object_->removing_; });
-    std::erase_if(pointerWidgets_, [](Component* c) { return c->object_->removing_; });
-    std::erase_if(pendingCreate_, [](Component* c) { return c->object_->removing_; });
-    std::erase_if(unstarted_, [](Component* c) { return c->object_->removing_; });
-    std::erase_if(stepping_, [](Component* c) { return c->object_->removing_; });
-    for (auto& o : objects_) {
-        if (!o->removing_ || !o->parent_ || o->parent_->removing_) continue;
+    // Every list is in creation order: only the part from the oldest removed component on
+    // is looked through.
+    auto leaveLists = [firstOrder](std::vector<Component*>& list) {
+        auto from = std::lower_bound(list.begin(), list.end(), firstOrder,
+                                     [](const Component* c, std::uint64_t order) { return c->order_ < order; });
+        list.erase(std::remove_if(from, list.end(), [](Component* c) { return c->object_->removing_; }), list.end());
+    };
+    leaveLists(components_);
+    leaveLists(pointerWidgets_);
+    leaveLists(unstarted_);
+    leaveLists(stepping_);
+    if (!pendingCreate_.empty())
+        std::erase_if(pendingCreate_, [](Component* c) { return c->object_->removing_; });
+    for (Object* o : removingNow_) {
+        if (!o->parent_ || o->parent_->removing_) continue;
         auto& siblings = o->parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), o.get()));
+        siblings.erase(std::find(siblings.begin(), siblings.end(), o));
         if (o->volumesBelow_ > 0)
             for (Object* p = o->parent_; p; p = p->parent_) p->volumesBelow_ -= o->volumesBelow_;
     }
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->removing_; });
+    auto from = std::lower_bound(objects_.begin(), objects_.end(), removingNow_.front()->id_,
+                                 [](const std::unique_ptr<Object>& o, std::uint32_t id) { return o->id_ < id; });
+    objects_.erase(std::remove_if(from, objects_.end(), [](const std::unique_ptr<Object>& o) { return o->removing_; }),
+                   objects_.end());
+    removingNow_.clear();
 }
 
 void Engine::destroyAll() {
@@ -306,6 +326,7 @@ void Engine::destroyAll() {
         for (auto& c : o->components_) c->onRemove();
     components_.clear();
     pointerWidgets_.clear();
+    marked_.clear();
     pendingCreate_.clear();
     unstarted_.clear();
     stepping_.clear();

@@ -169,6 +169,7 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // in creation order
     std::vector<Component*> pointerWidgets_;
+    std::vector<Object*> marked_, removingNow_;  // objects to remove at the end of the frame
     std::vector<Component*> pendingCreate_;
     // The per-frame work lists, both in creation order and both holding only components of
     // active objects: those not started yet, and started ones that may have a per-frame

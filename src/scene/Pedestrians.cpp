@@ -16,7 +16,7 @@ void characterParts(engine::Object& o, engine::CharacterKind kind) {
     o.tag = "Pedestrian";
     auto& anim = o.add<engine::Animator>();
     anim.states = streetStates();
-    anim.walkSpeeds = engine::walkSpeeds();
+    anim.walks = true;
     o.add<engine::Appearance>().kind = kind;
     auto& volume = o.add<engine::Volume>(engine::Vec3{0.6f, 1.7f, 0.6f}, false, true);
     volume.center = {0, 0.85f, 0};
