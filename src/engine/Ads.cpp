@@ -66,6 +66,7 @@ void Sdk::update(double now) {
 }
 
 void Sdk::deliver() {
+    if (events_.empty()) return;  // most frames: nothing to hand out, nothing to allocate
     // Events raised while delivering wait for the next frame.
     std::deque<std::function<void()>> now;
     now.swap(events_);
@@ -254,6 +255,7 @@ void Sdk::update(double now) {
 }
 
 void Sdk::deliver() {
+    if (events_.empty()) return;  // most frames: nothing to hand out, nothing to allocate
     std::deque<std::pair<std::pair<const void*, std::uint64_t>, std::function<void()>>> now;
     now.swap(events_);
     for (auto& [who, e] : now) {

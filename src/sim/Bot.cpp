@@ -115,7 +115,8 @@ void Bot::avoidObstacles(engine::Engine& e, engine::Object& runner) {
 
     // The nearest obstacle in a lane (lateral offset from the runner) within a distance
     // ahead, or a large negative number when the lane is clear.
-    std::vector<engine::Volume*> obstacles;
+    std::vector<engine::Volume*>& obstacles = shown_;  // kept from frame to frame: no allocation
+    obstacles.clear();
     for (auto* vol : obstacles_)
         if (vol->object().active()) obstacles.push_back(vol);
     auto blocked = [&](float laneOffset, float from, float to, bool* wide) {

@@ -38,6 +38,7 @@ private:
     int cooldown_ = 0;
     std::uint64_t scene_ = 0;
     std::vector<engine::Volume*> obstacles_;  // every obstacle of the scene, shown or not
+    std::vector<engine::Volume*> shown_;      // those shown now
     ::Gameplay* gameplay_ = nullptr;
     ::MovmentBtns* swipeInput_ = nullptr;
     void look(engine::Engine& e);
