@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/SaveSystem.h"
 #include "engine/Ui.h"
+#include "engine/Vibration.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -127,6 +128,7 @@ public:
     bool suspended() const { return ads_.player.showing(); }
     Log& log() { return log_; }
     Pointer& pointer() { return pointer_; }
+    Vibrator& vibrator() { return vibrator_; }
     UiEvents& uiEvents() { return uiEvents_; }
     int screenWidth() const { return config_.screenWidth; }
     // The platform's screen in pixels (a window's framebuffer), for the pointer and layout.
@@ -190,6 +192,7 @@ private:
     Ads ads_;
     Log log_;
     Pointer pointer_;
+    Vibrator vibrator_;
     UiEvents uiEvents_;
     double time_ = 0;
     double dt_ = 0;

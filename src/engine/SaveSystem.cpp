@@ -104,6 +104,12 @@ void SaveSystem::collect(Engine& engine) {
     }
 }
 
+void SaveSystem::writeFailedLater(Engine& engine, const std::string& error) {
+    if (blocked_) return;
+    pending_ = true;
+    setStatus(engine, error.empty() ? std::string("the save could not be written") : error);
+}
+
 void SaveSystem::handOut(Engine& engine) {
     for (Saveable* s : engine.findComponents<Saveable>()) {
         auto it = records_.find(s->saveKey());

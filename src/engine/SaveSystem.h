@@ -124,6 +124,10 @@ public:
     const std::string& status() const { return status_; }
     // Records collected but not yet in the store (a write failed or was not allowed).
     bool pending() const { return pending_; }
+    // A store that finishes its writes later (a browser's storage) found that the last one
+    // did not last: the records are pending again, the next save point writes them again,
+    // and the player is told until one does.
+    void writeFailedLater(Engine& engine, const std::string& error);
     // The store may not be written for the whole session (it could not be read, or
     // another copy of the game holds it).
     bool blocked() const { return blocked_; }

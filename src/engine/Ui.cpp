@@ -1,6 +1,7 @@
 #include "engine/Ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 
@@ -40,6 +41,8 @@ namespace engine {
 UiArea UiArea::of(int w, int h, Insets safe) {
     float fw = static_cast<float>(std::max(1, w)), fh = static_cast<float>(std::max(1, h));
     // Insets that would leave less than half the screen are not believed.
+    for (float* v : {&safe.left, &safe.right, &safe.bottom, &safe.top})
+        if (!std::isfinite(*v)) *v = 0;
     float l = std::clamp(safe.left, 0.0f, fw / 4), r = std::clamp(safe.right, 0.0f, fw / 4);
     float b = std::clamp(safe.bottom, 0.0f, fh / 4), t = std::clamp(safe.top, 0.0f, fh / 4);
     ScreenRect a{l, b, fw - r, fh - t};

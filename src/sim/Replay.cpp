@@ -1,5 +1,7 @@
 #include "sim/Replay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,14 +18,40 @@
 
 namespace sim {
 
+bool Replay::add(Frame f) {
+    if (frames.size() >= kMostFrames) {
+        truncated = true;
+        return false;
+    }
+    frames.push_back(std::move(f));
+    return true;
+}
+
 std::string Replay::text() const {
+    std::string out = headerText() + framesText(0, frames.size());
+    if (truncated) out += truncatedLine();
+    return out;
+}
+
+std::string Replay::headerText() const {
     std::ostringstream out;
     out << "numberstreet-replay 1\n";
     out << "scene " << scene << "\nseed " << seed << "\nscreen " << width << " " << height << "\n";
     if (save) out << "save " << nlohmann::json(*save).dump() << "\n";
+    return out.str();
+}
+
+std::string Replay::framesText(std::size_t from, std::size_t to) const {
+    std::ostringstream out;
     char buf[64];
-    for (const Frame& f : frames) {
+    to = std::min(to, frames.size());
+    for (std::size_t i = from; i < to; ++i) {
+        const Frame& f = frames[i];
         if (f.width) out << "s " << f.width << " " << f.height << "\n";
+        if (f.safeChanged) {
+            std::snprintf(buf, sizeof buf, "i %.9g %.9g %.9g %.9g\n", f.safe.left, f.safe.bottom, f.safe.right, f.safe.top);
+            out << buf;
+        }
         if (f.ad) out << "a " << f.ad << "\n";
         for (const auto& ev : f.events) {
             std::snprintf(buf, sizeof buf, "p %c %.9g %.9g\n", ev.kind == engine::PointerEvent::Down ? 'd'
@@ -69,6 +97,11 @@ bool Replay::parse(const std::string& text, Replay& r, std::string& problem) {
         } else if (key == "s") {
             ok = static_cast<bool>(w >> next.width >> next.height) && next.width > 0 && next.height > 0 &&
                  next.width < 100000 && next.height < 100000;
+        } else if (key == "i") {
+            engine::Insets& i = next.safe;
+            ok = static_cast<bool>(w >> i.left >> i.bottom >> i.right >> i.top) && std::isfinite(i.left) &&
+                 std::isfinite(i.bottom) && std::isfinite(i.right) && std::isfinite(i.top);
+            next.safeChanged = ok;
         } else if (key == "a") {
             std::string a;
             ok = static_cast<bool>(w >> a) && (a == "f" || a == "s");
@@ -88,6 +121,8 @@ bool Replay::parse(const std::string& text, Replay& r, std::string& problem) {
                 r.frames.push_back(std::move(next));
                 next = Frame{};
             }
+        } else if (!key.empty() && key[0] == '#') {
+            r.truncated = true;  // the one note a replay holds: the session went on
         } else if (!key.empty()) {
             ok = false;
         }
@@ -141,6 +176,7 @@ Playback play(const Replay& r) {
     e.load(*scene::find(r.scene));
     for (const auto& f : r.frames) {
         if (f.width) e.setScreenSize(f.width, f.height);
+        if (f.safeChanged) e.setSafeArea(f.safe);
         if (f.ad == 'f') e.ads().player.finish();
         if (f.ad == 's') e.ads().player.skip();
         for (const auto& ev : f.events) e.pointer().queue(ev);
@@ -168,6 +204,37 @@ bool keepReplay(const std::string& saveDir, const Replay& r, int keep) {
     }
     std::ofstream out(dir / "replay-1.txt", std::ios::binary);
     out << r.text();
+    return static_cast<bool>(out);
+}
+
+bool ReplayWriter::write(const Replay& r) {
+    namespace fs = std::filesystem;
+    lastWritten_ = 0;
+    if (!started_) {
+        framesWritten_ = std::min(r.frames.size(), Replay::kMostFrames);
+        endWritten_ = r.truncated;
+        started_ = true;
+        std::string text = r.text();
+        lastWritten_ = text.size();
+        Replay header = r;
+        header.frames.clear();
+        header.truncated = false;
+        // The rotation of the older replays happens once, at the session's first write.
+        if (!keepReplay(dir_, header, keep_)) return false;
+        std::ofstream out(fs::path(dir_) / "replays" / "replay-1.txt", std::ios::binary | std::ios::trunc);
+        out << text;
+        return static_cast<bool>(out);
+    }
+    std::string text = r.framesText(framesWritten_, r.frames.size());
+    framesWritten_ = std::max(framesWritten_, r.frames.size());
+    if (r.truncated && !endWritten_) {
+        text += Replay::truncatedLine();
+        endWritten_ = true;
+    }
+    if (text.empty()) return true;
+    std::ofstream out(fs::path(dir_) / "replays" / "replay-1.txt", std::ios::binary | std::ios::app);
+    out << text;
+    lastWritten_ = text.size();
     return static_cast<bool>(out);
 }
 

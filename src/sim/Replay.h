@@ -22,10 +22,23 @@ struct Replay {
         std::vector<engine::PointerEvent> events;
         char ad = 0;  // 'f' an advertisement watched to the end before the frame, 's' skipped
         int width = 0, height = 0;  // a new screen size before the frame
+        bool safeChanged = false;     // a new safe area before the frame (a phone's insets)
+        engine::Insets safe;
     };
     std::vector<Frame> frames;
+    // A session is recorded up to a bound (twenty minutes at 60 frames a second, some 2 MB
+    // written down): past it the replay stops, so memory and storage stay small however
+    // long a page or window stays open. Playing it back ends where it stopped.
+    static constexpr std::size_t kMostFrames = 72000;
+    bool truncated = false;  // the session went on past the last frame
+    // Adds a frame; false (and `truncated`) once the bound is reached.
+    bool add(Frame f);
 
     std::string text() const;
+    // The text in parts, for a file that grows as the session goes on.
+    std::string headerText() const;
+    std::string framesText(std::size_t from, std::size_t to) const;
+    static const char* truncatedLine() { return "# the session went on past this point\n"; }
     static bool parse(const std::string& text, Replay& out, std::string& problem);
 };
 
@@ -42,5 +55,24 @@ Playback play(const Replay& r);
 
 // Keeps the last few replays beside the save data: replays/replay-1.txt is the newest.
 bool keepReplay(const std::string& saveDir, const Replay& r, int keep = 3);
+
+// Writes one session's replay as it grows: the first write moves the older replays down
+// (keeping `keep`) and starts replays/replay-1.txt; each later write appends only the frames
+// recorded since, so a long session is not written again and again. One per session.
+class ReplayWriter {
+public:
+    explicit ReplayWriter(std::string saveDir, int keep = 3) : dir_(std::move(saveDir)), keep_(keep) {}
+    bool write(const Replay& r);
+    // Bytes written by the last call (0 when nothing was new).
+    std::size_t lastWritten() const { return lastWritten_; }
+
+private:
+    std::string dir_;
+    int keep_;
+    bool started_ = false;
+    bool endWritten_ = false;
+    std::size_t framesWritten_ = 0;
+    std::size_t lastWritten_ = 0;
+};
 
 }  // namespace sim

@@ -112,7 +112,7 @@ void Simulator::recordFrame(double dt) {
         f.width = recordedW_ = engine_->screenWidth();
         f.height = recordedH_ = engine_->screenHeight();
     }
-    replay_.frames.push_back(std::move(f));
+    replay_.add(std::move(f));  // bounded: a long session stops being recorded
 }
 
 void Simulator::quit() {

@@ -86,3 +86,51 @@ TEST(Replay, AFileThatIsNoReplayIsRefused) {
                             "numberstreet-replay 1\nscene city\np x 1 2\nf 0.01\n"})
         EXPECT_FALSE(sim::Replay::parse(bad, r, problem)) << bad;
 }
+
+// A long session: the replay stops at its bound and says so, playback ends where it stopped,
+// and the file grows by the new frames only, rotated once per session.
+TEST(Replay, ALongSessionIsBoundedAndItsFileOnlyGrows) {
+    TempDir dir;
+    auto replays = dir.path / "replays";
+    std::filesystem::create_directories(replays);
+    { std::ofstream(replays / "replay-1.txt") << "numberstreet-replay 1\nscene city\nseed 5\n"; }
+    sim::Replay r;
+    r.scene = "straight";
+    r.seed = 9;
+    sim::ReplayWriter writer(dir.path.string(), 3);
+    ASSERT_TRUE(writer.write(r));
+    EXPECT_TRUE(std::filesystem::exists(replays / "replay-2.txt"));  // the older one moved down once
+    std::size_t added = 0;
+    for (std::size_t i = 0; i < sim::Replay::kMostFrames + 500; ++i) {
+        sim::Replay::Frame f;
+        f.dt = 1.0 / 60;
+        if (i == 10) f.events.push_back({engine::PointerEvent::Down, 540, 960});
+        if (i == 11) f.events.push_back({engine::PointerEvent::Up, 900, 960});
+        if (i == 12) f.safeChanged = true, f.safe = {0, 80, 0, 120};
+        if (r.add(f)) ++added;
+        if (i % 20000 == 0) {
+            ASSERT_TRUE(writer.write(r));
+            EXPECT_LT(writer.lastWritten(), 20000u * 30);  // only what is new
+        }
+    }
+    ASSERT_TRUE(writer.write(r));
+    ASSERT_TRUE(writer.write(r));
+    EXPECT_EQ(writer.lastWritten(), 0u);
+    EXPECT_EQ(added, sim::Replay::kMostFrames);
+    EXPECT_TRUE(r.truncated);
+    EXPECT_FALSE(std::filesystem::exists(replays / "replay-3.txt"));  // no rotation after the first write
+
+    std::ifstream in(replays / "replay-1.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), r.text());
+    EXPECT_LT(text.str().size(), 3u << 20);
+    sim::Replay parsed;
+    std::string problem;
+    ASSERT_TRUE(sim::Replay::parse(text.str(), parsed, problem)) << problem;
+    EXPECT_TRUE(parsed.truncated);
+    EXPECT_EQ(parsed.frames.size(), sim::Replay::kMostFrames);
+    EXPECT_TRUE(parsed.frames[12].safeChanged);
+    EXPECT_EQ(parsed.frames[12].safe.top, 120);
+    EXPECT_EQ(sim::play(parsed).hash, sim::play(r).hash);
+}

@@ -7,7 +7,8 @@
 // page's size in device pixels. Then the browser's storage is made to fail: a first open that
 // fails must leave the stored progress untouched, a full storage must show the notice.
 // Fails on any error in the browser's console. NS_WEB_SHOTS=DIR keeps a screenshot of each
-// step of each row there.
+// step of each row there, NS_WEB_ROWS=phone,storage runs only the rows whose names hold one
+// of the words, NS_WEB_DEBUG=1 shows the page's console.
 import { chromium } from 'playwright-core';
 import { spawn, execSync } from 'node:child_process';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
@@ -87,6 +88,8 @@ async function open(context, errors, init) {
   const page = await context.newPage();
   page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', e => errors.push(String(e)));
+  // The phone's vibrations, written down.
+  await page.addInitScript(() => { window.nsBuzzes = []; navigator.vibrate = ms => { window.nsBuzzes.push(ms); return true; }; });
   if (init) await page.addInitScript(init);
   const cdp = await context.newCDPSession(page);
   const g = { page };
@@ -185,16 +188,19 @@ async function row(r) {
     say('a tap starts a run', await g.until('UI/Menu/MainMenuBtns', 'hidden', 3000) && await g.until('Btns.MainStatsRuns', String(runs + 1), 3000));
     await sleep(600);
 
-    // A swipe of 15% of the screen's width, to the right, from the middle lane.
-    const swiped = g.seen('MovmentBtns.MoveRightNow', 'true', 3000);
+    if (process.env.NS_WEB_DEBUG) g.page.on('console', m => console.log('page:', m.text()));
+    // A swipe of 15% of the screen's width, to the right, from the middle lane: the lane
+    // counters say the runner is in its right lane.
+    const lane = () => Promise.all([g.print('MovmentBtns.EnableMovingRight'), g.print('MovmentBtns.EnableMovingLeft')]).then(v => v.join(','));
+    const from = await lane();
     await g.swipe(0.15 * view.width, r.touch);
-    say('a swipe of 15% of the width changes lanes', await swiped);
+    say('a swipe of 15% of the width changes lanes', from === '1,1' && await g.until('MovmentBtns.EnableMovingRight', '2', 3000), `${from} -> ${await lane()}`);
     if (!r.touch) {
-      await sleep(500);
-      const left = g.seen('MovmentBtns.MoveLeftNow', 'true', 3000);
+      // Each key once the lane change before it is over, however slow the frames.
+      await g.until('MovmentBtns.MoveRightNow', 'false', 3000); await sleep(300);
       await g.page.keyboard.press('ArrowLeft');
-      say('the left arrow changes lanes', await left);
-      await sleep(500);
+      say('the left arrow changes lanes', await g.until('MovmentBtns.EnableMovingRight', '1', 3000), await lane());
+      await g.until('MovmentBtns.MoveLeftNow', 'false', 3000); await sleep(300);
       const jump = g.seen('MovmentBtns.JumpNow', 'true', 3000);
       await g.page.keyboard.press('Space');
       say('space jumps', await jump);
@@ -236,7 +242,10 @@ async function row(r) {
     await g.tap(wrong, r.touch);
     say('a tap on the false sentence answers', await g.until('Gameplay.QustionTime', 'false', 2000),
         `${await g.print('UI/Run/QustionPopUp')} ${await g.print('Gameplay.QustionTime')}`);
-    if (await g.until('UI/Run/LastChancePopUp', 'shown', 8000)) {
+    const crashed = await g.until('UI/Run/LastChancePopUp', 'shown', 8000);
+    const buzzes = await g.page.evaluate(() => window.nsBuzzes);
+    say('the crash buzzes the phone', buzzes.includes(180), JSON.stringify(buzzes));
+    if (crashed) {
       d = await g.drawn('UI/Run/LastChancePopUp/GiveUpBtn', `${tag}-6-last-chance`);
       say('"No, thanks" is drawn where the game says', d.ok, d.detail);
       await g.tap('UI/Run/LastChancePopUp/GiveUpBtn', r.touch);
@@ -263,8 +272,140 @@ async function row(r) {
   }
 }
 
+// The stored record as the browser holds it, read from IndexedDB itself.
+const storedRecord = page => page.evaluate(() => new Promise(done => {
+  const req = indexedDB.open('/save');
+  req.onerror = () => done(null);
+  req.onsuccess = () => {
+    const db = req.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/save.json');
+    get.onsuccess = () => { db.close(); done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null); };
+    get.onerror = () => { db.close(); done(null); };
+  };
+}));
+const untilStored = async (page, want, ms) => { const end = Date.now() + ms; let t;
+  while (Date.now() < end) { t = await storedRecord(page); if (t && want(t)) return t; await sleep(100); } return t; };
+
+// The storage fails: the first open of IndexedDB once, or every write for want of space.
+async function storageFaults() {
+  const errors = [];
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const say = (step, ok, detail) => check(`storage: ${step}`, ok, detail);
+  try {
+    // Some progress is stored: a run started counts.
+    let g = await open(context, errors);
+    await g.page.goto(url);
+    await g.ready();
+    await g.tap('UI/Menu/MainMenuBtns/PlayBtn', true);
+    await g.until('UI/PlayPopUp', 'shown', 3000);
+    await g.tap('UI/PlayPopUp/StartBtn', true);
+    await g.until('Btns.MainStatsRuns', '1', 3000);
+    await g.page.evaluate(() => Module._ns_background());  // as when the page is hidden
+    // A page of the same site without the game reads what the browser holds.
+    const plain = await context.newPage();
+    await plain.goto(`${origin}/manifest.webmanifest`);
+    await untilStored(plain, t => t.includes('StatsRuns\\":1'), 5000);
+    await g.page.close();  // a last save as the page goes away may still land: wait for it
+    await sleep(1000);
+    const stored = await storedRecord(plain);
+    say('progress is stored', !!stored && stored.includes('StatsRuns\\":1'), stored);
+
+    // The first open fails: the game plays on, says it is not saving, and writes nothing.
+    g = await open(context, errors, () => {
+      const real = IDBFactory.prototype.open;
+      let first = true;
+      IDBFactory.prototype.open = function (...args) {
+        if (first) { first = false; throw new DOMException('the storage is blocked', 'UnknownError'); }
+        return real.apply(this, args);
+      };
+    });
+    await g.page.goto(url);
+    await g.ready();
+    say('a failed first open shows the notice', await g.until('UI/Menu/SaveNotice/Panel', 'shown', 3000) &&
+        (await g.print('UI/Menu/SaveNotice/Panel/Text')).includes("Progress can't be saved"), await g.print('UI/Menu/SaveNotice/Panel/Text'));
+    await g.shot('storage-1-blocked');
+    await g.tap('UI/Menu/MainMenuBtns/PlayBtn', true);
+    await g.until('UI/PlayPopUp', 'shown', 3000);
+    await g.tap('UI/PlayPopUp/StartBtn', true);
+    say('the game plays on', await g.until('Btns.MainStatsRuns', '1', 3000));
+    await g.page.evaluate(() => Module._ns_background());
+    await sleep(1000);
+    await g.page.close({ runBeforeUnload: true });
+    await sleep(1000);
+    say('a failed first open leaves the stored record untouched', await storedRecord(plain) === stored, await storedRecord(plain));
+    g = await open(context, errors);
+    await g.page.goto(url);
+    await g.ready();
+    say('the next visit finds it', await g.print('Btns.MainStatsRuns') === '1');
+
+    // The storage is full: the notice, the save kept and written once there is room again.
+    await g.page.evaluate(() => {
+      const real = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.nsFull) throw new DOMException('the quota is exceeded', 'QuotaExceededError');
+        return real.apply(this, args);
+      };
+      window.nsFull = true;
+    });
+    const before = await storedRecord(g.page);
+    await g.tap('UI/Menu/MainMenuBtns/PlayBtn', true);
+    await g.until('UI/PlayPopUp', 'shown', 3000);
+    await g.tap('UI/PlayPopUp/StartBtn', true);
+    await g.until('Btns.MainStatsRuns', '2', 3000);
+    await g.page.evaluate(() => Module._ns_background());
+    say('a full storage shows the notice', await g.until('UI/Menu/SaveNotice/Panel', 'shown', 5000) &&
+        (await g.print('UI/Menu/SaveNotice/Panel/Text')).includes("storage is full"), await g.print('UI/Menu/SaveNotice/Panel/Text'));
+    await g.shot('storage-2-full');
+    say('nothing half written', await storedRecord(g.page) === before);
+    await g.page.evaluate(() => { window.nsFull = false; Module._ns_background(); });
+    const later = await untilStored(g.page, t => t.includes('StatsRuns\\":2'), 5000);
+    say('the next save point writes it', !!later && later.includes('StatsRuns\\":2'), later);
+    say('the notice goes once it is saved', await g.until('UI/Menu/SaveNotice/Panel', 'hidden', 3000));
+    await plain.close();
+    say('no errors in the console', errors.length === 0, errors.join(' | '));
+  } catch (e) {
+    say('the storage cases ran', false, String(e));
+  } finally {
+    await context.close();
+  }
+}
+
+// Privacy and Rate us open their pages in a new tab that cannot reach back to the game.
+async function links() {
+  const errors = [];
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await context.route('https://example.org/**', route => route.fulfill({ status: 200, contentType: 'text/html', body: '<p>ok</p>' }));
+  const say = (step, ok, detail) => check(`links: ${step}`, ok, detail);
+  try {
+    const g = await open(context, errors);
+    await g.page.goto(url);
+    await g.ready();
+    for (const [button, want] of [['PrivacyBtn', /privacy/], ['RateUsBtn', /store/]]) {
+      await g.tap('UI/Menu/settingsBtn', true);
+      await g.until('UI/SettingsPopUp', 'shown', 3000);
+      const opened = context.waitForEvent('page', { timeout: 5000 });
+      await g.tap(`UI/SettingsPopUp/${button}`, true);
+      const tab = await opened;
+      await tab.waitForLoadState();
+      say(`${button} opens its page in a new tab`, want.test(tab.url()), tab.url());
+      say(`${button}'s tab cannot reach the game`, await tab.evaluate(() => window.opener === null));
+      await tab.close();
+      await g.tap('UI/SettingsPopUp/CloseBtn', true);
+      await g.until('UI/SettingsPopUp', 'hidden', 3000);
+    }
+    say('no errors in the console', errors.length === 0, errors.join(' | '));
+  } catch (e) {
+    say('the link cases ran', false, String(e));
+  } finally {
+    await context.close();
+  }
+}
+
 try {
   for (const r of rows) if (!only || only.some(o => r.name.includes(o))) await row(r);
+  if (!only || only.includes('storage')) await storageFaults();
+  if (!only || only.includes('links')) await links();
 } catch (e) {
   check('the browser test ran', false, String(e));
 } finally {

@@ -4,12 +4,18 @@
 #include "game/menu/Btns.h"
 #include "game/run/Headings.h"
 #include "game/state/Counts.h"
+#include "game/state/Preferences.h"
 #include "game/state/State.h"
 
 using engine::Routine;
 using engine::wait;
 
 MainPlayer::MainPlayer() : GamplayLevel(1), CoinSound(1, nullptr) {}
+
+// A short buzz of the phone, for a player who keeps vibration on.
+void MainPlayer::buzz(int ms) {
+    if (state::Preferences.vibration) engine().vibrator().vibrate(ms);
+}
 
 void MainPlayer::play(const engine::AudioClip* clip) {
     if (ClockAndObjAudioSource) ClockAndObjAudioSource->play(clip);
@@ -65,6 +71,7 @@ void MainPlayer::onTriggerEntered(engine::Object& other) {
     if (tag == "Coins") {
         if (CoinSoundCounter >= 0 && CoinSoundCounter < static_cast<int>(CoinSound.size()))
             play(CoinSound[CoinSoundCounter]);
+        buzz(kCoinBuzzMs);
     }
     if (tag == "QustionTime" && state::MainPlayer.ActivateQustions) {
         state::Gameplay.QustionTime = true;
@@ -101,6 +108,7 @@ void MainPlayer::crash(CrashKind kind) {
     if (kind == CrashKind::RoadBlock) noteEnd(1, TrueQustion);
     else noteEnd(4, std::string());
     play(ObctecleCrash);
+    buzz(kCrashBuzzMs);
     g.CorrentMovmentSpeed = g.avatarMovmantSpeed;
     if (mp.SaveMyLifeChance == 3) {  // the extra life: the runner turns around next frame
         state::addCount(state::Btns.MainStatsCorrectAnswers, -1);

@@ -94,6 +94,9 @@ private:
     // Notes why the run would end if it ended now, for the end screen.
     void noteEnd(std::int32_t reason, std::string missed);
     void play(const engine::AudioClip* clip);
+    // Short buzzes where the phone offers them: a coin is a tick, a crash a thud.
+    static constexpr int kCoinBuzzMs = 25, kCrashBuzzMs = 180;
+    void buzz(int ms);
     void setMusicVolume(float v);
     engine::Animator* animator() const { return object().get<engine::Animator>(); }
     void applyMixRaise(std::int32_t level);

@@ -15,31 +15,96 @@
 #include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "engine/Ui.h"
+#include "game/state/Preferences.h"
 #include "game/state/StateFields.h"
+#include "platform/FilePrefsStore.h"
 #include "platform/FileSaveStore.h"
 #include "platform/KeySwipes.h"
 #include "platform/desktop/Sound.h"
 #include "render/Renderer.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
+#include "sim/Names.h"
 #include "sim/Replay.h"
 
 namespace {
 
-// The file store, and after each write the browser's storage is brought up to date.
+// The browser's storage (IndexedDB) is read into /save once, before the game starts, and
+// brought up to date after each write, later, when the browser says so. If that first read
+// failed (a blocked or private storage, a passing error), nothing is ever written back in
+// this session: bringing the storage up to date from an empty /save would delete the
+// progress it holds. The page keeps what happened in Module.nsStorage.
+EM_JS(int, ns_storage_failed, (char* out, int size), {
+    const s = Module.nsStorage || {};
+    if (!s.loadError) return 0;
+    stringToUTF8(s.loadError, out, size);
+    return 1;
+});
+// Brings the browser's storage up to date with /save (the save, the preferences, the replay).
+EM_JS(void, ns_storage_sync, (), {
+    const s = Module.nsStorage = Module.nsStorage || {};
+    if (s.loadError) return;
+    FS.syncfs(false, function(err) {
+        if (err) s.syncError = Module.nsStorageProblem(err);
+        else s.syncError = '';
+        s.syncDone = (s.syncDone || 0) + 1;
+    });
+});
+// The outcome of the syncs finished since the last call: 0 none, 1 all lasted, 2 one failed
+// (its reason in `out`).
+EM_JS(int, ns_storage_outcome, (char* out, int size), {
+    const s = Module.nsStorage || {};
+    if (!s.syncDone) return 0;
+    s.syncDone = 0;
+    if (!s.syncError) return 1;
+    stringToUTF8(s.syncError, out, size);
+    return 2;
+});
+
+std::string storageLoadError() {
+    char buf[256];
+    return ns_storage_failed(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
 class BrowserSaveStore : public platform::FileSaveStore {
 public:
     using FileSaveStore::FileSaveStore;
+    engine::SaveRead read() override {
+        // The record may be whole in the browser and merely out of reach this time.
+        std::string failed = storageLoadError();
+        if (!failed.empty()) return engine::SaveRead::couldNotRead(failed);
+        return FileSaveStore::read();
+    }
     engine::SaveWrite write(const std::string& text) override {
+        std::string failed = storageLoadError();
+        if (!failed.empty()) return engine::SaveWrite::failed(failed);
         engine::SaveWrite ok = FileSaveStore::write(text);
-        EM_ASM(FS.syncfs(false, function(err) { if (err) console.warn('saving to the browser failed', err); }););
+        if (ok.ok) ns_storage_sync();
         return ok;
     }
 };
 
+// The preferences beside the save, in the same storage.
+class BrowserPrefsStore : public platform::FilePrefsStore {
+public:
+    using FilePrefsStore::FilePrefsStore;
+    bool write(const std::string& text) override {
+        if (!storageLoadError().empty()) return false;
+        bool ok = FilePrefsStore::write(text);
+        if (ok) ns_storage_sync();
+        return ok;
+    }
+};
+
+// A buzz of the phone where the browser offers one.
+EM_JS(void, ns_vibrate, (int ms), {
+    if (navigator.vibrate) try { navigator.vibrate(ms); } catch (e) {}
+});
+
 struct Game {
     GLFWwindow* window = nullptr;
     std::unique_ptr<engine::SaveSystem> saves;
+    std::unique_ptr<BrowserPrefsStore> prefs;
     std::unique_ptr<engine::Engine> engine;
     render::Renderer renderer;
     platform::Sound sound;
@@ -48,6 +113,8 @@ struct Game {
     bool endShown = false;
     // The session written down, as on the desktop, beside the save data.
     sim::Replay replay;
+    sim::ReplayWriter replayWriter{"/save"};
+    engine::Insets recordedSafe;
     char pendingAd = 0;
     int recordedW = 0, recordedH = 0;
     bool mouseDown = false;
@@ -71,9 +138,12 @@ void canvasSize(int& w, int& h) {
     }
 }
 
+// The session's replay, as far as it has come, into the browser's storage; only the frames
+// since the last time are written.
 void keepReplay() {
-    sim::keepReplay("/save", game.replay);
-    EM_ASM(FS.syncfs(false, function(err) {}););
+    if (!storageLoadError().empty()) return;
+    game.replayWriter.write(game.replay);
+    ns_storage_sync();
 }
 
 void closeAd(bool watched) {
@@ -192,8 +262,18 @@ void frame() {
         f.width = game.recordedW = w;
         f.height = game.recordedH = h;
     }
-    game.replay.frames.push_back(std::move(f));
+    engine::Insets s = e.safeArea(), was = game.recordedSafe;
+    if (s.left != was.left || s.bottom != was.bottom || s.right != was.right || s.top != was.top) {
+        f.safeChanged = true;
+        f.safe = game.recordedSafe = s;
+    }
+    game.replay.add(std::move(f));  // bounded: a page left open for hours stops recording
     e.frame(dt);
+    for (int ms : e.vibrator().take()) ns_vibrate(ms);
+    // A write the browser's storage finished later and failed (full storage, an error): the
+    // save is kept pending and the menu says so until a later save lasts.
+    char problem[256];
+    if (ns_storage_outcome(problem, sizeof problem) == 2 && game.saves) game.saves->writeFailedLater(e, problem);
     // The end of a run is written to the browser's storage at once: a page may be closed
     // at any moment.
     engine::Object* lose = e.find("UI/Run/LoseScreenPopUp");
@@ -225,8 +305,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ns_print(const char* name) {
     out.clear();
     if (!game.engine) return "";
     std::string n = name;
-    for (const auto& f : state::fieldTable())
-        if (f.name == n) out = engine::formatValue(f.get());
+    // The simulator's names: class-wide fields, fields of the scene's components, the runner.
+    static sim::Names names([] { return game.engine.get(); });
+    if (const engine::FieldAccess* f = names.field(n)) out = engine::formatValue(f->get());
     // A scene object by its path: shown or hidden, or the text it shows.
     if (out.empty())
         if (engine::Object* o = game.engine->find(n)) {
@@ -315,6 +396,9 @@ int main(int argc, char** argv) {
     };
     game.saves = std::make_unique<engine::SaveSystem>(std::make_unique<BrowserSaveStore>("/save"));
     game.engine->setSaveSystem(game.saves.get());
+    game.prefs = std::make_unique<BrowserPrefsStore>("/save");
+    game.engine->setPrefsStore(game.prefs.get());
+    state::loadPreferences(*game.engine);
     game.engine->ads().settings.loadDelay = settings.adLoadDelay;
     game.saves->open(*game.engine);
     game.engine->load(*scene::find(sceneName));

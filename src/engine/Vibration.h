@@ -1,0 +1,38 @@
+// Stand-in for the phone's vibration motor: the game asks for a short buzz; the platform's
+// output (the browser's navigator.vibrate) takes what was asked each frame, the desktop has
+// no motor and drops it, and tests read what was asked. One per engine.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Vibrator {
+public:
+    // A buzz of `ms` milliseconds.
+    void vibrate(int ms) {
+        ++count_;
+        last_ = ms;
+        // Nobody may be taking them (headless, the desktop): only the newest few wait.
+        if (waiting_.size() >= kMostWaiting) waiting_.erase(waiting_.begin());
+        waiting_.push_back(ms);
+    }
+    // The buzzes asked for since the last call, oldest first.
+    std::vector<int> take() {
+        std::vector<int> out;
+        out.swap(waiting_);
+        return out;
+    }
+    // Every buzz asked for so far, and the length of the last.
+    std::uint64_t count() const { return count_; }
+    int last() const { return last_; }
+
+private:
+    static constexpr std::size_t kMostWaiting = 8;
+    std::vector<int> waiting_;
+    std::uint64_t count_ = 0;
+    int last_ = 0;
+};
+
+}  // namespace engine
