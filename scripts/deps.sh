@@ -3,7 +3,7 @@
 # ./test; nothing else is downloaded.
 ns_packages_build=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
-    clang libclang-rt-14-dev emscripten chromium)
+    clang libclang-rt-14-dev emscripten chromium librsvg2-bin)
 
 # npm for the browser tests: Debian's, unless the machine has its own.
 ns_packages_node() {

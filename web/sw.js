@@ -1,7 +1,8 @@
 // Keeps the game's files so a phone can play without a network: served from the cache,
 // refreshed from the network when it is there.
-const CACHE = 'numberstreet-1';
-const FILES = ['./', './index.html', './numberstreet.js', './numberstreet.wasm', './manifest.webmanifest', './icon.svg'];
+const CACHE = 'numberstreet-2';
+const FILES = ['./', './index.html', './numberstreet.js', './numberstreet.wasm', './manifest.webmanifest', './icon.svg',
+               './icon-192.png', './icon-512.png', './icon-maskable-512.png', './apple-touch-icon.png'];
 self.addEventListener('install', e => e.waitUntil(caches.open(CACHE).then(c => c.addAll(FILES)).then(() => self.skipWaiting())));
 self.addEventListener('activate', e => e.waitUntil(
   caches.keys().then(keys => Promise.all(keys.filter(k => k !== CACHE).map(k => caches.delete(k)))).then(() => self.clients.claim())));

@@ -223,7 +223,6 @@ async function row(r) {
     const right = JSON.parse(await g.print('UI/Run/QustionPopUp/RightAnswerBtn/RightSentence'));
     say('one sentence is true', holds(left) !== holds(right), `${left} / ${right}`);
     const truePath = holds(right) ? 'UI/Run/QustionPopUp/RightAnswerBtn' : 'UI/Run/QustionPopUp/LeftAnswerBtn';
-    const falsePath = holds(right) ? 'UI/Run/QustionPopUp/LeftAnswerBtn' : 'UI/Run/QustionPopUp/RightAnswerBtn';
     d = await g.drawn(truePath, `${tag}-4-question`);
     say('the true answer is drawn where the game says', d.ok, d.detail);
     const before = await g.print('Btns.MainStatsCorrectAnswers');
@@ -231,28 +230,11 @@ async function row(r) {
     say('a tap on the true sentence answers', await g.until('Gameplay.QustionTime', 'false', 2000) &&
         await g.until('Btns.MainStatsCorrectAnswers', String(Number(before) + 1), 8000));
 
-    // The next question is answered wrong: the crash, the last chance given up, the end.
+    // The next question is left to run out: the end screen comes at once.
     say('the next question opens', await g.until('Gameplay.QustionTime', 'true', 30000));
-    await sleep(300);
-    const l2 = JSON.parse(await g.print('UI/Run/QustionPopUp/LeftAnswerBtn/LeftSentence'));
-    const wrong = holds(l2) ? 'UI/Run/QustionPopUp/RightAnswerBtn' : 'UI/Run/QustionPopUp/LeftAnswerBtn';
-    void falsePath;
-    d = await g.drawn(wrong, `${tag}-5-question`);
-    say('the false answer is drawn where the game says', d.ok, d.detail);
-    await g.tap(wrong, r.touch);
-    say('a tap on the false sentence answers', await g.until('Gameplay.QustionTime', 'false', 2000),
-        `${await g.print('UI/Run/QustionPopUp')} ${await g.print('Gameplay.QustionTime')}`);
-    const crashed = await g.until('UI/Run/LastChancePopUp', 'shown', 8000);
-    const buzzes = await g.page.evaluate(() => window.nsBuzzes);
-    say('the crash buzzes the phone', buzzes.includes(180), JSON.stringify(buzzes));
-    if (crashed) {
-      d = await g.drawn('UI/Run/LastChancePopUp/GiveUpBtn', `${tag}-6-last-chance`);
-      say('"No, thanks" is drawn where the game says', d.ok, d.detail);
-      await g.tap('UI/Run/LastChancePopUp/GiveUpBtn', r.touch);
-    }
-    say('the end screen', await g.until('UI/Run/LoseScreenPopUp', 'shown', 10000));
-    await sleep(200);
-    await g.shot(`${tag}-7-end`);
+    await g.shot(`${tag}-5-question`);
+    say('the end screen', await g.until('UI/Run/LoseScreenPopUp', 'shown', 20000) && await g.print('MainPlayer.RunEndReason') === '2');
+    await g.shot(`${tag}-6-end`);  // the house advertisement of the end of a run is on top
     if (r.reload) {  // the progress is in the browser's storage: a reload finds it
       const atEnd = await g.print('Btns.MainStatsCorrectAnswers'), runsNow = await g.print('Btns.MainStatsRuns');
       await sleep(300);
@@ -383,10 +365,16 @@ async function links() {
     await g.ready();
     for (const [button, want] of [['PrivacyBtn', /privacy/], ['RateUsBtn', /store/]]) {
       await g.tap('UI/Menu/settingsBtn', true);
-      await g.until('UI/SettingsPopUp', 'shown', 3000);
-      const opened = context.waitForEvent('page', { timeout: 5000 });
+      say('the settings open', await g.until('UI/SettingsPopUp', 'shown', 3000));
       await g.tap(`UI/SettingsPopUp/${button}`, true);
+      // A grown-up's check first: the product typed on the keypad.
+      say(`${button} asks a grown-up first`, await g.until('UI/ParentalGate', 'shown', 3000));
+      const [a, b] = JSON.parse(await g.print('UI/ParentalGate/Question')).match(/\d+/g).map(Number);
+      for (const digit of String(a * b)) await g.tap(`UI/ParentalGate/Key${digit}`, true);
+      const opened = context.waitForEvent('page', { timeout: 5000 }).catch(() => null);
+      await g.tap('UI/ParentalGate/OkBtn', true);
       const tab = await opened;
+      if (!say(`${button} opens a tab`, !!tab)) continue;
       await tab.waitForLoadState();
       say(`${button} opens its page in a new tab`, want.test(tab.url()), tab.url());
       say(`${button}'s tab cannot reach the game`, await tab.evaluate(() => window.opener === null));

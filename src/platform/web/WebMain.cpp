@@ -96,6 +96,11 @@ public:
     }
 };
 
+// The game's debug log on the browser's console, while the page's Module.nsEcho is true.
+EM_JS(void, ns_echo_log, (const char* line), {
+    if (Module.nsEcho) console.log('log: ' + UTF8ToString(line));
+});
+
 // A buzz of the phone where the browser offers one.
 EM_JS(void, ns_vibrate, (int ms), {
     if (navigator.vibrate) try { navigator.vibrate(ms); } catch (e) {}
@@ -390,6 +395,7 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000);
     game.engine = std::make_unique<engine::Engine>(config);
+    game.engine->log().echo = [](const std::string& line) { ns_echo_log(line.c_str()); };
     game.engine->linkOpener = [](const std::string& url) {
         ns_open_tab(url.c_str());
         return true;
