@@ -11,6 +11,7 @@ Engine::~Engine() { destroyAll(); }
 void Engine::load(const SceneDef& scene) {
     if (saves_ && !objects_.empty()) saves_->collect(*this);
     destroyAll();
+    setPaused(false);  // a new scene starts unpaused
     scene_ = scene;
     ++sceneGeneration_;
     ++building_;

@@ -116,6 +116,15 @@ public:
     double time() const { return time_; }
     double frameTime() const { return dt_; }
     std::uint64_t frameCount() const { return frameCount_; }
+    // The player's pause. Waits count game time and go on during it; what must not age
+    // while the player is away (the road's removal countdowns) reads the paused time.
+    void setPaused(bool paused) {
+        if (paused && !paused_) pausedSince_ = time_;
+        if (!paused && paused_) pausedTotal_ += time_ - pausedSince_;
+        paused_ = paused;
+    }
+    bool paused() const { return paused_; }
+    double pausedTime() const { return pausedTotal_ + (paused_ ? time_ - pausedSince_ : 0.0); }
 
     Scheduler& scheduler() { return scheduler_; }
     Contacts& contacts() { return contacts_; }
@@ -196,6 +205,9 @@ private:
     UiEvents uiEvents_;
     double time_ = 0;
     double dt_ = 0;
+    bool paused_ = false;
+    double pausedSince_ = 0;
+    double pausedTotal_ = 0;
     std::uint64_t frameCount_ = 0;
     std::uint64_t sceneGeneration_ = 0;
     int targetFrameRate_ = -1;

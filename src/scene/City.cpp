@@ -1,27 +1,58 @@
 // `city`: the game's scene. A bounded grid of streets with the lobby street leading into
-// it from the west. Streets, junctions, sensors, question markers, obstacle blocks and the
-// city walls are permanent; the chain reveals, for one run direction at a time, the piece
-// that carries a stretch's chain trigger and the barrier of the closed side, and a remover
-// hides that piece 12 seconds later. `city-calm` is the same city without obstacles and
-// coin packs.
+// it from the west. Streets, junctions, question markers, sensors, obstacle blocks and the
+// city walls are permanent; everything the chain reveals is a hidden piece that a chain
+// trigger shows and a remover hides 12 seconds later (paused time not counted).
+// `city-calm` is the same city without obstacles and coin packs.
 //
 // How the rules shape the city:
-// - Every stretch has one chain trigger (5 units after its start junction, on the piece of
-//   that run direction) before the question marker of its end junction (1.2 units before
-//   the centre), so questions alternate headings and each is armed once.
-// - A sensor in the middle of every street sets the heading of the road after the coming
-//   corner ("SensorX" on streets along x: the next road runs along z) and counts the right
-//   answer; it lies far from the junctions, so no turn meets it.
-// - The question compares the chosen piece's own x (C) with the runner's x at the previous
-//   question (X). For a turn onto a street along x, X is within a metre and a half of the
-//   junction's x, so the pieces stand 6 units to either side. For a turn onto a street along
-//   z, X is the x of the junction the runner came from (give or take a lane), so the pieces
-//   stand beyond every such x: C > X where the open side is -z, C < X where it is +z.
-// - From one chain trigger to the next is one block (22 units): at the slowest speed (5)
-//   with the longest question (6.7 s) that is 11.3 s, within the remover's 12 s.
-// - Edge junctions have one way inwards: the chain's fixed continuation. Permanent walls
-//   round the city end a run that goes on over hidden road after a long pause.
+// - Who shows what. Two kinds of piece serve one corner. The corner piece of a junction,
+//   one per way in and way out, holds the closed side's barrier and the way-out trigger
+//   6 units into the open arm. The way-out trigger shows the street piece, which holds the
+//   chain trigger just before the next junction's marker: that trigger lays out the next
+//   corner (its corner pieces on both sides, one drawn at random, or the only one at an
+//   edge) and arms the question. So the last trigger before every marker is the one that
+//   chose its side, and nothing else on the way arms a question.
+// - The side rule. The question compares the chosen corner piece's x (C) with the x the
+//   runner had at the previous question (X). Turning onto a street along x, X lies within
+//   a lane and a half of the junction's x, so those pieces stand 6 units to either side.
+//   Turning onto a street along z, X is the x of the junction the runner came from or of
+//   this junction (after a revival), or 0 for a run's first question, give or take a lane:
+//   the pieces stand 5.4 units beyond all of them.
+// - The slowest player. A corner piece is shown when the runner passes the chain trigger
+//   2.7 units before the junction's centre and must last until it passes the way-out trigger 6
+//   units into the new street: at speed 5 with the longest question (6.7 s) that is 8.5 s.
+//   The street piece is shown there and must last to the next chain trigger: at most
+//   56 - 8.7 units, 9.5 s at speed 5. Both fit in the remover's 12 s.
+// - A wrong answer. The barrier stands 5 units into the closed arm: the crash follows at
+//   once, and a revival's half turn carries the runner straight across the junction onto
+//   the open arm and through its way-out trigger. (At the start speed of 5 with the
+//   longest question answered at its last frame and a revive advertisement taken at the
+//   last moment of the last chance, that comes 13 s after the corner was laid out, and
+//   the corner piece is gone: the run then goes on without a question to the next wall.)
+// - A revival after an obstacle crash runs the runner back the way it came. Its way back
+//   crosses the way-out trigger again, which shows a revival trigger just behind it (one
+//   of two copies, chosen by the chain's alternating toggle, so the one shown now is fresh
+//   even if the other one, shown on the way out, is still up). The revival trigger lays
+//   out the junction for a runner coming back: its fixed continuation is the corner piece
+//   towards the arm opposite the one the runner first came from (whose street still holds
+//   the pieces of the way in), and it brings its own question marker, since the junction's
+//   markers may still be hidden after the answer given there. Streets along the city's
+//   edge have no such arm at one end,
+//   so they carry no obstacles. Every street also has a heading marker 5.2 units from
+//   each end, so the way back always sets the heading before the junction's marker.
+// - Revisits. A piece shown again while it is still up keeps its first countdown, and a
+//   barrier or trigger left up at a junction is in the way of the next visit there. Every
+//   junction forces a turn, so a runner comes back to a junction only after a loop of four
+//   streets or more: round the smallest block (48 x 50) that is 196 units, 14 s at the top
+//   speed of 14 with instant answers, so everything the last visit showed is gone. After a
+//   revival the quickest way back to a piece of the first visit goes round a block past
+//   three of its sides and more than 20 units of the street the crash was on: over 12.5 s.
+// - Pauses. A removal countdown counts only unpaused time, so after Continue the pieces
+//   are as they were when the player paused.
+// - Edge junctions have one way on: the chain's fixed continuation. Permanent walls round
+//   the city end a run that strays off the road.
 #include <cmath>
+#include <map>
 
 #include "engine/Contacts.h"
 #include "engine/Look.h"
@@ -50,6 +81,11 @@ using engine::Look;
 using engine::Object;
 using engine::Vec3;
 
+bool RoadArea::contains(Vec3 p) const {
+    Vec3 c = object().position();
+    return std::fabs(p.x - c.x) <= half.x && std::fabs(p.z - c.z) <= half.z;
+}
+
 namespace {
 
 enum Dir { East, West, North, South };
@@ -67,6 +103,21 @@ Vec3 unit(Dir d) {
 bool alongX(Dir d) { return d == East || d == West; }
 Dir opposite(Dir d) { return d == East ? West : d == West ? East : d == North ? South : North; }
 const char* name(Dir d) { return d == East ? "E" : d == West ? "W" : d == North ? "N" : "S"; }
+const char* longName(Dir d) {
+    return d == East ? "east" : d == West ? "west" : d == North ? "north" : "south";
+}
+// The two ways a runner heading `d` can turn.
+std::pair<Dir, Dir> sides(Dir d) { return alongX(d) ? std::pair{North, South} : std::pair{East, West}; }
+
+// Where the pieces of a corner stand, from the junction's centre along an arm.
+constexpr float kChainAt = 1.5f;    // the chain trigger, before the marker (1.2 from the centre)
+constexpr float kHeadingAt = 5.2f;  // heading markers at both ends, beyond any turn before its line-up
+constexpr float kRevivalAt = 4.3f;  // the revival trigger, behind the way-out trigger
+constexpr float kWayOutAt = 6.0f;   // the way-out trigger
+constexpr float kCountAt = 8.7f;    // the sensor that counts the right answer (its near edge 5.4)
+constexpr float kRelayAt = 4.0f;    // past the through junction: the relay pair
+constexpr float kBarrierAt = 5.0f;  // the closed side's barrier
+constexpr float kMinStreet = 30.0f;  // room for all of that at both ends and the obstacles
 
 const Color kRoad{0.22f, 0.23f, 0.26f, 1};
 const Color kJunction{0.25f, 0.26f, 0.29f, 1};
@@ -80,6 +131,11 @@ engine::Object& box(engine::Engine& e, Object* parent, const std::string& name, 
     o.setPosition(at);
     o.add<engine::Volume>(size, trigger, false).center = {0, size.y / 2, 0};
     return o;
+}
+
+// A thin slab across the road of an arm running along `d`.
+Vec3 across(Dir d, float thickness) {
+    return alongX(d) ? Vec3{thickness, 3, kRoadWidth} : Vec3{kRoadWidth, 3, thickness};
 }
 
 // A coin pack: five coins in a line along its own z, in one lane.
@@ -98,26 +154,26 @@ engine::Template coinPack(int lane) {
             }};
 }
 
-// An obstacle block on one street: child 0 the block's base, then five rows, each with five
-// candidates: a cone in each lane, a low hurdle over the whole road, a crate in the middle.
-// Every candidate is low enough to jump, so any run of rows can be cleared by jumping again
-// as soon as the last jump lets the next one begin, and a single cone leaves two lanes free.
-// The rows lie 6 to 16 units along the street, so from either end none is within reach of a
-// turn. The block's volume reaches into both junctions: its obstacles appear while the
-// runner stands at the question before the street, whichever way it comes.
-void obstacleBlock(engine::Engine& e, Object* parent, const std::string& name, Vec3 from, Dir along) {
+// An obstacle block on one street: child 0 the block's base, then five rows, each with
+// five candidates: a cone in each lane, a low hurdle over the whole road, a crate in the
+// middle. Every candidate is low enough to jump, so any run of rows can be cleared by
+// jumping again as soon as the last jump lets the next one begin, and a single cone leaves
+// two lanes free. The rows lie 2.5 apart about the middle of the street, far from every
+// trigger of the corners. The block's volume reaches into both junctions: its obstacles
+// appear while the runner stands at the question before the street, whichever way it comes.
+void obstacleBlock(engine::Engine& e, Object* parent, const std::string& name, Vec3 from, Dir along, float length) {
     Object& block = e.create(name, parent);
     Vec3 fwd = unit(along);
     Vec3 side{fwd.z, 0, -fwd.x};  // to the right of `along`
     float yaw = alongX(along) ? 90.0f : 0.0f;
-    block.setPosition(from + fwd * (kBlock / 2));
+    block.setPosition(from + fwd * (length / 2));
     block.setEulerAngles({0, yaw, 0});
-    auto& v = block.add<engine::Volume>(Vec3{kRoadWidth, 3, kBlock + kRoadWidth}, true, false);
+    auto& v = block.add<engine::Volume>(Vec3{kRoadWidth, 3, length + kRoadWidth}, true, false);
     v.center = {0, 1.5f, 0};
     e.create("Base", &block);
     for (int r = 0; r < 5; ++r) {
         Object& row = e.create("Row" + std::to_string(r), &block);
-        float s = 6.0f + 2.5f * r;  // from the street's start
+        float s = length / 2 + 2.5f * static_cast<float>(r - 2);  // 2.5 apart about the middle
         row.setPosition(from + fwd * s);
         row.setEulerAngles({0, yaw, 0});
         struct Candidate {
@@ -150,21 +206,58 @@ void obstacleBlock(engine::Engine& e, Object* parent, const std::string& name, V
 }
 
 struct Grid {
-    static constexpr int kCols = 4, kRows = 4;
-    static float x(int j) { return kWestX + kBlock * j; }
-    static float z(int i) { return kSouthZ + kBlock * i; }
-    static bool inside(int i, int j) { return i >= 0 && i < kRows && j >= 0 && j < kCols; }
+    std::vector<float> xs, zs;
+    int lobbyRow = 1;
+    int cols() const { return static_cast<int>(xs.size()); }
+    int rows() const { return static_cast<int>(zs.size()); }
+    Vec3 at(int i, int j) const { return {xs[j], 0, zs[i]}; }
+    bool inside(int i, int j) const { return i >= 0 && i < rows() && j >= 0 && j < cols(); }
     static void step(Dir d, int& i, int& j) {
         if (d == East) ++j;
         if (d == West) --j;
         if (d == North) ++i;
         if (d == South) --i;
     }
-    static bool arm(int i, int j, Dir d) {
+    bool arm(int i, int j, Dir d) const {
         step(d, i, j);
         return inside(i, j);
     }
+    // A runner arrives heading `in` along an arm that exists (or from the lobby).
+    bool arrives(int i, int j, Dir in) const {
+        if (i == lobbyRow && j == 0 && in == East) return true;
+        return arm(i, j, opposite(in));
+    }
+    // A street along `d` from (i, j) runs along the city's edge.
+    bool onEdge(int i, int j, Dir d) const {
+        return alongX(d) ? (i == 0 || i == rows() - 1) : (j == 0 || j == cols() - 1);
+    }
+    // The through junctions, one on the south edge and one on the north edge: a runner
+    // heading east or west goes straight on without a question; only one coming from the
+    // inner street turns there. Without them every junction would always be reached along
+    // the same axis (each corner turns, so the axis follows from where the junction lies);
+    // each through street flips that, one for runners of either kind.
+    bool through(int i, int j) const {
+        if (rows() < 2 || cols() < 4) return false;
+        return (i == 0 && j == 1) || (i == rows() - 1 && j == cols() - 2);
+    }
+    bool passes(int i, int j, Dir in) const { return through(i, j) && alongX(in); }
+    // Where the question marker of an arm stands: farther out at the through junction, out
+    // of reach of a runner going straight on in any lane.
+    float markerAt(int i, int j) const { return through(i, j) ? 3.0f : kMarker; }
 };
+
+std::string key(int i, int j) { return std::to_string(i) + "_" + std::to_string(j); }
+
+// Fills a chain trigger's two layouts alike.
+void bothLayouts(RoadBlockInstansiete& t, Object* shown0, Object* shown90, Object* must, Object* maybe1,
+                 Object* maybe2, float line) {
+    t.RoadBlockIfRotIs0 = shown0;
+    t.RoadBlockIfRotIs90 = shown90;
+    t.RoadBlockMustOn0 = t.RoadBlockMustOn90 = must;
+    t.Maybe1On0 = t.Maybe1On90 = maybe1;
+    t.Maybe2On0 = t.Maybe2On90 = maybe2;
+    t.XPosition = t.ZPosition = line;
+}
 
 }  // namespace
 
@@ -176,6 +269,14 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
     game.menuCameraAngles = {8, 90, 0};
     GameObjects g = buildGame(e, game);
     Object* markers = g.questionMarkers;
+    engine::Log& log = e.log();
+
+    Grid grid;
+    grid.xs = {kWestX};
+    for (float gap : options.columnGaps) grid.xs.push_back(grid.xs.back() + gap);
+    grid.lobbyRow = options.rowGaps.empty() ? 0 : 1;
+    grid.zs = {kLobbyRowZ - (grid.lobbyRow ? options.rowGaps[0] : 0.0f)};
+    for (float gap : options.rowGaps) grid.zs.push_back(grid.zs.back() + gap);
 
     Object& city = e.create("City");
     Object& streets = e.create("Streets", &city);
@@ -183,14 +284,30 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
     Object& pieces = e.create("Pieces", &city);
     Object& blocks = e.create("Buildings", &city);
 
-    // --- the lobby street, into the west edge of the grid at row 1 -------------------------
-    const int lobbyRow = 1;
-    Vec3 k1{Grid::x(0), 0, Grid::z(lobbyRow)};
+    const std::vector<engine::Template> packs = {coinPack(0), coinPack(-1), coinPack(1)};
+    auto line = [&](int i, int j, Dir d) { return alongX(d) ? grid.zs[i] : grid.xs[j]; };
+    auto newPiece = [&](const std::string& n, Vec3 at) -> Object& {
+        Object& p = e.create(n, &pieces);
+        p.setPosition(at);
+        p.setShown(false);
+        p.add<RoadBlockScript>();
+        return p;
+    };
+    auto chain = [&](Object& parent, const std::string& n, Vec3 at, Dir along) -> RoadBlockInstansiete& {
+        Object& t = box(e, &parent, n, at, across(along, 0.4f), "Untagged");
+        auto& c = t.add<RoadBlockInstansiete>();
+        c.CoinsPacks = packs;
+        return c;
+    };
+
+    // --- the lobby street, into the west edge of the grid at the lobby row ---------------
+    Vec3 k1 = grid.at(grid.lobbyRow, 0);
     {
         Object& lobbyStreet = e.create("LobbyStreet", &streets);
         float from = kLobbyX - 6, to = k1.x - kRoadWidth / 2;
         lobbyStreet.setPosition({(from + to) / 2, 0, k1.z});
         lobbyStreet.add<Look>("road", Look::Shape::Box, Vec3{to - from, 0.3f, kRoadWidth}, kRoad);
+        lobbyStreet.add<RoadArea>(Vec3{(to - from) / 2, 0, kRoadWidth / 2});
         // The lobby street only sets the heading for its corner: the run has not begun
         // answering, so nothing counts here.
         box(e, &lobbyStreet, "Heading", {kLobbyX + 7, 0, k1.z}, {kRoadWidth, 3, kRoadWidth}, "SensorX");
@@ -199,122 +316,224 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
         stage.add<Look>("lobby", Look::Shape::Cylinder, Vec3{5, 0.32f, 5}, Color{0.35f, 0.3f, 0.55f, 1});
     }
 
-    // --- permanent streets with their sensors and obstacle blocks -------------------------
-    auto street = [&](int i, int j, Dir d) {
-        Vec3 a{Grid::x(j), 0, Grid::z(i)};
-        Vec3 mid = a + unit(d) * (kBlock / 2);
-        std::string id = std::to_string(i) + "_" + std::to_string(j) + name(d);
-        Object& s = e.create("Street" + id, &streets);
-        s.setPosition(mid);
-        Vec3 size = alongX(d) ? Vec3{kBlock - kRoadWidth, 0.3f, kRoadWidth} : Vec3{kRoadWidth, 0.3f, kBlock - kRoadWidth};
-        s.add<Look>("road", Look::Shape::Box, size, kRoad);
-        Object& sensor = box(e, &s, "Sensor", mid, {kRoadWidth, 3, kRoadWidth}, alongX(d) ? "SensorX" : "Sensor");
-        sensor.add<SensoresRotation>();
-        if (options.obstacles) obstacleBlock(e, &s, "Obstacles", a, d);
-    };
-    for (int i = 0; i < Grid::kRows; ++i)
-        for (int j = 0; j < Grid::kCols; ++j) {
-            if (Grid::arm(i, j, East)) street(i, j, East);
-            if (Grid::arm(i, j, North)) street(i, j, North);
-        }
+    // --- permanent streets: road, counting sensor, heading markers, obstacles --------------
+    for (int i = 0; i < grid.rows(); ++i)
+        for (int j = 0; j < grid.cols(); ++j)
+            for (Dir d : {East, North}) {
+                if (!grid.arm(i, j, d)) continue;
+                int i2 = i, j2 = j;
+                Grid::step(d, i2, j2);
+                Vec3 a = grid.at(i, j), b = grid.at(i2, j2);
+                float length = alongX(d) ? b.x - a.x : b.z - a.z;
+                std::string id = key(i, j) + name(d);
+                Object& s = e.create("Street" + id, &streets);
+                Vec3 mid = (a + b) * 0.5f;
+                s.setPosition(mid);
+                float inner = std::max(length - kRoadWidth, 0.1f);
+                Vec3 size = alongX(d) ? Vec3{inner, 0.3f, kRoadWidth} : Vec3{kRoadWidth, 0.3f, inner};
+                s.add<Look>("road", Look::Shape::Box, size, kRoad);
+                s.add<RoadArea>(Vec3{size.x / 2, 0, size.z / 2});
+                if (length < kMinStreet) {
+                    log.write("city: " + s.path() + " is " + std::to_string(static_cast<int>(length)) +
+                              " units long, too short for its chain triggers, markers and obstacles (needs " +
+                              std::to_string(static_cast<int>(kMinStreet)) + ")");
+                }
+                // The street sets the heading of the road after its corners: along x the
+                // next road runs along z.
+                const char* heading = alongX(d) ? "SensorX" : "Sensor";
+                box(e, &s, "HeadingA", a + unit(d) * kHeadingAt, across(d, 0.4f), heading);
+                box(e, &s, "HeadingB", b - unit(d) * kHeadingAt, across(d, 0.4f), heading);
+                if (options.obstacles && !grid.onEdge(i, j, d) && length >= kMinStreet)
+                    obstacleBlock(e, &s, "Obstacles", a, d, length);
+            }
 
     // --- junctions and their question markers ------------------------------------------------
-    for (int i = 0; i < Grid::kRows; ++i)
-        for (int j = 0; j < Grid::kCols; ++j) {
-            Vec3 k{Grid::x(j), 0, Grid::z(i)};
-            Object& jn = e.create("Junction" + std::to_string(i) + "_" + std::to_string(j), &junctions);
+    for (int i = 0; i < grid.rows(); ++i)
+        for (int j = 0; j < grid.cols(); ++j) {
+            Vec3 k = grid.at(i, j);
+            Object& jn = e.create("Junction" + key(i, j), &junctions);
             jn.setPosition(k);
             jn.add<Look>("junction", Look::Shape::Box, Vec3{kRoadWidth, 0.3f, kRoadWidth}, kJunction);
+            jn.add<RoadArea>(Vec3{kRoadWidth / 2, 0, kRoadWidth / 2});
             for (Dir d : kDirs) {
-                bool lobbyArm = i == lobbyRow && j == 0 && d == West;
-                if (!Grid::arm(i, j, d) && !lobbyArm) continue;
+                bool lobbyArm = i == grid.lobbyRow && j == 0 && d == West;
+                if (!grid.arm(i, j, d) && !lobbyArm) continue;
+                if (grid.passes(i, j, opposite(d))) continue;  // straight on: no question
                 Vec3 size = alongX(d) ? Vec3{0.5f, 3, kRoadWidth} : Vec3{kRoadWidth, 3, 0.5f};
-                box(e, markers, std::string("Marker") + std::to_string(i) + "_" + std::to_string(j) + name(d),
-                    k + unit(d) * kMarker, size, "QustionTime");
+                box(e, markers, std::string("Marker") + key(i, j) + name(d), k + unit(d) * grid.markerAt(i, j),
+                    size, "QustionTime");
             }
         }
 
-    // --- the pieces the chain reveals: one per junction and run direction ------------------
-    // Where each piece stands: only its x is read, by the question's side rule.
-    auto pieceX = [&](int i, int j, Dir o) {
-        float kx = Grid::x(j);
-        if (o == East) return kx + 6;
-        if (o == West) return kx - 6;
-        // Turning onto a street along z: beyond the x of every junction the runner can come
-        // from along x (a lane to either side), and of the run's first question (x = 0).
-        float lo = 1e9f, hi = -1e9f;
-        for (int dj : {-1, 1})
-            if (Grid::inside(i, j + dj)) {
-                lo = std::min(lo, Grid::x(j + dj) - kLane - 0.1f);
-                hi = std::max(hi, Grid::x(j + dj) + kLane + 0.1f);
-            }
-        if (i == lobbyRow && j == 0) {
-            lo = std::min(lo, 0.0f);
-            hi = std::max(hi, 0.0f);
+    // --- the corner pieces: one per junction, way in and way out -----------------------------
+    // Where a corner piece stands: only its x is read, by the question's side rule.
+    auto pieceX = [&](int i, int j, Dir in, Dir out) {
+        float kx = grid.xs[j];
+        if (out == East) return kx + 6;
+        if (out == West) return kx - 6;
+        // Turning onto a street along z: beyond the x of the junction the runner came from,
+        // of this junction, and of the run's first question (x = 0), a lane to either side.
+        float lo = kx, hi = kx;
+        auto also = [&](float x) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        };
+        int step = in == East ? -1 : 1, jp = j + step;
+        if (in == East && j == 0) also(0);
+        if (jp >= 0 && jp < grid.cols()) {
+            also(grid.xs[jp]);
+            // Straight on through the through junction: the question before was one further.
+            if (grid.through(i, jp) && jp + step >= 0 && jp + step < grid.cols()) also(grid.xs[jp + step]);
         }
-        return o == South ? hi + 5 : lo - 5;
+        return out == South ? hi + 5.4f : lo - 5.4f;
     };
-    std::map<std::string, Object*> pieceOf;
-    auto key = [](int i, int j, Dir d) { return std::to_string(i) + "_" + std::to_string(j) + name(d); };
-    std::vector<std::tuple<int, int, Dir, RoadBlockInstansiete*>> triggers;
-    for (int i = 0; i < Grid::kRows; ++i)
-        for (int j = 0; j < Grid::kCols; ++j)
-            for (Dir o : kDirs) {
-                if (!Grid::arm(i, j, o)) continue;
-                Vec3 k{Grid::x(j), 0, Grid::z(i)};
-                Object& p = e.create("Piece" + key(i, j, o), &pieces);
-                p.setPosition({pieceX(i, j, o), 0, k.z});
-                p.setShown(false);
-                p.add<RoadBlockScript>();
-                // The closed side: a barrier a few units into the other arm.
-                Vec3 bsize = alongX(o) ? Vec3{1, 3, kRoadWidth} : Vec3{kRoadWidth, 3, 1};
-                Object& barrier = box(e, &p, "Barrier", k + unit(opposite(o)) * kBarrierAt, bsize, "RoadBlock");
-                barrier.add<Look>("barrier", Look::Shape::Box, Vec3{bsize.x, 1.2f, bsize.z}, kBarrier);
-                Vec3 tsize = alongX(o) ? Vec3{1, 3, kRoadWidth} : Vec3{kRoadWidth, 3, 1};
-                Object& t = box(e, &p, "ChainTrigger", k + unit(o) * kTriggerAt, tsize, "Untagged");
-                auto& chain = t.add<RoadBlockInstansiete>();
-                pieceOf[key(i, j, o)] = &p;
-                triggers.emplace_back(i, j, o, &chain);
+    struct Corner {
+        Object* piece = nullptr;
+        RoadBlockInstansiete* wayOut = nullptr;
+    };
+    std::map<std::string, Corner> corners;
+    auto cornerKey = [&](int i, int j, Dir in, Dir out) { return key(i, j) + name(in) + name(out); };
+    for (int i = 0; i < grid.rows(); ++i)
+        for (int j = 0; j < grid.cols(); ++j)
+            for (Dir in : kDirs) {
+                if (!grid.arrives(i, j, in) || grid.passes(i, j, in)) continue;
+                auto [s1, s2] = sides(in);
+                if (!grid.arm(i, j, s1) && !grid.arm(i, j, s2)) {
+                    log.write("city: Junction" + key(i, j) + " has no way on for a runner heading " +
+                              longName(in) + "; the run would end at its wall");
+                    continue;
+                }
+                for (Dir out : {s1, s2}) {
+                    if (!grid.arm(i, j, out)) continue;
+                    Vec3 k = grid.at(i, j);
+                    std::string id = cornerKey(i, j, in, out);
+                    Object& p = newPiece("Corner" + id, {pieceX(i, j, in, out), 0, k.z});
+                    Dir closed = opposite(out);
+                    Vec3 bsize = across(closed, 0.6f);
+                    // Where the closed side has no street, the barrier stands at the junction's edge.
+                    float barrierAt = grid.arm(i, j, closed) ? kBarrierAt : kRoadWidth / 2 - 0.4f;
+                    Object& barrier = box(e, &p, "Barrier", k + unit(closed) * barrierAt, bsize, "RoadBlock");
+                    barrier.add<Look>("barrier", Look::Shape::Box, Vec3{bsize.x, 1.2f, bsize.z}, kBarrier);
+                    Corner c;
+                    c.piece = &p;
+                    c.wayOut = &chain(p, "WayOut", k + unit(out) * kWayOutAt, out);
+                    // The right answer counts as the runner comes onto the open arm.
+                    // Square, as it turns to the road's heading every frame.
+                    Object& sensor = box(e, &p, "Sensor", k + unit(out) * kCountAt,
+                                         {kRoadWidth, 3, kRoadWidth}, alongX(out) ? "SensorX" : "Sensor");
+                    sensor.add<SensoresRotation>();
+                    corners[id] = c;
+                }
             }
+
+    // --- the street pieces: the chain trigger before the next junction ----------------------
+    std::map<std::string, Object*> streetPieces;
+    for (int i = 0; i < grid.rows(); ++i)
+        for (int j = 0; j < grid.cols(); ++j)
+            for (Dir d : kDirs) {
+                if (!grid.arm(i, j, d)) continue;
+                int i2 = i, j2 = j;
+                Grid::step(d, i2, j2);
+                Vec3 b = grid.at(i2, j2);
+                Object& p = newPiece("Stretch" + key(i, j) + name(d), b);
+                streetPieces[key(i, j) + name(d)] = &p;
+                if (grid.passes(i2, j2, d)) continue;  // relays, below
+                float chainAt = grid.markerAt(i2, j2) + kChainAt;
+                auto& next = chain(p, "Chain", b - unit(d) * chainAt, d);
+                auto [s1, s2] = sides(d);
+                auto find = [&](Dir out) -> Object* {
+                    auto it = corners.find(cornerKey(i2, j2, d, out));
+                    return it == corners.end() ? nullptr : it->second.piece;
+                };
+                Object *c1 = find(s1), *c2 = find(s2);
+                Object* must = c1 && c2 ? nullptr : (c1 ? c1 : c2);
+                bothLayouts(next, nullptr, nullptr, must, must ? nullptr : c1, must ? nullptr : c2,
+                            line(i2, j2, s1));
+            }
+
+    // Straight on through the through junction, a pair of relays just past its centre shows
+    // the street piece of the next street (two, so the chain's toggle flips twice).
+    for (int i = 0; i < grid.rows(); ++i)
+        for (int j = 0; j < grid.cols(); ++j)
+            for (Dir d : {East, West}) {
+                int i2 = i, j2 = j;
+                Grid::step(d, i2, j2);
+                if (!grid.arm(i, j, d) || !grid.passes(i2, j2, d)) continue;
+                Vec3 b = grid.at(i2, j2);
+                Object* p = streetPieces[key(i, j) + name(d)];
+                Object* next = streetPieces[key(i2, j2) + name(d)];
+                for (int r = 0; r < 2; ++r) {
+                    auto& relay = chain(*p, "Relay" + std::to_string(r), b + unit(d) * (kRelayAt + 1.2f * r), d);
+                    bothLayouts(relay, next, next, nullptr, nullptr, nullptr, b.z);
+                }
+            }
+
+    // --- the way-out triggers: the street piece, and the revival triggers behind them ------
+    for (int i = 0; i < grid.rows(); ++i)
+        for (int j = 0; j < grid.cols(); ++j)
+            for (Dir in : kDirs)
+                for (Dir out : kDirs) {
+                    auto it = corners.find(cornerKey(i, j, in, out));
+                    if (it == corners.end()) continue;
+                    Vec3 k = grid.at(i, j);
+                    Object* stretch = streetPieces[key(i, j) + name(out)];
+                    // Back at this junction after a revival: on towards the arm opposite the
+                    // one the runner came from, when there is one.
+                    Object* revival[2] = {nullptr, nullptr};
+                    Dir away = in;  // the arm opposite the way in
+                    auto back = corners.find(cornerKey(i, j, opposite(out), away));
+                    if (back != corners.end()) {
+                        for (int copy = 0; copy < 2; ++copy) {
+                            Object& r = newPiece("Revival" + cornerKey(i, j, in, out) + std::to_string(copy), k);
+                            auto& t = chain(r, "Revival", k + unit(out) * kRevivalAt, out);
+                            // Its own question marker: the junction's markers may still be
+                            // hidden after the answer given here moments ago.
+                            box(e, &r, "Marker", k + unit(out) * (kMarker + 0.3f), across(out, 0.5f), "QustionTime");
+                            bothLayouts(t, nullptr, nullptr, back->second.piece, nullptr, nullptr,
+                                        line(i, j, away));
+                            revival[copy] = &r;
+                        }
+                    }
+                    for (RoadBlockInstansiete* w : {it->second.wayOut}) {
+                        bothLayouts(*w, stretch, stretch, nullptr, nullptr, nullptr, line(i, j, out));
+                        w->RoadBlockIfRotIs0n2 = revival[0];
+                        w->RoadBlockIfRotIs90n2 = revival[1];
+                        // Coins on the way out, in the layout the chain uses going forwards
+                        // (the toggle flips twice per street); none on the way back.
+                        int i2 = i, j2 = j;
+                        Grid::step(out, i2, j2);
+                        float length = alongX(out) ? std::fabs(grid.xs[j2] - grid.xs[j])
+                                                   : std::fabs(grid.zs[i2] - grid.zs[i]);
+                        if (options.coins && length >= kMinStreet) {
+                            // A pack's coins run 8 units towards +x or +z from where it stands.
+                            bool back = out == West || out == South;
+                            w->CoinsOn90 = k + unit(out) * (back ? 24.0f : 16.0f);
+                            if (length >= 48) w->CoinsOn90Two = k + unit(out) * (back ? 38.0f : 30.0f);
+                            w->CoinsOn90Rotation = alongX(out) ? Vec3{0, 90, 0} : Vec3{0, 0, 0};
+                        }
+                    }
+                }
 
     // The lobby's own piece, shown from the start: the run's first chain trigger.
-    Object& lobbyPiece = e.create("PieceLobby", &pieces);
-    lobbyPiece.setPosition({kLobbyX, 0, kLobbyZ});
-    lobbyPiece.add<RoadBlockScript>();
-    Object& lobbyTrigger = box(e, &lobbyPiece, "ChainTrigger", k1 + unit(West) * 16, {1, 3, kRoadWidth}, "Untagged");
-    triggers.emplace_back(lobbyRow, -1, East, &lobbyTrigger.add<RoadBlockInstansiete>());
-
-    // Each chain trigger lays out the corner at the end of its stretch; both layouts are
-    // filled alike, so the corner works whichever heading the toggle gives.
-    std::vector<engine::Template> packs = {coinPack(0), coinPack(-1), coinPack(1)};
-    for (auto& [i0, j0, o, chain] : triggers) {
-        int i = i0, j = j0;
-        Grid::step(o, i, j);  // the junction the stretch ends at
-        Vec3 m{Grid::x(j), 0, Grid::z(i)};
-        chain->CoinsPacks = packs;
-        Dir p1 = alongX(o) ? North : East, p2 = alongX(o) ? South : West;
-        Object* c1 = Grid::arm(i, j, p1) ? pieceOf[key(i, j, p1)] : nullptr;
-        Object* c2 = Grid::arm(i, j, p2) ? pieceOf[key(i, j, p2)] : nullptr;
+    {
+        Object& lobbyPiece = e.create("PieceLobby", &pieces);
+        lobbyPiece.setPosition({kLobbyX, 0, kLobbyZ});
+        lobbyPiece.add<RoadBlockScript>();
+        auto& first = chain(lobbyPiece, "Chain", k1 - unit(East) * (grid.markerAt(grid.lobbyRow, 0) + kChainAt), East);
+        auto [s1, s2] = sides(East);
+        auto find = [&](Dir out) -> Object* {
+            auto it = corners.find(cornerKey(grid.lobbyRow, 0, East, out));
+            return it == corners.end() ? nullptr : it->second.piece;
+        };
+        Object *c1 = find(s1), *c2 = find(s2);
         Object* must = c1 && c2 ? nullptr : (c1 ? c1 : c2);
-        float line = alongX(o) ? m.x : m.z;  // the centre line of the road turned onto
-        chain->XPosition = chain->ZPosition = line;
-        chain->RoadBlockMustOn0 = chain->RoadBlockMustOn90 = must;
-        chain->Maybe1On0 = chain->Maybe1On90 = must ? nullptr : c1;
-        chain->Maybe2On0 = chain->Maybe2On90 = must ? nullptr : c2;
-        if (options.coins) {
-            // One pack a few units into each arm: whichever side is open has one.
-            Vec3 a1 = c1 ? m + unit(p1) * 6 : Vec3{};
-            Vec3 a2 = c2 ? m + unit(p2) * 14 : Vec3{};
-            chain->CoinsOn0 = chain->CoinsOn90 = a1;
-            chain->CoinsOn0Two = chain->CoinsOn90Two = a2;
-            chain->CoinsOn90Rotation = alongX(o) ? Vec3{0, 0, 0} : Vec3{0, 90, 0};
-        }
+        bothLayouts(first, nullptr, nullptr, must, must ? nullptr : c1, must ? nullptr : c2, k1.x);
     }
 
     // --- the city walls, permanent, with the lobby street's end closed too ------------------
     Object& walls = e.create("Walls", &city);
-    float west = Grid::x(0) - 8, east = Grid::x(Grid::kCols - 1) + 8;
-    float south = Grid::z(0) - 8, north = Grid::z(Grid::kRows - 1) + 8;
+    float west = grid.xs.front() - 8, east = grid.xs.back() + 8;
+    float south = grid.zs.front() - 8, north = grid.zs.back() + 8;
     auto wall = [&](const std::string& n, Vec3 a, Vec3 b) {
         Vec3 c = (a + b) * 0.5f;
         Vec3 size{std::fabs(b.x - a.x) + 1, 3, std::fabs(b.z - a.z) + 1};
@@ -328,20 +547,41 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
     wall("WestHigh", {west, 0, k1.z + kRoadWidth / 2 + 1}, {west, 0, north});
     wall("LobbyEnd", {kLobbyX - 7, 0, k1.z - 4}, {kLobbyX - 7, 0, k1.z + 4});
 
-    // --- buildings in the blocks between the streets -----------------------------------------
+    // --- districts: every block between the streets has its own buildings -------------------
+    // Warm brick in the west, glass in the middle, pale stone in the east; a park with a
+    // fountain and a clock tower make two corners of the city easy to know again.
     int n = 0;
-    for (int i = 0; i + 1 < Grid::kRows; ++i)
-        for (int j = 0; j + 1 < Grid::kCols; ++j)
-            for (int q = 0; q < 4; ++q) {
-                float cx = Grid::x(j) + kBlock / 2 + (q % 2 ? 4.2f : -4.2f);
-                float cz = Grid::z(i) + kBlock / 2 + (q / 2 ? 4.2f : -4.2f);
-                float h = 8 + static_cast<float>((i * 7 + j * 13 + q * 5) % 9) * 3;
-                Object& b = e.create("Building" + std::to_string(n++), &blocks);
-                b.setPosition({cx, 0, cz});
-                const Color tints[] = {{0.8f, 0.72f, 0.6f, 1}, {0.62f, 0.68f, 0.78f, 1}, {0.75f, 0.55f, 0.5f, 1},
-                                       {0.7f, 0.75f, 0.65f, 1}};
-                b.add<Look>("building", Look::Shape::Box, Vec3{7.2f, h, 7.2f}, tints[(i + j + q) % 4]);
+    for (int i = 0; i + 1 < grid.rows(); ++i)
+        for (int j = 0; j + 1 < grid.cols(); ++j) {
+            float x0 = grid.xs[j] + kRoadWidth / 2 + 2, x1 = grid.xs[j + 1] - kRoadWidth / 2 - 2;
+            float z0 = grid.zs[i] + kRoadWidth / 2 + 2, z1 = grid.zs[i + 1] - kRoadWidth / 2 - 2;
+            Vec3 centre{(x0 + x1) / 2, 0, (z0 + z1) / 2};
+            if (i == 0 && j == 1) {
+                Object& park = e.create("Park", &blocks);
+                park.setPosition(centre);
+                park.add<Look>("park", Look::Shape::Box, Vec3{x1 - x0, 0.2f, z1 - z0}, Color{0.35f, 0.62f, 0.3f, 1});
+                Object& fountain = e.create("Fountain", &park);
+                fountain.setPosition(centre);
+                fountain.add<Look>("fountain", Look::Shape::Cylinder, Vec3{8, 1.2f, 8}, Color{0.5f, 0.7f, 0.9f, 1});
+                continue;
             }
+            const Color palettes[3][3] = {
+                {{0.78f, 0.45f, 0.35f, 1}, {0.7f, 0.38f, 0.3f, 1}, {0.85f, 0.6f, 0.45f, 1}},
+                {{0.55f, 0.68f, 0.82f, 1}, {0.62f, 0.75f, 0.88f, 1}, {0.5f, 0.6f, 0.72f, 1}},
+                {{0.86f, 0.83f, 0.74f, 1}, {0.78f, 0.76f, 0.7f, 1}, {0.9f, 0.88f, 0.8f, 1}}};
+            const Color* palette = palettes[std::min(j, 2)];
+            int across = std::max(1, static_cast<int>((x1 - x0) / 11)), deep = std::max(1, static_cast<int>((z1 - z0) / 11));
+            for (int a = 0; a < across; ++a)
+                for (int b = 0; b < deep; ++b) {
+                    if (a > 0 && a + 1 < across && b > 0 && b + 1 < deep) continue;  // a yard inside
+                    float cx = x0 + (x1 - x0) * (a + 0.5f) / across, cz = z0 + (z1 - z0) * (b + 0.5f) / deep;
+                    float h = 8 + static_cast<float>((i * 7 + j * 13 + a * 5 + b * 3) % 9) * 3;
+                    if (i == grid.rows() - 2 && j == grid.cols() - 2 && a == 0 && b == 0) h = 48;  // the clock tower
+                    Object& bl = e.create("Building" + std::to_string(n++), &blocks);
+                    bl.setPosition({cx, 0, cz});
+                    bl.add<Look>("building", Look::Shape::Box, Vec3{8.4f, h, 8.4f}, palette[(a + b + i) % 3]);
+                }
+        }
 
     // --- street life on the pavements ---------------------------------------------------------
     Object& life = e.create("StreetLife", &city);
@@ -350,19 +590,23 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
     vendor.add<HotDogMan>();
     Object& cop = streetCharacter(e, &life, "Cop", pavement + Vec3{6, 0, 0}, 200, engine::CharacterKind::Boy, 1);
     cop.add<CopEngine>();
+    int lastRow = grid.rows() - 1, lastCol = grid.cols() - 1;
+    Vec3 line1 = grid.at(grid.lobbyRow, std::min(1, lastCol));
     for (int q = 0; q < 3; ++q) {
         Object& l = streetCharacter(e, &life, "InLine" + std::to_string(q),
-                                    {Grid::x(1) + 6 + q * 0.9f, 0, Grid::z(1) - kRoadWidth / 2 - 1.5f}, 90,
+                                    {line1.x + 6 + q * 0.9f, 0, line1.z - kRoadWidth / 2 - 1.5f}, 90,
                                     q % 2 ? engine::CharacterKind::Girl : engine::CharacterKind::Boy, q);
         l.add<LinePeople>();
     }
+    Vec3 posers = grid.at(std::min(2, lastRow), std::min(2, lastCol));
     for (int q = 0; q < 4; ++q) {
         Object& p = streetCharacter(e, &life, "Poser" + std::to_string(q),
-                                    {Grid::x(2) - 6 + q * 1.5f, 0, Grid::z(2) + kRoadWidth / 2 + 1.5f}, 180,
+                                    {posers.x - 6 + q * 1.5f, 0, posers.z + kRoadWidth / 2 + 1.5f}, 180,
                                     q % 2 ? engine::CharacterKind::Boy : engine::CharacterKind::Girl, q + 2);
         p.add<poses>().pose = q == 0 ? 12 : 0;
     }
-    Object& walker = streetCharacter(e, &life, "Walker", {Grid::x(3) + 5, 0, Grid::z(0) + 5}, 0,
+    Vec3 walkAt = grid.at(0, lastCol);
+    Object& walker = streetCharacter(e, &life, "Walker", {walkAt.x + 5, 0, walkAt.z + 5}, 0,
                                      engine::CharacterKind::Girl, 4);
     walker.add<WalkingPeople>();
     // A crowd spawner on the pavement of the lobby street, with a remover ahead of it.

@@ -11,6 +11,7 @@
 #include "game/track/RoadBlockInstansiete.h"
 #include "game/state/Preferences.h"
 #include "game/state/StateFields.h"
+#include "scene/City.h"
 
 namespace sim {
 
@@ -72,6 +73,19 @@ Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine
     runnerField("runner.y", [](engine::Object& r) { return r.position().y; });
     runnerField("runner.z", [](engine::Object& r) { return r.position().z; });
     runnerField("runner.yaw", [](engine::Object& r) { return r.yaw(); });
+
+    // The street or junction the runner stands on, by the ground they cover.
+    engine::FieldAccess street;
+    street.name = "runner.street";
+    street.get = [this, runner]() -> engine::Value {
+        engine::Object* r = runner();
+        if (!r) return engine::Value::ofJson("none");
+        for (auto* area : engine_()->findComponents<scene::RoadArea>())
+            if (area->object().active() && area->contains(r->position()))
+                return engine::Value::ofJson(area->object().name());
+        return engine::Value::ofJson("none");
+    };
+    fields_.emplace(street.name, street);
 
     engine::FieldAccess objects;
     objects.name = "objects";

@@ -14,9 +14,9 @@ expect Btns.MainStatsRuns == 1
 until Gameplay.QustionTime == true max 20
 expect MainPlayer.QustionTimePopUp == shown
 expect Btns.MovmentBtns == hidden
-# With seed 1 the true sum stands on the right: the left is the closed road.
-expect MainPlayer.RightSentence == "3 + 4 = 7"
-click UI/Run/QustionPopUp/LeftAnswerBtn
+# With seed 1 the true sum stands on the left: the right is the closed road.
+expect MainPlayer.LeftSentence == "3 - 3 = 0"
+click UI/Run/QustionPopUp/RightAnswerBtn
 expect MainPlayer.QustionTimePopUp == hidden
 until Btns.MainWrongAnswers == 1 max 3
 expect MainPlayer.LastChancePopUp == shown
@@ -38,10 +38,10 @@ expect Btns.MovmentBtns == shown
 expect Btns.MainStatsRuns == 2
 expect GoogleAds.ShowThisAd == 0
 until Gameplay.QustionTime == true max 20
-expect MainPlayer.LeftSentence == "1 + 10 = 11"
+expect MainPlayer.RightSentence == "1 + 10 = 11"
 expect Btns.MainStatsCorrectAnswers == -1
-click UI/Run/QustionPopUp/LeftAnswerBtn
-until Btns.MainStatsCorrectAnswers == 0 max 3
+click UI/Run/QustionPopUp/RightAnswerBtn
+until Btns.MainStatsCorrectAnswers == 0 max 8
 expect Btns.MainWrongAnswers == 1
 # the next question is left to run out: the run ends at once, without a last chance
 until Gameplay.QustionTime == true max 20

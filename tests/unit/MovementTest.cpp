@@ -182,6 +182,8 @@ TEST(Swipe, MirroredCountersSwapTheRunnersLeftAndRight) {
     Road r;
     r.swipe->EnableMovingRight = 2;  // its right lane
     r.swipe->EnableMovingLeft = 0;
+    // Where the half turn leaves it: that lane, now on its left (+z while it faces +x here).
+    r.runner().translate({0, 0, 1.98f});
     state::MainPlayer.SwitchMovmentSides = true;
     r.world.frames(1);
     EXPECT_FALSE(state::MainPlayer.SwitchMovmentSides);

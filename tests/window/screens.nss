@@ -14,7 +14,8 @@ screenshot run.png
 until Gameplay.QustionTime == true max 20
 frames 10
 screenshot question.png
-click UI/Run/QustionPopUp/LeftAnswerBtn
+# with seed 1 the true sum stands on the left: the right is the closed road
+click UI/Run/QustionPopUp/RightAnswerBtn
 until MainPlayer.LastChancePopUp == shown max 5
 click UI/Run/LastChancePopUp/GiveUpBtn
 until MainPlayer.LoseScreenPopUp == shown max 3

@@ -29,6 +29,7 @@ void MainPlayer::setMusicVolume(float v) {
 
 void MainPlayer::onFrame() {
     auto& mp = state::MainPlayer;
+    if (state::Gameplay.avatarMovmantSpeed != 0) runningSpeed_ = state::Gameplay.avatarMovmantSpeed;
     if (!mp.SetEndOfGameScreen) {
         if (PlaySaveLifeAudio) play(BackToLifeAudio);
         PlaySaveLifeAudio = false;
@@ -104,6 +105,10 @@ void MainPlayer::noteEnd(std::int32_t reason, std::string missed) {
 void MainPlayer::crash(CrashKind kind) {
     auto& mp = state::MainPlayer;
     auto& g = state::Gameplay;
+    // The half turn of a revival happens on the spot where the runner crashed: the corner
+    // of its turning body can touch the next obstacle of the row, which must not cost the
+    // life it is being given back.
+    if (reviving_) return;
     // A closed road piece is the side a wrong answer turned to: the true sentence was missed.
     if (kind == CrashKind::RoadBlock) noteEnd(1, TrueQustion);
     else noteEnd(4, std::string());
@@ -364,6 +369,9 @@ Routine MainPlayer::SaveLifeTurn() {
     auto& g = state::Gameplay;
     if (auto* a = animator()) a->play("TTB_IP_run");
     if (HeartImage && HeartImage->active()) HeartImage->setShown(false);
+    // No swipes while the runner turns on the spot: the controls come back with the run.
+    if (movmentBtns) movmentBtns->setShown(false);
+    reviving_ = true;
     std::int32_t counter = 0;
     do {
         g.avatarMovmantSpeed = 0;
@@ -375,9 +383,12 @@ Routine MainPlayer::SaveLifeTurn() {
     state::MainPlayer.SwitchMovmentSides = true;
     g.QustionTime = false;
     if (movmentBtns) movmentBtns->setShown(true);
-    g.avatarMovmantSpeed = g.CorrentMovmentSpeed;
+    // A speed step that fell while the runner stood saved a speed of 0; the revival then
+    // gives back the speed the run had reached instead of leaving the runner standing.
+    g.avatarMovmantSpeed = g.CorrentMovmentSpeed != 0 ? g.CorrentMovmentSpeed : runningSpeed_;
     if (auto* a = animator()) a->play("TTB_IP_run");
     state::MainPlayer.SaveMyLifeChance = 1;
+    reviving_ = false;
 }
 
 void MainPlayer::LoseScreenTime() {

@@ -107,4 +107,7 @@ private:
     std::string endMissed_;
     // Answers given in this run, counted when the corner turn raises the clock's stop.
     std::int64_t answers_ = 0;
+    // The speed the run last ran at (the start speed until the run moves).
+    float runningSpeed_ = 5.0f;
+    bool reviving_ = false;  // the revival's half turn is under way
 };

@@ -34,8 +34,10 @@ void Gameplay::onFrame() {
         if (g.avatarMovmantSpeed != 0 && avatar) avatar->moveForward(g.avatarMovmantSpeed * dt);
         startRoutine(waitForAnmJump());
     }
-    if (m.MoveRightNow) startRoutine(MoveRight());
-    if (m.MoveLeftNow) startRoutine(MoveLeft());
+    if (m.MoveRightNow || m.MoveLeftNow)
+        std::erase_if(laneChanges_, [this](engine::RoutineTicket t) { return !engine().scheduler().alive(t); });
+    if (m.MoveRightNow) laneChanges_.push_back(startRoutine(MoveRight()));
+    if (m.MoveLeftNow) laneChanges_.push_back(startRoutine(MoveLeft()));
 
     bool moving = m.JumpNow || m.MoveRightNow || m.MoveLeftNow;
     if (g.QustionTime && gameStarted && !moving) {
@@ -103,6 +105,7 @@ void Gameplay::Pause() {
     g.avatarMovmantSpeed = 0;
     if (AvatarAnimator) AvatarAnimator->setEnabled(!AvatarAnimator->enabled());
     if (PausePopUp) PausePopUp->setShown(true);
+    engine().setPaused(true);
 }
 
 void Gameplay::PauseContinue() {
@@ -111,6 +114,7 @@ void Gameplay::PauseContinue() {
     g.avatarMovmantSpeed = g.PauseMovmentSpeed;
     if (AvatarAnimator) AvatarAnimator->setEnabled(true);
     if (PausePopUp) PausePopUp->setShown(false);
+    engine().setPaused(false);
     // The earlier schedule goes on too: both now step the speed.
     startRoutine(ChangeGameSpeed());
 }
@@ -204,6 +208,13 @@ Routine Gameplay::turn(float by) {
         }
         avatar->setPosition(pos);
     }
+    // A lane change swiped just before the question would go on sideways after the line-up
+    // while the swipe input counts the runner in the middle lane, and two more swipes would
+    // carry it off the road: the line-up ends it.
+    for (engine::RoutineTicket t : laneChanges_) engine().scheduler().kill(t);
+    laneChanges_.clear();
+    state::MovmentBtns.MoveLeftNow = state::MovmentBtns.MoveRightNow = false;
+    state::MovmentBtns.StopRunningAnm = 0;
     state::MovmentBtns.SetCountersToZero = true;
 }
 

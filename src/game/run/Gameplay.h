@@ -69,4 +69,6 @@ private:
     engine::Routine turn(float by);
     void answer(bool right);
     void playOnRunner(const char* state);
+    // The lane changes under way, so that a corner's line-up can end them.
+    std::vector<engine::RoutineTicket> laneChanges_;
 };

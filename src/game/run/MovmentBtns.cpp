@@ -1,5 +1,6 @@
 #include "game/run/MovmentBtns.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/Engine.h"
@@ -24,10 +25,15 @@ void MovmentBtns::onFrame() {
     engine::Pointer& p = engine().pointer();
     engine::Log& log = engine().log();
 
+    if (state::MainPlayer.GameStarted && !centreKnown_) {
+        if (engine::Object* a = avatar()) centre_ = a->position();  // on the lobby street's line
+        centreKnown_ = true;
+    }
     if (state::MainPlayer.SwitchMovmentSides) {  // a half turn swaps the runner's left and right
         EnableMovingRight = -EnableMovingRight;
         EnableMovingLeft = -EnableMovingLeft;
         state::MainPlayer.SwitchMovmentSides = false;
+        followTheRunnersLane();
     }
     if (m.SetCountersToZero) {  // after a corner turn the runner is in the middle lane
         MovmentCounterLeft = 0;
@@ -35,6 +41,10 @@ void MovmentBtns::onFrame() {
         EnableMovingRight = 1;
         EnableMovingLeft = 1;
         m.SetCountersToZero = false;
+        if (engine::Object* a = avatar()) {
+            centre_ = a->position();
+            centreKnown_ = true;
+        }
     }
     if (p.held() && Move == 1 && m.MoveEnabeld && MovmentCounterRight < 40) {
         RightBtn();
@@ -60,16 +70,20 @@ void MovmentBtns::onFrame() {
         float x0 = mouseDownPos.x, y0 = mouseDownPos.y;
         // A swipe is judged at the release only: more than 150 pixels on one axis, pixels of
         // the 1080 x 1920 design, so that a swipe is as long on every screen (a seventh of a
-        // phone's width) whatever its pixel density.
+        // phone's width) whatever its pixel density. Besides the counters, the lane the
+        // runner is nearest to must allow it: a swipe during the end of a lane change
+        // shortens that move (its flag is cleared by the earlier move) while the counters
+        // count a whole lane.
         const float d = 150 * engine().uiArea().scale;
-        if (now.x > x0 + d && EnableMovingRight <= 1 && EnableMovingLeft >= -1) {
+        int lane = runnersLane();
+        if (now.x > x0 + d && EnableMovingRight <= 1 && EnableMovingLeft >= -1 && lane <= 0) {
             playMoveSound();
             m.MoveRightNow = true;
             m.StopRunningAnm = 1;
             EnableMovingRight += 1;
             EnableMovingLeft -= 1;
         }
-        if (now.x < x0 - d && EnableMovingLeft <= 1 && EnableMovingRight >= -1) {
+        if (now.x < x0 - d && EnableMovingLeft <= 1 && EnableMovingRight >= -1 && lane >= 0) {
             playMoveSound();
             m.MoveLeftNow = true;
             m.StopRunningAnm = 2;
@@ -81,6 +95,53 @@ void MovmentBtns::onFrame() {
             m.JumpNow = true;
         }
     }
+}
+
+engine::Object* MovmentBtns::avatar() const {
+    int n = state::Btns.avatrChooseNum;
+    return n >= 0 && n < static_cast<int>(Avatar.size()) ? Avatar[n] : nullptr;
+}
+
+// A lane change that a half turn cut short leaves the runner between lanes while the
+// counters have already counted the whole lane; two more swipes to that side would then
+// carry it off the road. After the half turn the counters follow the lane the runner is
+// nearest to, and the runner is lined up with it.
+bool MovmentBtns::offset(engine::Vec3& right, float& off) const {
+    engine::Object* a = avatar();
+    if (!a || !centreKnown_) return false;
+    switch (headingOf(a->yaw())) {  // the runner's right, by the heading windows
+        case Heading::PlusX: right = {0, 0, -1}; break;
+        case Heading::MinusX: right = {0, 0, 1}; break;
+        case Heading::MinusZ: right = {-1, 0, 0}; break;
+        case Heading::PlusZ: right = {1, 0, 0}; break;
+        case Heading::None: return false;
+    }
+    engine::Vec3 pos = a->position();
+    off = (pos.x - centre_.x) * right.x + (pos.z - centre_.z) * right.z;
+    return true;
+}
+
+int MovmentBtns::runnersLane() const {
+    engine::Vec3 right;
+    float off = 0;
+    if (!offset(right, off)) return 0;
+    int lane = static_cast<int>(std::lround(off / 1.98f));
+    return lane < -1 ? -1 : lane > 1 ? 1 : lane;
+}
+
+void MovmentBtns::followTheRunnersLane() {
+    engine::Object* a = avatar();
+    engine::Vec3 right;
+    float off = 0;
+    if (!a || !offset(right, off)) return;
+    engine::Vec3 pos = a->position();
+    int lane = runnersLane();
+    if ((EnableMovingRight - EnableMovingLeft) / 2 != lane) {
+        EnableMovingRight = 1 + lane;
+        EnableMovingLeft = 1 - lane;
+    }
+    float shift = lane * 1.98f - off;
+    a->setPosition({pos.x + right.x * shift, pos.y, pos.z + right.z * shift});
 }
 
 void MovmentBtns::RightBtn() { slide(true); }

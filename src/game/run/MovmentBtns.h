@@ -35,6 +35,16 @@ protected:
 
 private:
     bool pressSeen_ = false;
+    // The centre line of the road the runner is on, taken when a corner lines it up (or
+    // when a run begins on the lobby street), for counting lanes after a half turn.
+    engine::Vec3 centre_;
+    bool centreKnown_ = false;
+    engine::Object* avatar() const;
+    void followTheRunnersLane();
+    // How far the runner stands to its right of that centre line; false if unknown.
+    bool offset(engine::Vec3& right, float& off) const;
+    // The lane it is nearest to: -1 left, 0 middle, 1 right.
+    int runnersLane() const;
     void slide(bool right);
     void playMoveSound();
 };

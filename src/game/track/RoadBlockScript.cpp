@@ -1,6 +1,7 @@
 #include "game/track/RoadBlockScript.h"
 
 #include "engine/Engine.h"
+#include "engine/Scheduler.h"
 #include "game/state/State.h"
 
 void RoadBlockScript::onFrame() {
@@ -12,7 +13,16 @@ void RoadBlockScript::onFrame() {
     pending_ = startRoutine(DestroyRoadBlock());
 }
 
+// Twelve seconds of unpaused time: a pause holds the road as it is, so that after
+// Continue the runner finds the pieces the chain showed before the pause.
 engine::Routine RoadBlockScript::DestroyRoadBlock() {
+    double paused = engine().pausedTime();
     co_await engine::wait(12);
+    while (true) {
+        double more = engine().pausedTime() - paused;
+        if (more <= engine::Scheduler::kTolerance) break;
+        paused += more;
+        co_await engine::wait(more);
+    }
     object().setShown(false);
 }
