@@ -236,9 +236,9 @@ TEST(City, EveryRevivalKeepsTheRunnerOnTheRoadWithQuestionsComing) {
                         for (int f = 0; f < 60 * 20 && !c.questionOpen() && c.why.empty(); ++f) {
                             // Swipes on the way to the crash: a lane change the turn may cut short.
                             if ((lie && f == 12) || (!c.dodger.on && f % 14 == 0)) {
-                                c.engine->pointer().queue({engine::PointerEvent::Down, 540, 960});
+                                c.engine->pointer().queue({engine::PointerEvent::Down, 540, 300});
                                 c.step();
-                                c.engine->pointer().queue({engine::PointerEvent::Up, f % 28 ? 240.0f : 840.0f, 960});
+                                c.engine->pointer().queue({engine::PointerEvent::Up, f % 28 ? 240.0f : 840.0f, 300});
                             }
                             c.step();
                             if (state::Btns.MainWrongAnswers > wrong) {
@@ -256,19 +256,20 @@ TEST(City, EveryRevivalKeepsTheRunnerOnTheRoadWithQuestionsComing) {
                         ASSERT_TRUE(c.engine->suspended()) << "no advertisement, " << cell;
                         c.engine->ads().player.finish();
                     }
+                    // Swipes low on the screen, below the pop-ups' buttons.
                     if (swipes)  // swipes to one side all through the turn
                         for (int f = 0; f < 24; f += 2) {
-                            c.engine->pointer().queue({engine::PointerEvent::Down, 540, 960});
+                            c.engine->pointer().queue({engine::PointerEvent::Down, 540, 300});
                             c.step();
-                            c.engine->pointer().queue({engine::PointerEvent::Up, 840, 960});
+                            c.engine->pointer().queue({engine::PointerEvent::Up, 840, 300});
                             c.step();
                         }
                     c.dodger.on = true;
                     // Swipes to that side after the turn too: the lanes must still end at the road's edge.
                     for (int s = 0; s < 3; ++s) {
-                        c.engine->pointer().queue({engine::PointerEvent::Down, 540, 960});
+                        c.engine->pointer().queue({engine::PointerEvent::Down, 540, 300});
                         c.step();
-                        c.engine->pointer().queue({engine::PointerEvent::Up, 840, 960});
+                        c.engine->pointer().queue({engine::PointerEvent::Up, 840, 300});
                         c.step(25);
                     }
                     // The first question comes within 15 s, or the run ends by the rules; then
