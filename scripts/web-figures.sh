@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Figures of the browser build: its size gzipped, the time from loading the page to the
-# interactive menu and the frames per second of a run in headless chromium. Not a test.
+# Figures of the browser build: its size gzipped, and for each screen of the browser test
+# (phones, tablet, desktop, a resized and a turned phone) the time from loading the page to
+# the interactive menu and the frames per second of a run in headless chromium with
+# SwiftShader. Not a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -13,4 +15,5 @@ for f in numberstreet.wasm numberstreet.js index.html; do
 done
 echo "gzip_bytes_total=$total"
 (cd tests/web && npm ci --no-audit --no-fund --silent)
-node tests/web/game.mjs build/web/site | grep -E '^(menu_interactive_ms|run_frames_per_second)='
+NS_WEB_ROWS=phone,tablet,desktop node tests/web/game.mjs build/web/site | grep -E '^row='
+echo "load_average=$(cut -d' ' -f1-3 /proc/loadavg) cores=$(nproc)"
