@@ -364,9 +364,13 @@ void Renderer::rebuildStatic(engine::Engine& e) {
     staticCount_ = count;
     staticScene_ = e.sceneGeneration();
     static_.clear();
-    std::vector<Vertex> ground;
-    box(ground, {-40, -0.06f, 30}, {360, 0.1f, 360}, {0.42f, 0.58f, 0.38f, 1});
-    static_.insert(static_.end(), ground.begin(), ground.end());
+    // The ground, in tiles: the fog is worked out at the corners of what is drawn, so one big
+    // square would be fogged all over, as far as its far corners, and look like sky.
+    const float tile = 10, half = 300, cx = -40, cz = 30;
+    for (float x = cx - half; x < cx + half; x += tile)
+        for (float z = cz - half; z < cz + half; z += tile)
+            quad(static_, {x, -0.01f, z}, {x, -0.01f, z + tile}, {x + tile, -0.01f, z + tile}, {x + tile, -0.01f, z}, {0, 1, 0},
+                 {0.42f, 0.58f, 0.38f, 1}, 0);
     std::vector<Vertex> local;
     for (engine::Component* c : e.components()) {
         auto* l = dynamic_cast<engine::Look*>(c);
