@@ -4,6 +4,9 @@
 
 #include "RunnerFixture.h"
 #include "game/menu/Btns.h"
+#include "game/run/MovmentBtns.h"
+
+#include <cmath>
 
 using fixture::RunnerRoad;
 
@@ -461,4 +464,50 @@ TEST(QuestionTimer, AQuestionLeftUpByACrashAndRevivalStillTimesOut) {
     EXPECT_TRUE(r.p->LoseScreenPopUp->active());
     EXPECT_FALSE(r.p->QustionTimePopUp->active());
     EXPECT_EQ(state::MainPlayer.RunEndReason, 2);
+}
+
+TEST(LastChance, ARevivalGivesBackTheSpeedTheRunReachedNeverZero) {
+    // A speed step of the schedule (30 s into the run) falls while the runner stands: it
+    // saves a speed of 0, and the revival must not restore that.
+    for (bool extraLife : {true, false}) {
+        RunnerRoad r;
+        if (extraLife) state::MainPlayer.SaveMyLifeChance = 3;
+        r.world.frames(extraLife ? 30 * 60 - 10 : 29 * 60);
+        r.markerHere("Obstecle");
+        r.world.frames(1);
+        if (!extraLife) {
+            r.world.frames(90);  // the step falls during the last chance
+            reviveReward();
+        }
+        r.world.frames(40);
+        EXPECT_EQ(state::Gameplay.CorrentMovmentSpeed, 0.0f) << extraLife;  // as the schedule left it
+        EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 5.0f) << extraLife;   // running again
+        EXPECT_FLOAT_EQ(r.runner().yaw(), 270) << extraLife;
+    }
+}
+
+TEST(LastChance, ALaneChangeCutShortByTheRevivalTurnLeavesTheRunnerOnALane) {
+    RunnerRoad r;
+    state::MainPlayer.SaveMyLifeChance = 3;
+    float centre = r.runner().position().z;
+    r.world.frames(30);
+    state::MovmentBtns.MoveRightNow = true;  // a swipe to the right, then a crash at once
+    state::MovmentBtns.StopRunningAnm = 1;
+    auto* swipe = r.world.engine.findComponent<MovmentBtns>();
+    swipe->EnableMovingRight = 2;
+    swipe->EnableMovingLeft = 0;
+    r.world.frames(2);
+    r.markerHere("Obstecle");
+    r.world.frames(60);
+    // Facing -x now: its lanes lie at the centre and 1.98 to either side, and it stands on one.
+    float off = r.runner().position().z - centre;
+    EXPECT_NEAR(std::fabs(off - 1.98f * std::round(off / 1.98f)), 0, 0.06f) << off;
+    // As many swipes to one side as the input takes never carry it past the outer lane.
+    for (int s = 0; s < 3; ++s) {
+        r.world.engine.pointer().queue({engine::PointerEvent::Down, 540, 300});
+        r.world.frames(1);
+        r.world.engine.pointer().queue({engine::PointerEvent::Up, 900, 300});
+        r.world.frames(30);
+    }
+    EXPECT_LE(std::fabs(r.runner().position().z - centre), 1.98f + 0.06f);
 }

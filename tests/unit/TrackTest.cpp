@@ -242,6 +242,34 @@ TEST(Remover, CountsTwelveSecondsOnlyWhileARunIsOn) {
     EXPECT_FALSE(late.active());
 }
 
+TEST(Remover, APauseHoldsTheCountdownFrameByFrame) {
+    // Shown for 3 s, paused for a while, continued: the block goes 12 s of unpaused time
+    // after its showing, whatever the pause's length; two pauses add up.
+    struct Case {
+        std::vector<std::pair<int, int>> pauses;  // (frames before it, frames it lasts)
+    };
+    for (const Case& c : {Case{{}}, Case{{{180, 1}}}, Case{{{180, 120}}}, Case{{{180, 3600}}},
+                          Case{{{60, 300}, {400, 30}}}}) {
+        World w([](Engine& e) { e.create("block").add<RoadBlockScript>(); });
+        Object& block = *w.engine.find("block");
+        state::MainPlayer.GameStarted = true;
+        int unpaused = 0, paused = 0;
+        for (auto [before, length] : c.pauses) {
+            w.frames(before);
+            unpaused += before;
+            w.engine.setPaused(true);
+            w.frames(length);
+            paused += length;
+            EXPECT_TRUE(block.active());
+            w.engine.setPaused(false);
+        }
+        w.frames(1 + 720 - unpaused - 1);  // its countdown began in the first of these frames
+        EXPECT_TRUE(block.active()) << paused;
+        w.frames(1);
+        EXPECT_FALSE(block.active()) << paused;
+    }
+}
+
 TEST(Sensor, TurnsToTheHeadingAndCountsARightAnswer) {
     World w([](Engine& e) {
         Object& s = e.create("sensor");
