@@ -32,6 +32,8 @@ int fromEnv(const char* name, int otherwise) {
 }
 int seedsPerCell() { return fromEnv("NS_CITY_SEEDS", 2); }
 int answersPerRun() { return fromEnv("NS_CITY_ANSWERS", 150); }
+// The sanitizer run asks for fewer answers: the other sweeps shrink with it.
+bool shortRuns() { return answersPerRun() < 150; }
 
 struct CityRun : GameProcess {
     sim::Bot dodger;  // swipes past obstacles; never answers (the test does)
@@ -155,7 +157,7 @@ TEST(City, TrueAnswersAtEveryThinkTimeAndSpeedAlwaysFindTheRoadWithoutObstacles)
 }
 
 TEST(City, FalseAnswersMeetTheClosedSideWithinTwoSeconds) {
-    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    for (std::uint64_t seed = 1; seed <= (shortRuns() ? 4u : 12u); ++seed) {
         CityRun c("city-calm", seed);
         state::MainPlayer.SaveMyLifeChance = 3;  // each crash spends a heart and runs on
         c.startRun();
@@ -188,7 +190,7 @@ TEST(City, APauseOfAnyLengthOutsideAQuestionEndsInAFairQuestion) {
             CityRun c("city-calm", ++seed);
             c.startRun();
             engine::Random pick(seed);
-            for (int q = 0; q < 12; ++q) {
+            for (int q = 0; q < (shortRuns() ? 5 : 12); ++q) {
                 ASSERT_TRUE(c.untilQuestion(25)) << "pause " << pause << " " << where(seed, q) << " " << c.why;
                 c.answerTrulyAfter(pick.range(1, 90));
                 ASSERT_EQ(state::Btns.MainWrongAnswers, 0) << "pause " << pause << " " << where(seed, q);
@@ -289,7 +291,7 @@ TEST(City, EveryRevivalKeepsTheRunnerOnTheRoadWithQuestionsComing) {
 }
 
 TEST(City, TheBotSurvives50QuestionsWithObstacles) {
-    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    for (std::uint64_t seed = 1; seed <= (shortRuns() ? 3u : 8u); ++seed) {
         CityRun c("city", seed);
         sim::Bot bot;
         bot.on = true;
