@@ -2,10 +2,22 @@
 
 #include <stb/stb_truetype.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace render {
+
+namespace {
+// A baked atlas: this mark, the atlas's width, height and bake size, the 96 glyphs' places
+// (stb_truetype's baked characters), then the atlas itself, one byte a texel.
+const char kAtlasMark[8] = {'N', 'S', 'A', 'T', 'L', 'A', 'S', '1'};
+struct AtlasHead {
+    char mark[8];
+    std::uint32_t width, height, bakePx, glyphs;
+};
+}  // namespace
 
 bool Font::load(const std::string& file, std::string& problem) {
     std::ifstream in(file, std::ios::binary);
@@ -18,6 +30,18 @@ bool Font::load(const std::string& file, std::string& problem) {
     std::string ttf = ss.str();
     atlas_.assign(kAtlasW * kAtlasH, 0);
     chars_.resize(sizeof(stbtt_bakedchar) * 96);
+    if (ttf.size() >= sizeof(kAtlasMark) && std::memcmp(ttf.data(), kAtlasMark, sizeof(kAtlasMark)) == 0) {
+        AtlasHead head{};
+        bool fits = ttf.size() == sizeof head + chars_.size() + atlas_.size();
+        if (fits) std::memcpy(&head, ttf.data(), sizeof head);
+        if (!fits || head.width != kAtlasW || head.height != kAtlasH || head.bakePx != kBakePx || head.glyphs != 96) {
+            problem = "the font atlas " + file + " is not one this game bakes";
+            return false;
+        }
+        std::memcpy(chars_.data(), ttf.data() + sizeof head, chars_.size());
+        std::memcpy(atlas_.data(), ttf.data() + sizeof head + chars_.size(), atlas_.size());
+        return true;
+    }
     int res = stbtt_BakeFontBitmap(reinterpret_cast<const unsigned char*>(ttf.data()), 0, kBakePx, atlas_.data(), kAtlasW,
                                    kAtlasH - 8, 32, 96, reinterpret_cast<stbtt_bakedchar*>(chars_.data()));
     if (res == 0) {
@@ -26,6 +50,24 @@ bool Font::load(const std::string& file, std::string& problem) {
     }
     for (int y = kAtlasH - 4; y < kAtlasH; ++y)
         for (int x = kAtlasW - 4; x < kAtlasW; ++x) atlas_[y * kAtlasW + x] = 255;
+    return true;
+}
+
+bool Font::save(const std::string& file, std::string& problem) const {
+    AtlasHead head{};
+    std::memcpy(head.mark, kAtlasMark, sizeof head.mark);
+    head.width = kAtlasW;
+    head.height = kAtlasH;
+    head.bakePx = static_cast<std::uint32_t>(kBakePx);
+    head.glyphs = 96;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&head), sizeof head);
+    out.write(reinterpret_cast<const char*>(chars_.data()), static_cast<std::streamsize>(chars_.size()));
+    out.write(reinterpret_cast<const char*>(atlas_.data()), static_cast<std::streamsize>(atlas_.size()));
+    if (!out.flush()) {
+        problem = "cannot write the font atlas " + file;
+        return false;
+    }
     return true;
 }
 

@@ -1,4 +1,6 @@
-// A font baked into an alpha atlas at start (stb_truetype), laid out into quads.
+// A font baked into an alpha atlas (stb_truetype), laid out into quads: baked at start from
+// a TrueType file on the desktop, read ready-baked in the browser (the build bakes it, so
+// the page carries the atlas instead of the whole font).
 #pragma once
 
 #include <string>
@@ -13,7 +15,9 @@ public:
     static constexpr int kAtlasW = 1024, kAtlasH = 512;
     static constexpr float kBakePx = 64;
 
+    // A TrueType font file, or an atlas written by save().
     bool load(const std::string& file, std::string& problem);
+    bool save(const std::string& file, std::string& problem) const;
     const std::vector<unsigned char>& atlas() const { return atlas_; }
     // Width in pixels of a line at the given pixel size.
     float measure(const std::string& text, float px) const;

@@ -378,7 +378,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     glfwMakeContextCurrent(game.window);
-    if (!game.renderer.init(problem, "/font.ttf")) {
+    if (!game.renderer.init(problem, "/font.atlas")) {
         std::fprintf(stderr, "numberstreet: %s\n", problem.c_str());
         return 3;
     }
