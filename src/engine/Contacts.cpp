@@ -130,13 +130,18 @@ void Contacts::activeChanged(Volume& v) {
     }
     v.moving_ = v.object().active();
     if (v.moving_ && !v.listed_) {
-        sweep_.push_back({&v, &v.object(), {}, false});
+        sweep_.push_back({&v, &v.object(), {}, false, {}});
         v.listed_ = true;
+        v.boundsStale_ = true;
     }
 }
 
 void Contacts::moved(Volume& v) {
-    if (!v.registered_ || v.moves || v.dirty_) return;
+    if (v.moves) {
+        v.boundsStale_ = true;
+        return;
+    }
+    if (!v.registered_ || v.dirty_) return;
     v.dirty_ = true;
     dirty_.push_back(&v);
 }
@@ -182,11 +187,13 @@ void Contacts::regrid(Volume& v) {
         Object& o = v.object();
         Vec3 at = o.position();
         if (!(v.center == Vec3{})) at = at + o.rotation() * v.center;
-        placed = cellsOf({{at.x - radius, at.y - radius, at.z - radius}, {at.x + radius, at.y + radius, at.z + radius}}, c);
+        v.reach_ = {{at.x - radius, at.y - radius, at.z - radius}, {at.x + radius, at.y + radius, at.z + radius}};
+        placed = cellsOf(v.reach_, c);
         v.placedStale_ = true;
     } else {
         v.placed_ = v.bounds();
         v.placedStale_ = false;
+        v.reach_ = v.placed_;
         placed = cellsOf(v.placed_, c);
     }
     if (!placed) {
@@ -215,8 +222,11 @@ void Contacts::step(const Deliver& deliver) {
             m.v->listed_ = false;
             continue;
         }
-        m.b = m.v->bounds();
-        m.valid = isNumber(m.b);
+        if (m.v->boundsStale_) {  // one standing in its place keeps its bounds and cells
+            m.v->boundsStale_ = false;
+            m.b = m.v->bounds();
+            m.valid = cellsOf(m.b, m.cells);
+        }
         sweep_[n++] = m;
     }
     sweep_.resize(n);
@@ -244,13 +254,13 @@ void Contacts::step(const Deliver& deliver) {
     next_.clear();
     for (const Mover& m : sweep_) {
         if (!m.valid || !m.v->enabled()) continue;
-        Cells c;
-        cellsOf(m.b, c);
+        const Cells& c = m.cells;
         for (int x = c.x0; x <= c.x1; ++x)
             for (int z = c.z0; z <= c.z1; ++z) {
                 std::vector<Volume*>* cell = grid_.find(cellKey(x, z));
                 if (!cell) continue;
                 for (Volume* o : *cell) {
+                    if (!m.b.overlaps(o->reach_)) continue;  // cannot overlap its bounds either
                     if (&o->object() == m.o || !o->enabled() || !m.v->canMeet(*o)) continue;
                     if (m.b.overlaps(placed(*o))) next_.push_back(pairKey(m.v->id_, o->id_));
                 }

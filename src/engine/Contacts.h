@@ -57,6 +57,8 @@ private:
     int cellX0_ = 0, cellX1_ = 0, cellZ0_ = 0, cellZ1_ = 0;
     Aabb placed_;  // a standing volume's bounds where the grid holds it
     bool placedStale_ = false;  // worked out when a moving volume first looks at it
+    Aabb reach_;                // holds the bounds whichever way the volume is turned
+    bool boundsStale_ = true;   // a moving volume's object moved since its bounds were worked out
     bool moving_ = false;  // a moving volume of an active object: it takes part
     bool listed_ = false;  // in the sweep's list (one that stopped taking part leaves it at the next step)
 };
@@ -114,6 +116,7 @@ private:
         const Object* o;
         Aabb b;
         bool valid;  // its bounds are numbers
+        Cells cells;
     };
     // Every moving volume taking part, kept in order of its lowest x: from one step to the
     // next the order hardly changes, so putting it right costs little.
