@@ -56,11 +56,23 @@ struct Player {
     }
 };
 
-void allocationCounter(benchmark::State& st, std::int64_t before) {
-    std::int64_t after = sim::heapAllocations();
-    if (before >= 0 && st.iterations() > 0)
-        st.counters["allocs_per_frame"] = static_cast<double>(after - before) / static_cast<double>(st.iterations());
-}
+// Heap allocations per frame, and the share of frames that allocate at all (those that
+// create something: a pedestrian, a coin pack, a timed sequence).
+struct Allocations {
+    std::int64_t before = sim::heapAllocations(), last = before;
+    std::int64_t allocatingFrames = 0;
+    void frameDone() {
+        std::int64_t now = sim::heapAllocations();
+        if (now != last) ++allocatingFrames;
+        last = now;
+    }
+    void report(benchmark::State& st) const {
+        if (before < 0 || st.iterations() == 0) return;
+        double frames = static_cast<double>(st.iterations());
+        st.counters["allocs_per_frame"] = static_cast<double>(last - before) / frames;
+        st.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;
+    }
+};
 
 // A run with the bot playing in a street `crowd` times as crowded, shown or hidden.
 void BM_CityRun(benchmark::State& st) {
@@ -75,12 +87,13 @@ void BM_CityRun(benchmark::State& st) {
         player.beforeFrame(e);
         e.frame(kFrame);
     }
-    std::int64_t before = sim::heapAllocations();
+    Allocations allocations;
     for (auto _ : st) {
         player.beforeFrame(e);
         e.frame(kFrame);
+        allocations.frameDone();
     }
-    allocationCounter(st, before);
+    allocations.report(st);
     st.counters["objects"] = static_cast<double>(e.objectCount());
     st.counters["pedestrians"] = static_cast<double>(e.findComponents<engine::AnimationStarter>().size());
     st.counters["restarts"] = player.restarts;
@@ -104,12 +117,13 @@ void BM_CityEndScreen(benchmark::State& st) {
         e.frame(kFrame);
     }
     if (!lose->active()) st.SkipWithError("the run did not end");
-    std::int64_t before = sim::heapAllocations();
+    Allocations allocations;
     for (auto _ : st) {
         if (e.suspended()) e.ads().player.finish();
         e.frame(kFrame);
+        allocations.frameDone();
     }
-    allocationCounter(st, before);
+    allocations.report(st);
 }
 BENCHMARK(BM_CityEndScreen)->Unit(benchmark::kMicrosecond);
 
