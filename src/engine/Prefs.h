@@ -16,6 +16,9 @@ class PrefsStore {
     // Replaces the stored text as one step: afterwards the old or the new text is there,
     // never part of one. False when it could not be written.
     virtual bool write(const std::string& text) = 0;
+    // Why the last read found nothing it could use though something is stored (empty when
+    // nothing is, or it was read): the stored text is then left alone.
+    virtual std::string readProblem() const { return {}; }
 };
 
 class MemoryPrefsStore : public PrefsStore {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 namespace platform {
@@ -27,8 +27,9 @@ bool makeDirs(const std::string& dir) {
 
 bool writeFileAtomically(const std::string& dir, const std::string& path, const std::string& text) {
     if (!makeDirs(dir)) return false;
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // A name of this write's own, made exclusively: two copies of the game never share one.
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
     const char* p = text.data();
     std::size_t left = text.size();
@@ -61,15 +62,43 @@ bool writeFileAtomically(const std::string& dir, const std::string& path, const 
 
 FilePrefsStore::FilePrefsStore(std::string dir) : dir_(std::move(dir)), path_(dir_ + "/prefs.json") {}
 
+// Only a regular file within the cap is read: a pipe put there cannot hang the launch, a
+// device cannot fill the memory. A file that is there but could not be read is never written
+// over; the preferences start as on a first start for this session.
 std::optional<std::string> FilePrefsStore::read() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    problem_.clear();
+    auto failed = [this](int err) {
+        if (err != ENOENT) problem_ = std::strerror(err) + (" on " + path_);
+        return std::nullopt;
+    };
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0) return failed(errno);
+    if (!S_ISREG(st.st_mode)) {
+        problem_ = path_ + " is not a file";
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) return failed(EFBIG);
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed(errno);
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || text.size() + static_cast<std::size_t>(n) > kMaxBytes) {
+            int err = n < 0 ? errno : EFBIG;
+            ::close(fd);
+            return failed(err);
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
 }
 
 bool FilePrefsStore::write(const std::string& text) {
+    if (!problem_.empty()) return false;
     return writeFileAtomically(dir_, path_, text);
 }
 

@@ -3,6 +3,7 @@
 // over the old one).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/Prefs.h"
@@ -11,14 +12,21 @@ namespace platform {
 
 class FilePrefsStore : public engine::PrefsStore {
   public:
+    // A larger file is no preferences of ours: it is left as it is, unread.
+    static constexpr std::size_t kMaxBytes = 1 << 20;
+
     explicit FilePrefsStore(std::string dir);
+    // Nullopt when nothing is stored, and also when what is there is not a regular file
+    // within the cap or could not be read; writes then fail, so that it is never replaced.
     std::optional<std::string> read() override;
     bool write(const std::string& text) override;
+    std::string readProblem() const override { return problem_; }
     const std::string& path() const { return path_; }
 
   private:
     std::string dir_;
     std::string path_;
+    std::string problem_;  // not empty: the last read found a file it could not use
 };
 
 // Writes `text` to `path` in `dir` (made if missing) so that the old or the new text is

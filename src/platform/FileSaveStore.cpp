@@ -77,7 +77,9 @@ void FileSaveStore::claim() {
     if (DIR* d = ::opendir(dir_.c_str())) {
         while (dirent* ent = ::readdir(d)) {
             std::string name = ent->d_name;
-            if (name == "save.json.tmp" || name.rfind("save.json.tmp-", 0) == 0) ::unlink((dir_ + "/" + name).c_str());
+            if (name == "save.json.tmp" || name.rfind("save.json.tmp-", 0) == 0 || name == "prefs.json.tmp" ||
+                name.rfind("prefs.json.tmp-", 0) == 0)
+                ::unlink((dir_ + "/" + name).c_str());
         }
         ::closedir(d);
     }

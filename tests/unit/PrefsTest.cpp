@@ -1,8 +1,11 @@
 // The player's preferences: kept in a record of their own beside the saved progress,
 // read at launch, written when they change, and never mixed into the progress record.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -58,6 +61,8 @@ TEST(Preferences, StoredTextsAreReadOrReportedWithoutLosingTheRest) {
         {"vibration of the wrong kind", R"({"vibration":"no","hintsRightAnswers":1})", true, 1, true},
         {"a negative count", R"({"vibration":false,"hintsRightAnswers":-5})", false, 0, true},
         {"a count too large", R"({"vibration":false,"hintsRightAnswers":1e12})", false, 0, true},
+        {"nested a hundred thousand levels deep",
+         R"({"vibration":false,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}", true, 0, true},
     };
     for (const Case& c : table) {
         engine::MemoryPrefsStore store;
@@ -134,6 +139,66 @@ TEST(Preferences, TheFileSitsBesideTheSaveAndIsReplacedWhole) {
     std::ofstream(dir.path / "file") << "x";
     platform::FilePrefsStore blocked((dir.path / "file" / "sub").string());
     EXPECT_FALSE(blocked.write("{}"));
+}
+
+// What may lie at prefs.json instead of our file: it is not opened if it is no regular file,
+// not read past the cap, never written over, and said once in the log.
+TEST(Preferences, AFileThatCannotBeUsedIsLeftAloneAndSaid) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        bool asRootToo;  // root reads a file whatever its mode
+    };
+    const std::vector<Case> table = {
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, true},
+        {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, true},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, true},
+        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }, true},
+        {"larger than the cap",
+         [](const fs::path& f) {
+             std::ofstream(f) << "{\"vibration\":false,\"x\":\"" << std::string(platform::FilePrefsStore::kMaxBytes, 'x')
+                              << "\"}";
+         },
+         true},
+        {"a file the player may not read",
+         [](const fs::path& f) {
+             std::ofstream(f) << R"({"vibration":false})";
+             fs::permissions(f, fs::perms::none);
+         },
+         false},
+    };
+    for (const Case& c : table) {
+        if (!c.asRootToo && ::geteuid() == 0) continue;
+        TempDir dir;
+        fs::path file = dir.path / "prefs.json";
+        c.make(file);
+        auto kind = fs::symlink_status(file).type();
+        platform::FilePrefsStore store(dir.path.string());
+        fixture::GameProcess g("city-calm");
+        std::vector<std::string> lines;
+        g.engine->log().echo = [&](const std::string& l) { lines.push_back(l); };
+        g.engine->setPrefsStore(&store);
+        state::loadPreferences(*g.engine);  // returns: a pipe does not hang the launch
+        EXPECT_TRUE(state::Preferences.vibration) << c.name;
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find("the preferences could not be read"), std::string::npos) << c.name << ": " << lines[0];
+        EXPECT_FALSE(state::savePreferences(*g.engine)) << c.name << ": never written over";
+        EXPECT_EQ(fs::symlink_status(file).type(), kind) << c.name;
+        for (auto& e : fs::directory_iterator(dir.path))
+            EXPECT_EQ(e.path(), file) << c.name << ": nothing left beside it";
+    }
+}
+
+// Two copies of the game, or a temporary file left by anything, never share a name.
+TEST(Preferences, AWriteTakesATemporaryFileOfItsOwn) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path / "prefs.json.tmp");
+    platform::FilePrefsStore store(dir.path.string());
+    EXPECT_FALSE(store.read().has_value());
+    EXPECT_EQ(store.readProblem(), "");
+    ASSERT_TRUE(store.write(R"({"vibration":false})"));
+    EXPECT_EQ(*store.read(), R"({"vibration":false})");
 }
 
 TEST(Preferences, AReplaysStateHashDoesNotDependOnThem) {

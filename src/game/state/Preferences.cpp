@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/JsonDepth.h"
 
 namespace state {
 
@@ -19,6 +20,12 @@ std::string renderPreferences() {
 
 bool applyPreferences(const std::string& text, std::string& problem) {
     Preferences = {};
+    // Copying or writing back a value nested a hundred thousand levels deep would overflow
+    // the stack.
+    if (!engine::jsonDepthWithin(text, engine::kJsonDepthLimit)) {
+        problem = "it is nested too deeply";
+        return false;
+    }
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
     if (!j.is_object()) {
         problem = "it is not a JSON object";
@@ -55,7 +62,12 @@ void loadPreferences(engine::Engine& e) {
     engine::PrefsStore* store = e.prefsStore();
     if (!store) return;
     std::optional<std::string> text = store->read();
-    if (!text) return;
+    if (!text) {
+        if (std::string problem = store->readProblem(); !problem.empty())
+            e.log().write("the preferences could not be read (" + problem +
+                          "); they start as on a first start and are not saved over it");
+        return;
+    }
     std::string problem;
     if (!applyPreferences(*text, problem))
         e.log().write("the preferences could not all be read (" + problem +
