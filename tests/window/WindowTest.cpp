@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -168,4 +169,21 @@ TEST(Window, ASignalToQuitSavesTheProgress) {
         EXPECT_EQ(line, "Btns.MyCoins=4321") << "signal " << sig;
     }
     fs::remove_all(dir);
+}
+
+// Numbers on the command line that are no seed: refused with a message, never an abort.
+TEST(Window, ASeedThatIsNoNumberIsRefused) {
+    for (const char* seed : {"abc", "99999999999999999999999", "-5", "12x", ""}) {
+        std::string cmd = std::string(NS_GAME) + " --seed '" + seed + "' --replay /nonexistent >/dev/null 2>&1";
+        int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << seed;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << seed;
+    }
+    std::string cmd = std::string(NS_GAME) + " --seed abc 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[256] = {};
+    std::string said = std::fgets(buf, sizeof buf, p) ? buf : "";
+    ::pclose(p);
+    EXPECT_EQ(said, "numberstreet: bad seed 'abc'\n");
 }

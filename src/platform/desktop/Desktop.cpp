@@ -7,6 +7,7 @@
 #include <GLFW/glfw3.h>
 #include <stb/stb_image_write.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -193,7 +194,12 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--seed") {
             if (!value(v)) return usage();
-            options.seed = std::stoull(v);
+            // A seed that is no number, or too large, is refused as the simulator refuses it.
+            auto r = std::from_chars(v.data(), v.data() + v.size(), options.seed);
+            if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                std::cerr << "numberstreet: bad seed '" << v << "'\n";
+                return 2;
+            }
         } else if (a == "--settings") {
             if (!value(settingsFile)) return usage();
         } else if (a == "--script") {
