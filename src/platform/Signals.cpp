@@ -18,7 +18,13 @@ const volatile std::sig_atomic_t* quitSignals() {
         sa.sa_handler = noteQuit;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = 0;  // no SA_RESTART: a read waiting for input returns
-        for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            // Started with nohup: the hang-up stays ignored, so closing the terminal does not
+            // end a long session.
+            struct sigaction was;
+            if (sig == SIGHUP && sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+            sigaction(sig, &sa, nullptr);
+        }
         return true;
     }();
     (void)installed;

@@ -72,6 +72,26 @@ for sig in TERM INT; do
     fi
 done
 
+# Started with nohup, a hang-up does not end the session: the script runs to its end.
+rm -rf "$tmp/hupsave" "$tmp/fifo"
+mkfifo "$tmp/fifo"
+(trap '' HUP; exec "$sim" --scene straight --save-dir "$tmp/hupsave" <"$tmp/fifo" >"$tmp/out" 2>"$tmp/err") &
+pid=$!
+exec 3>"$tmp/fifo"
+printf 'set Btns.MyCoins 4321\nprint Btns.MyCoins\n' >&3
+for _ in $(seq 100); do grep -q 'MyCoins=4321' "$tmp/out" 2>/dev/null && break; sleep 0.1; done
+kill -s HUP "$pid"
+sleep 0.3
+kill -0 "$pid" 2>/dev/null && (trap '' PIPE; printf 'print Btns.MyCoins\n' >&3) 2>/dev/null
+exec 3>&-
+wait "$pid"
+got=$?
+if [ "$got" != 0 ] || [ "$(grep -c 'MyCoins=4321' "$tmp/out")" != 2 ]; then
+    echo "FAIL nohup: status $got, $(cat "$tmp/out") $(cat "$tmp/err")"; fails=$((fails + 1))
+else
+    echo "ok   nohup"
+fi
+
 # The benchmark verb on a crowded street prints its three figures.
 out=$(printf 'crowd 2\nbench 30\n' | "$sim" --save-dir "$tmp/save" | cut -d= -f1 | tr '\n' ' ')
 if [ "$out" != "bench_frames bench_ns_per_frame bench_allocs_per_frame " ]; then
