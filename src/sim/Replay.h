@@ -40,6 +40,12 @@ struct Replay {
     std::string framesText(std::size_t from, std::size_t to) const;
     static const char* truncatedLine() { return "# the session went on past this point\n"; }
     static bool parse(const std::string& text, Replay& out, std::string& problem);
+    // A replay file is far smaller than this; a larger one is refused unread.
+    static constexpr std::size_t kMostBytes = std::size_t(32) << 20;
+    // Reads and parses a replay file: only a regular file within the cap is read (a pipe
+    // cannot hang it, a link to a device cannot fill the memory). `problem` ends the
+    // sentence "the replay FILE ...".
+    static bool readFile(const std::string& path, Replay& out, std::string& problem);
 };
 
 // A hash of everything a run leaves behind: the class-wide state, the clock, the runner,

@@ -79,12 +79,9 @@ int main(int argc, char** argv) {
     scene::setSettings(settings);
 
     if (!replayFile.empty()) {
-        std::ifstream in(replayFile, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
         sim::Replay r;
-        if (!in || !sim::Replay::parse(text.str(), r, problem)) {
-            std::cerr << "numberstreet-sim: the replay " << replayFile << " " << (in ? problem : "cannot be read") << "\n";
+        if (!sim::Replay::readFile(replayFile, r, problem)) {
+            std::cerr << "numberstreet-sim: the replay " << replayFile << " " << problem << "\n";
             return 2;
         }
         sim::Playback p = sim::play(r);

@@ -1,5 +1,6 @@
 // Replays: a recorded session played back headless ends in the same state, every time.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,33 @@ TEST(Replay, AFileThatIsNoReplayIsRefused) {
     for (const char* bad : {"", "hello", "numberstreet-replay 1\nscene moon\n", "numberstreet-replay 1\nscene city\nf 5\n",
                             "numberstreet-replay 1\nscene city\np x 1 2\nf 0.01\n"})
         EXPECT_FALSE(sim::Replay::parse(bad, r, problem)) << bad;
+}
+
+// What may be named as a replay instead of one: refused with the reason, never a hang on a
+// pipe or the memory filled by a device.
+TEST(Replay, AReplayPathThatIsNoFileIsRefusedUnread) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::path pipe = dir.path / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.path / "zero");
+    fs::create_symlink("loop", dir.path / "loop");
+    std::ofstream(dir.path / "big") << "numberstreet-replay 1\n" << std::string(sim::Replay::kMostBytes, '#');
+    struct Case {
+        fs::path path;
+        const char* problem;
+    };
+    for (const Case& c : std::vector<Case>{{pipe, "is not a file"},
+                                           {dir.path / "zero", "is not a file"},
+                                           {dir.path, "is not a file"},
+                                           {dir.path / "loop", "cannot be read"},
+                                           {dir.path / "none", "cannot be read"},
+                                           {dir.path / "big", "is larger than 32 MB"}}) {
+        sim::Replay r;
+        std::string problem;
+        EXPECT_FALSE(sim::Replay::readFile(c.path.string(), r, problem)) << c.path;
+        EXPECT_EQ(problem, c.problem) << c.path;
+    }
 }
 
 // A long session: the replay stops at its bound and says so, playback ends where it stopped,

@@ -206,14 +206,15 @@ int main(int argc, char** argv) {
             if (!value(script)) return usage();
         } else if (a == "--replay") {
             if (!value(v)) return usage();
-            std::ifstream in(v, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
             scene::GameSettings st;
             std::string why;
             sim::Replay r;
-            if (!scene::loadSettings(settingsFile, st, why) || !in || !sim::Replay::parse(text.str(), r, why)) {
-                std::cerr << "numberstreet: the replay " << v << " cannot be played: " << why << "\n";
+            if (!scene::loadSettings(settingsFile, st, why)) {
+                std::cerr << "numberstreet: the settings file " << settingsFile << " " << why << "\n";
+                return 2;
+            }
+            if (!sim::Replay::readFile(v, r, why)) {
+                std::cerr << "numberstreet: the replay " << v << " " << why << "\n";
                 return 2;
             }
             scene::setSettings(st);
