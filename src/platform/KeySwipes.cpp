@@ -24,6 +24,11 @@ void KeySwipes::press(engine::Engine& e, Key k) {
         return;
     }
     if (pending_) return;
+    // A key swipes only where a finger's swipe is read, during the run: elsewhere its press
+    // and release in the middle of the screen would tap whatever control lies there (the
+    // start control, a choice of sums, the revival's advertisement).
+    engine::Object* swipes = e.find("UI/Run/MovmentBtns");
+    if (!swipes || !swipes->active()) return;
     // Twice the swipe's threshold, in the design's pixels, on any screen.
     const float d = 300 * e.uiArea().scale;
     dx_ = k == Key::Left ? -d : k == Key::Right ? d : 0;

@@ -1,5 +1,6 @@
 // The keyboard as a player's finger, for the desktop window and the desktop browser: the
-// arrow keys and space swipe from the middle of the screen, Escape pauses or goes on.
+// arrow keys and space swipe from the middle of the screen while the run reads swipes,
+// Escape pauses or goes on.
 // One per window or page.
 #pragma once
 

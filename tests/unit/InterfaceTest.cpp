@@ -337,3 +337,68 @@ TEST(PauseControl, TheEscapeKeyPausesAndGoesOnOnlyWhereAFingerCould) {
     EXPECT_TRUE(u.up("UI/Run/PausePopUp"));
     EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
 }
+
+TEST(KeySwipes, TheArrowKeysAndSpaceTapNoControlThatLiesInTheMiddle) {
+    // A key swipes from the middle of the screen, where the start control, a choice of sums
+    // or the revival's advertisement may lie: a press and a release on one control is a tap.
+    struct Case {
+        const char* screen;
+        std::vector<const char*> taps;  // how the child got there
+        const char* topPopUp;           // still up, untouched, after the key
+    };
+    const std::vector<Case> table = {
+        {"the play pop-up", {"UI/Menu/MainMenuBtns/PlayBtn"}, "UI/PlayPopUp"},
+        {"the kinds of sums", {"UI/Menu/MainMenuBtns/DifficultyBtn"}, "UI/DifficultyPopUp"},
+        {"the plus and minus levels",
+         {"UI/Menu/MainMenuBtns/DifficultyBtn", "UI/DifficultyPopUp/PlusAndMinusBtn"},
+         "UI/PlusAndMinusBtnPopUp"},
+        {"the mix levels", {"UI/Menu/MainMenuBtns/DifficultyBtn", "UI/DifficultyPopUp/MixBtn"}, "UI/MixPopUp"},
+    };
+    using K = platform::KeySwipes::Key;
+    for (const Case& c : table)
+        for (K key : {K::Left, K::Right, K::Up, K::Space}) {
+            Child u;
+            for (const char* t : c.taps) ASSERT_TRUE(u.tap(t)) << c.screen << " " << t;
+            const auto& m = state::MainPlayer;
+            auto choice = [&] {
+                return std::vector<std::int32_t>{m.GamplayChoose, m.GamplayPlusAndMinusMax, m.GamplayDoubleAndDivideMax,
+                                                 m.GamplayPresentageMax, m.MixDifficulty};
+            };
+            auto before = choice();
+            platform::KeySwipes keys;
+            keys.press(*u.engine, key);
+            for (int f = 0; f < 3; ++f) {
+                keys.beforeFrame(*u.engine);
+                u.frames(1);
+            }
+            EXPECT_TRUE(u.up(c.topPopUp)) << c.screen << ", key " << int(key);
+            EXPECT_TRUE(state::Btns.MainStatsRuns == 0 && u.btns().GamplayOnOrOff) << c.screen << ": a run started";
+            EXPECT_EQ(choice(), before) << c.screen << ", key " << int(key) << ": a choice was made";
+        }
+    // The last chance: the key does not watch the advertisement for the child.
+    for (K key : {K::Left, K::Right}) {
+        Child u;
+        ASSERT_TRUE(u.startRun());
+        ASSERT_TRUE(u.toQuestion());
+        ASSERT_TRUE(u.tap(u.side(false)));
+        ASSERT_TRUE(u.until([&] { return u.up("UI/Run/LastChancePopUp"); }, 5));
+        platform::KeySwipes keys;
+        keys.press(*u.engine, key);
+        for (int f = 0; f < 3; ++f) {
+            keys.beforeFrame(*u.engine);
+            u.frames(1);
+        }
+        EXPECT_FALSE(u.engine->suspended()) << "an advertisement came up, key " << int(key);
+    }
+    // In a run the keys still swipe.
+    Child u;
+    ASSERT_TRUE(u.startRun());
+    u.frames(30);
+    platform::KeySwipes keys;
+    keys.press(*u.engine, K::Right);
+    keys.beforeFrame(*u.engine);
+    u.frames(1);
+    keys.beforeFrame(*u.engine);
+    u.frames(1);
+    EXPECT_TRUE(state::MovmentBtns.MoveRightNow || u.gameplay().runner()->position().z != 0) << "no lane change";
+}
