@@ -16,6 +16,11 @@ void tapButton(engine::Engine& e, const char* path) {
 }
 }  // namespace
 
+void KeySwipes::send(engine::Engine& e, const engine::PointerEvent& ev) {
+    if (sink) sink(ev);
+    else e.pointer().queue(ev);
+}
+
 void KeySwipes::press(engine::Engine& e, Key k) {
     if (e.suspended()) return;
     if (k == Key::Escape) {
@@ -34,14 +39,14 @@ void KeySwipes::press(engine::Engine& e, Key k) {
     dx_ = k == Key::Left ? -d : k == Key::Right ? d : 0;
     dy_ = k == Key::Up || k == Key::Space ? d : 0;
     float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
-    e.pointer().queue({engine::PointerEvent::Down, cx, cy});
+    send(e, {engine::PointerEvent::Down, cx, cy});
     pending_ = 2;
 }
 
 void KeySwipes::beforeFrame(engine::Engine& e) {
     if (pending_ > 0 && --pending_ == 0) {
         float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
-        e.pointer().queue({engine::PointerEvent::Up, cx + dx_, cy + dy_});
+        send(e, {engine::PointerEvent::Up, cx + dx_, cy + dy_});
     }
 }
 

@@ -4,6 +4,10 @@
 // One per window or page.
 #pragma once
 
+#include <functional>
+
+#include "engine/Input.h"
+
 namespace engine {
 class Engine;
 }
@@ -17,8 +21,11 @@ public:
     void press(engine::Engine& e, Key k);
     // Before each frame: releases a swipe pressed the frame before.
     void beforeFrame(engine::Engine& e);
+    // Where the swipes' events go: the engine's pointer, or the platform's frame clock.
+    std::function<void(const engine::PointerEvent&)> sink;
 
 private:
+    void send(engine::Engine& e, const engine::PointerEvent& ev);
     int pending_ = 0;  // frames until a key's swipe is released
     float dx_ = 0, dy_ = 0;
 };

@@ -19,6 +19,7 @@
 #include "engine/Ui.h"
 #include "game/run/Gameplay.h"
 #include "platform/FileSaveStore.h"
+#include "platform/FrameClock.h"
 #include "platform/KeySwipes.h"
 #include "platform/Links.h"
 #include "platform/Paths.h"
@@ -39,6 +40,8 @@ struct Window {
     platform::Sound sound;
     engine::Engine* engine = nullptr;  // the one being shown
     platform::KeySwipes keys;
+    // The game's steps of 1/60 s for the display's frames, and the pointer's events for them.
+    platform::FrameClock clock;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     // What the window has done: frames drawn, their real time, the draw calls of the last.
     long frames = 0;
@@ -58,6 +61,11 @@ struct Window {
 };
 
 Window* current = nullptr;
+
+// The display clock the frame clock and the pointer's events are timed on.
+double displayNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 sim::Simulator* playing = nullptr;  // the session being recorded, in free play
 
 void onMouse(GLFWwindow* w, int button, int action, int) {
@@ -80,14 +88,15 @@ void onMouse(GLFWwindow* w, int button, int action, int) {
         }
         return;
     }
-    e.pointer().queue({action == GLFW_PRESS ? engine::PointerEvent::Down : engine::PointerEvent::Up, x, y});
+    current->clock.queue({action == GLFW_PRESS ? engine::PointerEvent::Down : engine::PointerEvent::Up, x, y},
+                         displayNow());
 }
 
 void onMove(GLFWwindow*, double cx, double cy) {
     if (!current || !current->engine) return;
     float x, y;
     current->pixelsOf(cx, cy, x, y);
-    current->engine->pointer().queue({engine::PointerEvent::Move, x, y});
+    current->clock.queue({engine::PointerEvent::Move, x, y}, displayNow());
 }
 
 void onKey(GLFWwindow*, int key, int, int action, int) {
@@ -113,7 +122,8 @@ void onFocus(GLFWwindow*, int focused) {
     if (!focused && current) current->wentToBackground = true;
 }
 
-// One frame of the window: events, the engine on the real clock, drawing.
+// One frame of the window: events, the engine on the real clock in steps of 1/60 s (or one
+// frame of the script's time), drawing.
 void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     w.engine = &e;
     // The links open in the desktop's own handler (a new engine after a relaunch too).
@@ -134,14 +144,26 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
         dt = std::chrono::duration<double>(now - w.last).count();
     }
     w.last = now;
+    int steps = w.clock.beginFrame(std::chrono::duration<double>(now.time_since_epoch()).count());
     dt = std::clamp(dt, 1e-4, 0.1);
-    w.keys.beforeFrame(e);
     if (e.suspended()) e.ads().player.tick(dt);
     int sw, sh;
     glfwGetFramebufferSize(w.glfw, &sw, &sh);
     e.setScreenSize(sw, sh);
-    if (realClock && playing) playing->recordFrame(dt);
-    e.frame(realClock ? dt : fixedDt);
+    if (realClock) {
+        // Each step is a frame of the game and of its replay.
+        for (int i = 0; i < steps; ++i) {
+            w.keys.beforeFrame(e);
+            w.clock.deliver(e.pointer(), i);
+            if (playing) playing->recordFrame(platform::FrameClock::kStep);
+            e.frame(platform::FrameClock::kStep);
+        }
+    } else {
+        // A script's frame is the script's: its time, one game frame, drawn.
+        w.keys.beforeFrame(e);
+        w.clock.deliverNext(e.pointer());
+        e.frame(fixedDt);
+    }
     w.sound.follow(e);
     int fw, fh;
     glfwGetFramebufferSize(w.glfw, &fw, &fh);
@@ -244,6 +266,7 @@ int main(int argc, char** argv) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     Window w;
     current = &w;
+    w.keys.sink = [&w](const engine::PointerEvent& ev) { w.clock.queue(ev); };
     w.glfw = glfwCreateWindow(width, height, "Number Street", nullptr, nullptr);
     if (!w.glfw) {
         std::cerr << "numberstreet: the window could not be opened (OpenGL ES 2 is needed)\n";

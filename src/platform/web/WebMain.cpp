@@ -19,6 +19,7 @@
 #include "game/state/StateFields.h"
 #include "platform/FilePrefsStore.h"
 #include "platform/FileSaveStore.h"
+#include "platform/FrameClock.h"
 #include "platform/KeySwipes.h"
 #include "platform/desktop/Sound.h"
 #include "render/Renderer.h"
@@ -113,7 +114,9 @@ struct Game {
     std::unique_ptr<engine::Engine> engine;
     render::Renderer renderer;
     platform::Sound sound;
-    double last = 0;
+    // The game's steps of 1/60 s for the page's animation frames, and the pointer's events
+    // for them, timed on the page's clock.
+    platform::FrameClock clock;
     int touchId = -1;
     bool endShown = false;
     // The session written down, as on the desktop, beside the save data.
@@ -181,7 +184,7 @@ void pointerAt(engine::PointerEvent::Kind kind, float x, float y) {
         }
         return;
     }
-    en.pointer().queue({kind, x, y});
+    game.clock.queue({kind, x, y}, emscripten_get_now() / 1000.0);
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
@@ -223,7 +226,7 @@ EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void*) {
     if (!game.engine || !game.mouseDown || game.engine->suspended()) return EM_FALSE;
     float x, y;
     canvasPixels(e->clientX, e->clientY, x, y);
-    game.engine->pointer().queue({engine::PointerEvent::Move, x, y});
+    game.clock.queue({engine::PointerEvent::Move, x, y}, emscripten_get_now() / 1000.0);
     return EM_FALSE;
 }
 
@@ -243,10 +246,10 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
     return EM_TRUE;  // no scrolling of the page
 }
 
+// One animation frame of the page: the game's steps for the time that passed, each a frame
+// of the replay, then one drawing.
 void frame() {
-    double now = emscripten_get_now() / 1000.0;
-    double dt = std::clamp(now - game.last, 1e-4, 0.1);
-    game.last = now;
+    int steps = game.clock.beginFrame(emscripten_get_now() / 1000.0);
     engine::Engine& e = *game.engine;
     // The page may have resized the canvas (a turned phone, an address bar, a window): the
     // game draws and reads the pointer at its size now, clear of the insets.
@@ -256,24 +259,27 @@ void frame() {
     float safe[4];
     ns_read_safe_area(safe);
     e.setSafeArea({safe[0], safe[1], safe[2], safe[3]});
-    game.keys.beforeFrame(e);
-    if (e.suspended()) e.ads().player.tick(dt);
-    sim::Replay::Frame f;
-    f.dt = dt;
-    f.events = e.pointer().pending();
-    f.ad = game.pendingAd;
-    game.pendingAd = 0;
-    if (w != game.recordedW || h != game.recordedH) {
-        f.width = game.recordedW = w;
-        f.height = game.recordedH = h;
+    if (e.suspended()) e.ads().player.tick(std::max(game.clock.frameSeconds(), 1e-4));
+    for (int i = 0; i < steps; ++i) {
+        game.keys.beforeFrame(e);
+        game.clock.deliver(e.pointer(), i);
+        sim::Replay::Frame f;
+        f.dt = platform::FrameClock::kStep;
+        f.events = e.pointer().pending();
+        f.ad = game.pendingAd;
+        game.pendingAd = 0;
+        if (w != game.recordedW || h != game.recordedH) {
+            f.width = game.recordedW = w;
+            f.height = game.recordedH = h;
+        }
+        engine::Insets s = e.safeArea(), was = game.recordedSafe;
+        if (s.left != was.left || s.bottom != was.bottom || s.right != was.right || s.top != was.top) {
+            f.safeChanged = true;
+            f.safe = game.recordedSafe = s;
+        }
+        game.replay.add(std::move(f));  // bounded: a page left open for hours stops recording
+        e.frame(platform::FrameClock::kStep);
     }
-    engine::Insets s = e.safeArea(), was = game.recordedSafe;
-    if (s.left != was.left || s.bottom != was.bottom || s.right != was.right || s.top != was.top) {
-        f.safeChanged = true;
-        f.safe = game.recordedSafe = s;
-    }
-    game.replay.add(std::move(f));  // bounded: a page left open for hours stops recording
-    e.frame(dt);
     for (int ms : e.vibrator().take()) ns_vibrate(ms);
     // A write the browser's storage finished later and failed (full storage, an error): the
     // save is kept pending and the menu says so until a later save lasts.
@@ -416,7 +422,7 @@ int main(int argc, char** argv) {
     game.engine->setScreenSize(fw, fh);
     game.replay.width = game.recordedW = fw;
     game.replay.height = game.recordedH = fh;
-    game.last = emscripten_get_now() / 1000.0;
+    game.keys.sink = [](const engine::PointerEvent& ev) { game.clock.queue(ev); };
     emscripten_set_main_loop(frame, 0, 0);
     return 0;
 }
