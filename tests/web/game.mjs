@@ -2,7 +2,9 @@
 // table of screens: phones, a tablet and a desktop, a phone whose height changes and one
 // turned on its side. On each the player taps the drawn Play control, starts a run, swipes
 // a seventh of the screen's width, answers a question on the true side and reaches the end
-// screen; the desktop rows use the mouse and the keys. Before each tap the page's own
+// screen, by a question left to run out or, on the rows that say `wrong`, by a wrong answer
+// that crashes (the slowest screens, where the game runs several steps per drawn frame);
+// the desktop rows use the mouse and the keys. Before each tap the page's own
 // screenshot must show the control where the game says it is, and the canvas must be the
 // page's size in device pixels. Then the browser's storage is made to fail: a first open that
 // fails must leave the stored progress untouched, a full storage must show the notice.
@@ -60,9 +62,9 @@ function decodePng(buf) {
 
 // The table of screens. `then` changes the page's size once the game is up.
 const rows = [
-  { name: 'phone 390x844@3 touch', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, reload: true },
+  { name: 'phone 390x844@3 touch', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, reload: true, wrong: true },
   { name: 'small phone 360x640@2 touch', viewport: { width: 360, height: 640 }, dpr: 2, touch: true },
-  { name: 'tablet 768x1024@2 touch', viewport: { width: 768, height: 1024 }, dpr: 2, touch: true },
+  { name: 'tablet 768x1024@2 touch', viewport: { width: 768, height: 1024 }, dpr: 2, touch: true, wrong: true },
   { name: 'desktop 1280x720 mouse', viewport: { width: 1280, height: 720 }, dpr: 1, touch: false },
   { name: 'phone, height to 780', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, then: { width: 390, height: 780 } },
   { name: 'phone turned to 844x390', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, then: { width: 844, height: 390 } },
@@ -230,11 +232,47 @@ async function row(r) {
     say('a tap on the true sentence answers', await g.until('Gameplay.QustionTime', 'false', 2000) &&
         await g.until('Btns.MainStatsCorrectAnswers', String(Number(before) + 1), 8000));
 
-    // The next question is left to run out: the end screen comes at once.
     say('the next question opens', await g.until('Gameplay.QustionTime', 'true', 30000));
-    await g.shot(`${tag}-5-question`);
-    say('the end screen', await g.until('UI/Run/LoseScreenPopUp', 'shown', 20000) && await g.print('MainPlayer.RunEndReason') === '2');
-    await g.shot(`${tag}-6-end`);  // the house advertisement of the end of a run is on top
+    if (r.wrong) {
+      // The next question is answered wrong: the crash, then the last chance (given up) or
+      // the end screen, whatever the frame rate.
+      await g.until('UI/Run/QustionPopUp', 'shown', 3000);
+      const l2 = JSON.parse(await g.print('UI/Run/QustionPopUp/LeftAnswerBtn/LeftSentence'));
+      const wrong = holds(l2) ? 'UI/Run/QustionPopUp/RightAnswerBtn' : 'UI/Run/QustionPopUp/LeftAnswerBtn';
+      d = await g.drawn(wrong, `${tag}-5-question`);
+      say('the false answer is drawn where the game says', d.ok, d.detail);
+      const wrongBefore = Number(await g.print('Btns.MainWrongAnswers'));
+      await g.tap(wrong, r.touch);
+      say('a tap on the false sentence answers', await g.until('Gameplay.QustionTime', 'false', 3000),
+          `${await g.print('UI/Run/QustionPopUp')} ${await g.print('Gameplay.QustionTime')}`);
+      say('the wrong answer crashes', await g.until('Btns.MainWrongAnswers', String(wrongBefore + 1), 8000),
+          `wrong answers ${wrongBefore} -> ${await g.print('Btns.MainWrongAnswers')}, runner on ${await g.print('runner.street')}`);
+      const buzzes = await g.page.evaluate(() => window.nsBuzzes);
+      say('the crash buzzes the phone', buzzes.includes(180), JSON.stringify(buzzes));
+      const next = async () => {
+        const end = Date.now() + 8000;
+        while (Date.now() < end) {
+          if (await g.print('UI/Run/LastChancePopUp') === 'shown') return 'last chance';
+          if (await g.print('UI/Run/LoseScreenPopUp') === 'shown') return 'end';
+          await sleep(40);
+        }
+        return 'nothing';
+      };
+      const after = await next();
+      say('the last chance or the end screen follows the crash', after !== 'nothing', `runner on ${await g.print('runner.street')}`);
+      if (after === 'last chance') {
+        d = await g.drawn('UI/Run/LastChancePopUp/GiveUpBtn', `${tag}-6-last-chance`);
+        say('"No, thanks" is drawn where the game says', d.ok, d.detail);
+        await g.tap('UI/Run/LastChancePopUp/GiveUpBtn', r.touch);
+      }
+      say('the end screen after a wrong answer', await g.until('UI/Run/LoseScreenPopUp', 'shown', 10000) &&
+          await g.print('MainPlayer.RunEndReason') === (after === 'last chance' ? '3' : '1'), await g.print('MainPlayer.RunEndReason'));
+    } else {
+      // The next question is left to run out: the end screen comes at once.
+      await g.shot(`${tag}-5-question`);
+      say('the end screen', await g.until('UI/Run/LoseScreenPopUp', 'shown', 20000) && await g.print('MainPlayer.RunEndReason') === '2');
+    }
+    await g.shot(`${tag}-${r.wrong ? 7 : 6}-end`);  // the house advertisement of the end of a run is on top
     if (r.reload) {  // the progress is in the browser's storage: a reload finds it
       const atEnd = await g.print('Btns.MainStatsCorrectAnswers'), runsNow = await g.print('Btns.MainStatsRuns');
       await sleep(300);
