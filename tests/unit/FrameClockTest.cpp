@@ -183,6 +183,12 @@ TEST(FrameClock, AKeysSwipeIsPressedAndReleasedInTwoStepsOfOneSlowFrame) {
     FrameClock c;
     platform::KeySwipes keys;
     keys.sink = [&](const engine::PointerEvent& e) { c.queue(e); };
+    // Keys swipe in a run.
+    g.click("UI/Menu/MainMenuBtns/PlayBtn");
+    g.frames(2);
+    g.click("UI/PlayPopUp/StartBtn");
+    for (int i = 0; i < 120 && !g.at("UI/Run/MovmentBtns").active(); ++i) g.frames(1);
+    ASSERT_TRUE(g.at("UI/Run/MovmentBtns").active());
     c.beginFrame(0);
     keys.press(*g.engine, platform::KeySwipes::Key::Left);
     std::vector<engine::PointerEvent> seen;
