@@ -130,7 +130,7 @@ void Contacts::activeChanged(Volume& v) {
     }
     v.moving_ = v.object().active();
     if (v.moving_ && !v.listed_) {
-        sweep_.push_back({&v, &v.object(), {}, false, {}});
+        sweep_.push_back({&v, &v.object(), {}, false, {}, {}, {}});
         v.listed_ = true;
         v.boundsStale_ = true;
     }
@@ -222,8 +222,12 @@ void Contacts::step(const Deliver& deliver) {
             m.v->listed_ = false;
             continue;
         }
-        if (m.v->boundsStale_) {  // one standing in its place keeps its bounds and cells
+        // One standing in its place keeps its bounds and cells, unless it was resized or
+        // shifted on its object.
+        if (m.v->boundsStale_ || !(m.size == m.v->size) || !(m.center == m.v->center)) {
             m.v->boundsStale_ = false;
+            m.size = m.v->size;
+            m.center = m.v->center;
             m.b = m.v->bounds();
             m.valid = cellsOf(m.b, m.cells);
         }

@@ -117,6 +117,7 @@ private:
         Aabb b;
         bool valid;  // its bounds are numbers
         Cells cells;
+        Vec3 size, center;  // the volume's own, as the bounds were worked out
     };
     // Every moving volume taking part, kept in order of its lowest x: from one step to the
     // next the order hardly changes, so putting it right costs little.

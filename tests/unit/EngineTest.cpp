@@ -361,6 +361,37 @@ TEST(Contacts, EnteredOnceWhenOverlapBeginsAndAgainWhenShownWhileOverlapping) {
                                               "runner:collision wall@7"}));
 }
 
+// A moving volume that stands still but grows or shifts on its object meets what it now
+// reaches in the next step, as one that moved would.
+TEST(Contacts, AMovingVolumeThatGrowsOrShiftsInPlaceMeetsWhatItNowReaches) {
+    struct Case {
+        const char* what;
+        bool otherMoves;
+        std::function<void(engine::Volume&)> change;
+    };
+    const Case cases[] = {
+        {"grown, a standing box", false, [](engine::Volume& v) { v.size = {1, 1, 9}; }},
+        {"shifted, a standing box", false, [](engine::Volume& v) { v.center = {0, 0, 4}; }},
+        {"grown, a moving box", true, [](engine::Volume& v) { v.size = {1, 1, 9}; }},
+        {"shifted, a moving box", true, [](engine::Volume& v) { v.center = {0, 0, 4}; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> j;
+        World w([&](Engine& e) {
+            Object& runner = e.create("runner");
+            runner.add<engine::Volume>(engine::Vec3{1, 1, 1}, true, true);
+            runner.add<Recorder>(&j, "runner");
+            Object& box = e.create("box");
+            box.setPosition({0, 0, 4});
+            box.add<engine::Volume>(engine::Vec3{1, 1, 1}, true, c.otherMoves);
+        });
+        w.frames(3);
+        c.change(*w.engine.find("runner")->volumes()[0]);
+        w.frames(2);
+        EXPECT_EQ(std::count(j.begin(), j.end(), "runner:trigger box@4"), 1) << c.what;
+    }
+}
+
 TEST(Contacts, ManyStandingVolumesDoNotMeetEachOther) {
     int hits = 0;
     struct Count : engine::Component {
@@ -444,6 +475,138 @@ TEST(Contacts, TheStepFindsExactlyThePairsThatBeganWhateverMovesOrHides) {
             w.frames(1);
             ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;
             before = now;
+        }
+    }
+}
+
+// The same against the plain rule where shortcuts are easy to get wrong: volumes on
+// children of turning carriers, placed on the grid's cell edges and below zero, sent far
+// in one frame and brought back, resized, changing layers, added to hidden objects, and
+// objects removed in the frame they are shown.
+TEST(Contacts, ThePlainRuleHoldsOnCellEdgesFarJumpsCarriersAndLateVolumes) {
+    struct Hits : engine::Component {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>>* log = nullptr;
+        void onTriggerEntered(Object& other) override { note(other); }
+        void onCollision(Object& other) override { note(other); }
+        void note(Object& other) {
+            if (object().volumes().empty() || other.volumes().empty()) return;
+            auto a = object().volumes()[0]->id(), b = other.volumes()[0]->id();
+            if (a < b) log->emplace_back(a, b);
+        }
+    };
+    using P = std::pair<std::uint32_t, std::uint32_t>;
+    for (std::uint64_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+        std::vector<P> got;
+        engine::Random rnd(seed);
+        std::vector<Object*> objs;  // each with one volume once it has been given one
+        auto spot = [&rnd]() {
+            // On a cell's edge, just either side of it, or anywhere, on both sides of zero.
+            float cell = 8.0f * static_cast<float>(rnd.range(-4, 5));
+            switch (rnd.range(0, 4)) {
+                case 0: return cell;
+                case 1: return cell + 0.5f;
+                case 2: return cell - 0.5f;
+                default: return rnd.range(-30.0f, 30.0f);
+            }
+        };
+        auto give = [&](Object& o, bool moves) {
+            float sx = rnd.range(0, 3) == 0 ? 8.0f : rnd.range(0.2f, 9.0f);
+            auto& v = o.add<engine::Volume>(engine::Vec3{sx, 1, rnd.range(0.2f, 9.0f)}, rnd.range(0, 2) == 0, moves);
+            v.center = {rnd.range(-2.0f, 2.0f), 0, rnd.range(-2.0f, 2.0f)};
+            v.layers = 1u << rnd.range(0, 3);
+            v.meets = rnd.range(0, 4) == 0 ? ~v.layers : ~0u;
+            o.add<Hits>().log = &got;
+        };
+        std::vector<Object*> carriers;
+        World w([&](Engine& e) {
+            for (int k = 0; k < 4; ++k) {
+                Object& c = e.create("carrier" + std::to_string(k));
+                c.setPosition({spot(), 0, spot()});
+                give(c, true);
+                carriers.push_back(&c);
+                objs.push_back(&c);
+            }
+            for (int i = 0; i < 70; ++i) {
+                Object* parent = i % 4 == 0 ? carriers[static_cast<std::size_t>(i / 4) % 4] : nullptr;
+                Object& o = e.create("v" + std::to_string(i), parent);
+                o.setLocalPosition({spot(), 0, spot()});
+                give(o, i % 2 == 0);
+                objs.push_back(&o);
+            }
+        });
+        std::set<P> before;
+        int made = 0;
+        std::vector<Object*> removed;
+        for (int f = 0; f < 300; ++f) {
+            for (Object* c : carriers) {
+                c->translate({rnd.range(-1.0f, 1.0f), 0, rnd.range(-1.0f, 1.0f)});
+                if (rnd.range(0, 4) == 0) c->turn(rnd.range(0.0f, 90.0f));
+                if (rnd.range(0, 60) == 0) c->setShown(!c->shown());
+            }
+            for (Object* o : objs) {
+                if (o->volumes().empty() || o->removing()) continue;
+                auto* v = o->volumes()[0];
+                int roll = rnd.range(0, 200);
+                if (v->moves) o->translate({rnd.range(-1.5f, 1.5f), 0, rnd.range(-1.5f, 1.5f)});
+                if (roll < 4) {  // far away and back (a snap to a corner, a revival)
+                    float far = roll == 0 ? 1e6f : roll == 1 ? -1e5f : roll == 2 ? 4096.0f : -8192.0f;
+                    engine::Vec3 back = o->position();
+                    o->setPosition({far, 0, far});
+                    if (rnd.range(0, 2) == 0) o->setPosition(back);
+                } else if (roll < 8) {
+                    o->setLocalPosition({spot(), 0, spot()});
+                } else if (roll < 14) {
+                    o->turn(rnd.range(0.0f, 90.0f));
+                } else if (roll < 17) {
+                    v->layers = 1u << rnd.range(0, 3);
+                    v->meets = rnd.range(0, 2) == 0 ? ~v->layers : ~0u;
+                } else if (roll < 20) {
+                    bool was = o->shown();  // hidden, moved and shown again between two steps
+                    o->setShown(!was);
+                    o->translate({rnd.range(-9.0f, 9.0f), 0, 0});
+                    o->setShown(was);
+                } else if (roll < 26) {
+                    o->setShown(!o->shown());
+                } else if (roll == 26) {
+                    v->setEnabled(!v->enabled());
+                }
+            }
+            if (f % 10 == 5) {  // a new object given its volume while hidden, shown later
+                Object& o = w.engine.create("late" + std::to_string(made++));
+                o.setShown(false);
+                o.setPosition({spot(), 0, spot()});
+                give(o, rnd.range(0, 2) == 0);
+                objs.push_back(&o);
+            }
+            if (f % 10 == 7)
+                for (Object* o : objs)
+                    if (!o->shown() && !o->removing() && !o->parent() && o->childCount() == 0 && rnd.range(0, 3) == 0) {
+                        o->setShown(true);
+                        if (rnd.range(0, 2) == 0) {  // gone at the end of this frame
+                            w.engine.remove(*o);
+                            removed.push_back(o);
+                        }
+                        break;
+                    }
+            std::set<P> now;
+            for (Object* a : objs)
+                for (Object* b : objs) {
+                    if (a->volumes().empty() || b->volumes().empty()) continue;
+                    auto *va = a->volumes()[0], *vb = b->volumes()[0];
+                    if (va->id() == 0 || vb->id() == 0) continue;  // not made yet (hidden since)
+                    if (va->id() >= vb->id() || (!va->moves && !vb->moves)) continue;
+                    if (!a->active() || !b->active() || !va->enabled() || !vb->enabled() || !va->canMeet(*vb)) continue;
+                    if (va->bounds().overlaps(vb->bounds())) now.emplace(va->id(), vb->id());
+                }
+            std::vector<P> want;
+            for (auto& p : now)
+                if (!before.count(p)) want.push_back(p);
+            got.clear();
+            w.frames(1);
+            ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;
+            before = now;
+            for (Object* o : removed) std::erase(objs, o);
+            removed.clear();
         }
     }
 }
