@@ -116,8 +116,9 @@ public:
     double time() const { return time_; }
     double frameTime() const { return dt_; }
     std::uint64_t frameCount() const { return frameCount_; }
-    // The player's pause. Waits count game time and go on during it; what must not age
-    // while the player is away (the road's removal countdowns) reads the paused time.
+    // The player's pause, and the last chance while the player decides. Waits count game
+    // time and go on during it; what must not age while the player is away (the road's
+    // removal countdowns) reads the paused time.
     void setPaused(bool paused) {
         if (paused && !paused_) pausedSince_ = time_;
         if (!paused && paused_) pausedTotal_ += time_ - pausedSince_;

@@ -1,7 +1,8 @@
 // `city`: the game's scene. A bounded grid of streets with the lobby street leading into
 // it from the west. Streets, junctions, question markers, sensors, obstacle blocks and the
 // city walls are permanent; everything the chain reveals is a hidden piece that a chain
-// trigger shows and a remover hides 12 seconds later (paused time not counted).
+// trigger shows and a remover hides 12 seconds later (paused time and the last chance not
+// counted).
 // `city-calm` is the same city without obstacles and coin packs.
 //
 // How the rules shape the city:
@@ -25,10 +26,11 @@
 //   56 - 8.7 units, 9.5 s at speed 5. Both fit in the remover's 12 s.
 // - A wrong answer. The barrier stands 5 units into the closed arm: the crash follows at
 //   once, and a revival's half turn carries the runner straight across the junction onto
-//   the open arm and through its way-out trigger. (At the start speed of 5 with the
+//   the open arm and through its way-out trigger. At the start speed of 5 with the
 //   longest question answered at its last frame and a revive advertisement taken at the
-//   last moment of the last chance, that comes 13 s after the corner was laid out, and
-//   the corner piece is gone: the run then goes on without a question to the next wall.)
+//   last moment of the last chance, that comes about 14 s after the corner was laid out; the
+//   removers do not count while the last chance is up (3.3 s), so the corner piece has
+//   aged under 11 s and is still there.
 // - A revival after an obstacle crash runs the runner back the way it came. Its way back
 //   crosses the way-out trigger again, which shows a revival trigger just behind it (one
 //   of two copies, chosen by the chain's alternating toggle, so the one shown now is fresh
@@ -47,8 +49,8 @@
 //   speed of 14 with instant answers, so everything the last visit showed is gone. After a
 //   revival the quickest way back to a piece of the first visit goes round a block past
 //   three of its sides and more than 20 units of the street the crash was on: over 12.5 s.
-// - Pauses. A removal countdown counts only unpaused time, so after Continue the pieces
-//   are as they were when the player paused.
+// - Pauses. A removal countdown counts only unpaused time (the last chance counts as a
+//   pause), so after Continue the pieces are as they were when the player paused.
 // - Edge junctions have one way on: the chain's fixed continuation. Permanent walls round
 //   the city end a run that strays off the road.
 #include <cmath>

@@ -208,21 +208,29 @@ TEST(City, APauseOfAnyLengthOutsideAQuestionEndsInAFairQuestion) {
 }
 
 TEST(City, EveryRevivalKeepsTheRunnerOnTheRoadWithQuestionsComing) {
-    enum Kind { ExtraLife, ReviveAd };
+    // LastMomentAd: the slowest way to a revival. At the start speed with the longest
+    // question, the crash's question is answered at its last frame and the revive
+    // advertisement is taken in the last frame of the last chance.
+    enum Kind { ExtraLife, ReviveAd, LastMomentAd };
     enum Crash { Obstacle, Barrier };
     std::uint64_t seed = 500;
-    for (Kind kind : {ExtraLife, ReviveAd})
+    for (Kind kind : {ExtraLife, ReviveAd, LastMomentAd})
         for (Crash crash : {Obstacle, Barrier})
             for (bool swipes : {false, true})
                 for (int k = 0; k < 2 * seedsPerCell(); ++k) {
                     ++seed;
-                    std::string cell = std::string(kind == ExtraLife ? "extra life" : "revive ad") + ", " +
+                    std::string cell = std::string(kind == ExtraLife ? "extra life"
+                                                   : kind == ReviveAd ? "revive ad"
+                                                                      : "revive ad at the last moment") +
+                                       ", " +
                                        (crash == Obstacle ? "obstacle" : "barrier") +
                                        (swipes ? ", swipes in the turn" : "") + ", seed " + std::to_string(seed);
                     CityRun c("city", seed);
+                    bool late = kind == LastMomentAd;
+                    if (late) state::Btns.AvatarSkillValue = 0.015f;
                     c.startRun();
                     c.dodger.on = true;
-                    float speed = 5 + static_cast<float>(seed % 10);
+                    float speed = late ? 5 : 5 + static_cast<float>(seed % 10);
                     // Play truly until the crash: at a question's closed side, or into the
                     // obstacles of a street where the runner stops dodging.
                     int wrong = 0;
@@ -232,7 +240,7 @@ TEST(City, EveryRevivalKeepsTheRunnerOnTheRoadWithQuestionsComing) {
                         state::Gameplay.avatarMovmantSpeed = speed;
                         if (kind == ExtraLife) state::MainPlayer.SaveMyLifeChance = 3;
                         bool lie = crash == Barrier && q >= 2;
-                        c.step(static_cast<int>(seed % 40));
+                        c.step(late && q >= 2 ? CityRun::questionFrames() - 2 : static_cast<int>(seed % 40));
                         c.answer(lie ? !c.trueIsRight() : c.trueIsRight());
                         c.dodger.on = !(crash == Obstacle && q >= 2);
                         for (int f = 0; f < 60 * 20 && !c.questionOpen() && c.why.empty(); ++f) {
@@ -250,13 +258,18 @@ TEST(City, EveryRevivalKeepsTheRunnerOnTheRoadWithQuestionsComing) {
                         }
                     }
                     ASSERT_TRUE(crashed) << cell << " " << c.why;
-                    if (kind == ReviveAd) {
-                        c.step(10);
+                    if (kind != ExtraLife) {
+                        for (int f = 0; f < 30 && !c.lastChance(); ++f) c.step();
                         ASSERT_TRUE(c.lastChance()) << cell;
+                        // At the last moment: the last frame of the bar's hundred steps of
+                        // 0.025 s, two frames each.
+                        c.step(late ? 2 * 100 - 1 : 10);
                         ASSERT_TRUE(c.click("UI/Run/LastChancePopUp/ReviveBtn")) << cell;
                         for (int f = 0; f < 5 && !c.engine->suspended(); ++f) c.step();
                         ASSERT_TRUE(c.engine->suspended()) << "no advertisement, " << cell;
                         c.engine->ads().player.finish();
+                        c.step();
+                        ASSERT_FALSE(c.ended()) << "a revival taken and the run ended too, " << cell;
                     }
                     // Swipes low on the screen, below the pop-ups' buttons.
                     if (swipes)  // swipes to one side all through the turn
@@ -288,6 +301,52 @@ TEST(City, EveryRevivalKeepsTheRunnerOnTheRoadWithQuestionsComing) {
                     }
                     EXPECT_EQ(c.why, "") << cell;
                 }
+}
+
+TEST(City, APauseAtAnyMomentOfARevivalNeverLeavesTheRunnerStanding) {
+    // The pause control is tapped in every other frame from the first frame of the revival
+    // (the crash with an extra life, the end of the advertisement) to past its half turn,
+    // held for a moment or for seconds: the runner stands while the pop-up is up and runs
+    // on after Continue.
+    enum Kind { ExtraLife, ReviveAd };
+    std::uint64_t seed = 700;
+    for (Kind kind : {ExtraLife, ReviveAd})
+        for (int at = 0; at <= 26; at += 2)
+            for (int hold : {2, 90}) {
+                ++seed;
+                std::string cell = std::string(kind == ExtraLife ? "extra life" : "revive ad") + ", pause " +
+                                   std::to_string(at) + " frames in, held " + std::to_string(hold) + ", seed " +
+                                   std::to_string(seed);
+                CityRun c("city-calm", seed);
+                c.startRun();
+                ASSERT_TRUE(c.untilQuestion(25)) << cell;
+                c.answerTrulyAfter(20);
+                ASSERT_TRUE(c.untilQuestion(25)) << cell;
+                if (kind == ExtraLife) state::MainPlayer.SaveMyLifeChance = 3;
+                c.step(20);
+                c.answer(!c.trueIsRight());
+                for (int f = 0; f < 120 && state::Btns.MainWrongAnswers == 0; ++f) c.step();
+                ASSERT_EQ(state::Btns.MainWrongAnswers, 1) << cell;
+                if (kind == ReviveAd) {
+                    for (int f = 0; f < 30 && !c.lastChance(); ++f) c.step();
+                    ASSERT_TRUE(c.click("UI/Run/LastChancePopUp/ReviveBtn")) << cell;
+                    for (int f = 0; f < 5 && !c.engine->suspended(); ++f) c.step();
+                    ASSERT_TRUE(c.engine->suspended()) << "no advertisement, " << cell;
+                    c.engine->ads().player.finish();
+                }
+                c.step(at);
+                if (c.click("UI/Run/PauseBtn")) {
+                    c.step(1);
+                    engine::Vec3 p = c.avatar().position();
+                    c.step(hold);
+                    engine::Vec3 q = c.avatar().position();
+                    EXPECT_LT(std::fabs(q.x - p.x) + std::fabs(q.z - p.z), 1e-4f) << "ran under the pause pop-up, " << cell;
+                    ASSERT_TRUE(c.click("UI/Run/PausePopUp/ContinueBtn")) << cell;
+                }
+                c.step(120);  // the watchdog sees a runner left standing
+                EXPECT_GT(state::Gameplay.avatarMovmantSpeed, 0.0f) << cell;
+                EXPECT_EQ(c.why, "") << cell;
+            }
 }
 
 TEST(City, TheBotSurvives50QuestionsWithObstacles) {
@@ -384,3 +443,4 @@ TEST(City, SceneErrorsAreOneLogLineNamingTheObject) {
         EXPECT_EQ(found, k.lines) << k.expected;
     }
 }
+

@@ -333,6 +333,14 @@ Routine MainPlayer::LastChancePopUpTimer() {
         LoseScreenTime();
         co_return;
     }
+    // While the player decides, the road holds as during a pause: the pieces the chain
+    // showed age only while the runner runs, so a revival taken at the last moment still
+    // finds the corner it crashed at.
+    struct Hold {
+        engine::Engine& e;
+        explicit Hold(engine::Engine& engine) : e(engine) { e.setPaused(true); }
+        ~Hold() { e.setPaused(false); }
+    } hold(engine());
     const double stepWait = 0.025;
     const float decrement = 0.01f;
     std::int32_t counter = 0;
@@ -342,12 +350,14 @@ Routine MainPlayer::LastChancePopUpTimer() {
     lower();
     co_await wait(stepWait);
     while (true) {
-        if (counter >= 99) mp.SetEndOfGameScreen = true;
+        // A revival granted in the last step still wins: the player tapped it while the
+        // pop-up was up, and the end screen must not come up over the runner it revives.
         if (mp.YouSavedYourLife) {
             if (LastChancePopUp) LastChancePopUp->setShown(false);
             mp.YouSavedYourLife = false;
             break;
         }
+        if (counter >= 99) mp.SetEndOfGameScreen = true;
         if (LastChancePopupUsed) co_return;  // the player gave up meanwhile
         counter += 1;
         if (counter >= 100) break;
@@ -385,7 +395,14 @@ Routine MainPlayer::SaveLifeTurn() {
     if (movmentBtns) movmentBtns->setShown(true);
     // A speed step that fell while the runner stood saved a speed of 0; the revival then
     // gives back the speed the run had reached instead of leaving the runner standing.
-    g.avatarMovmantSpeed = g.CorrentMovmentSpeed != 0 ? g.CorrentMovmentSpeed : runningSpeed_;
+    float speed = g.CorrentMovmentSpeed != 0 ? g.CorrentMovmentSpeed : runningSpeed_;
+    // Paused during the half turn: the pause saved the standing speed, so the runner stays
+    // under the pause pop-up and Continue gives back the running speed.
+    if (engine().paused()) {
+        g.PauseMovmentSpeed = speed;
+    } else {
+        g.avatarMovmantSpeed = speed;
+    }
     if (auto* a = animator()) a->play("TTB_IP_run");
     state::MainPlayer.SaveMyLifeChance = 1;
     reviving_ = false;

@@ -1,5 +1,6 @@
 // The remover: on a road block, it hides its block 12 seconds after the block was shown,
-// counting only while a run is on and the game is not paused. Lives with the scene.
+// counting only while a run is on and the game is not paused (nor the last chance up).
+// Lives with the scene.
 #pragma once
 
 #include "engine/Fields.h"
