@@ -183,8 +183,9 @@ TEST(City, FalseAnswersMeetTheClosedSideWithinTwoSeconds) {
 }
 
 TEST(City, APauseOfAnyLengthOutsideAQuestionEndsInAFairQuestion) {
+    // 0: pause and continue ten times in a row, a frame each, as an impatient child does.
     std::uint64_t seed = 300;
-    for (int pause : {2, 8, 20, 60})
+    for (int pause : {2, 8, 20, 60, 0})
         for (int k = 0; k < 4 * seedsPerCell(); ++k) {
             // Without obstacles: a crash there would be a fair end, and this is about pauses.
             CityRun c("city-calm", ++seed);
@@ -194,14 +195,18 @@ TEST(City, APauseOfAnyLengthOutsideAQuestionEndsInAFairQuestion) {
                 ASSERT_TRUE(c.untilQuestion(25)) << "pause " << pause << " " << where(seed, q) << " " << c.why;
                 c.answerTrulyAfter(pick.range(1, 90));
                 ASSERT_EQ(state::Btns.MainWrongAnswers, 0) << "pause " << pause << " " << where(seed, q);
+                ASSERT_LE(state::Gameplay.avatarMovmantSpeed, 14.0f) << "pause " << pause << " " << where(seed, q);
                 if (q % 3 != 1) continue;
                 // Somewhere in the stretch after the answer, never inside a question.
                 c.step(pick.range(1, 200));
                 if (c.questionOpen()) continue;
-                c.gameplay().Pause();
-                c.step(pause * 60);
-                ASSERT_FALSE(c.ended()) << "pause " << pause << " " << where(seed, q);
-                c.gameplay().PauseContinue();
+                for (int tap = 0; tap < (pause ? 1 : 10); ++tap) {
+                    ASSERT_TRUE(c.click("UI/Run/PauseBtn")) << "pause " << pause << " " << where(seed, q);
+                    c.step(pause ? pause * 60 : 1);
+                    ASSERT_FALSE(c.ended()) << "pause " << pause << " " << where(seed, q);
+                    ASSERT_TRUE(c.click("UI/Run/PausePopUp/ContinueBtn")) << "pause " << pause << " " << where(seed, q);
+                    if (!pause) c.step(1);
+                }
             }
             EXPECT_EQ(c.why, "") << "pause " << pause << " seed " << seed;
         }

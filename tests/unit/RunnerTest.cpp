@@ -360,7 +360,9 @@ TEST(LastChance, ARewardRevivesTheRunnerAndPlaysTheBackToLifeSound) {
     EXPECT_EQ(r.effects("backToLife"), 1);
 }
 
-TEST(LastChance, ARewardInTheCountdownsLastWaitStillEndsTheRunButRevives) {
+TEST(LastChance, ARewardInTheCountdownsLastWaitRevivesWithoutTheEndScreen) {
+    // The player tapped the revival while the pop-up was up: the end screen must not come
+    // up over the runner that the reward turns round and sends on.
     RunnerRoad r;
     r.markerHere("RoadBlock");
     r.world.frames(1);
@@ -368,14 +370,17 @@ TEST(LastChance, ARewardInTheCountdownsLastWaitStillEndsTheRunButRevives) {
     reviveReward();
     r.world.frames(1);
     EXPECT_FALSE(r.p->LoseScreenPopUp->active());
-    r.world.frames(1);  // the next step sets the end flag before it looks at the reward
-    EXPECT_TRUE(r.p->LoseScreenPopUp->active());
-    EXPECT_TRUE(state::MainPlayer.SetEndOfGameScreen);
+    r.world.frames(1);  // the next step looks at the reward before it would set the end flag
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
+    EXPECT_FALSE(state::MainPlayer.SetEndOfGameScreen);
+    EXPECT_FALSE(r.p->LastChancePopUp->active());
     r.world.frames(1);
-    ASSERT_TRUE(r.world.engine.suspended());  // the end screen's interstitial is on screen
-    r.world.engine.ads().player.finish();
+    EXPECT_FALSE(r.world.engine.suspended());  // no end screen, so no interstitial
     r.world.frames(16);
-    EXPECT_FLOAT_EQ(r.runner().yaw(), 270);  // the revival turn still ran
+    EXPECT_FLOAT_EQ(r.runner().yaw(), 270);  // the revival turn ran
+    r.world.frames(60);
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
+    EXPECT_GT(state::Gameplay.avatarMovmantSpeed, 0.0f);
 }
 
 TEST(EndScreen, TheTitleTellsANewHighScoreOnlyWhenTheOldBestIsBeaten) {

@@ -1,11 +1,17 @@
 #include "game/run/Gameplay.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "game/menu/Btns.h"
 #include "game/run/Headings.h"
 #include "game/state/State.h"
 
 using engine::Routine;
+
+namespace {
+constexpr float kTopSpeed = 14.0f;
+}
 using engine::wait;
 
 engine::Object* Gameplay::runner() const {
@@ -85,7 +91,10 @@ Routine Gameplay::ChangeGameSpeed() {
     while (true) {
         if (g.avatarMovmantSpeed == 9.0f) co_return;
         co_await wait(30);
-        if (g.avatarMovmantSpeed != 0) g.avatarMovmantSpeed += 1.0f;
+        // Every Continue adds a schedule, and together they step past 9: a child who taps
+        // pause and continue again and again would run ever faster. The speed stops at 14,
+        // where one pause and continue already lead and which the city is built for.
+        if (g.avatarMovmantSpeed != 0) g.avatarMovmantSpeed = std::min(g.avatarMovmantSpeed + 1.0f, kTopSpeed);
         ScoreNumToAdd += 0.3f;
         g.CorrentMovmentSpeed = g.avatarMovmantSpeed;
         if (i == 6) {
