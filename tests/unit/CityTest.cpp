@@ -382,8 +382,19 @@ TEST(City, StreetsVaryAndEveryJunctionIsReachedAlongBothAxes) {
 
     c.startRun();
     // Junction: the axes it was reached along, on the way to a question there or straight on.
+    // The run ends early once every junction has been reached both ways.
     std::map<std::string, std::set<char>> axes;
-    for (int q = 0; q < 400; ++q) {
+    auto allSeen = [&] {
+        std::size_t both = 0;
+        for (auto& [name, seen] : axes) both += seen.size() == 2;
+        return both >= 12;
+    };
+    auto heading = [&](bool& x, bool& z) {
+        float yaw = c.avatar().yaw();
+        x = std::fabs(std::sin(yaw * 3.14159265f / 180)) > 0.9f;
+        z = std::fabs(std::cos(yaw * 3.14159265f / 180)) > 0.9f;
+    };
+    for (int q = 0; q < 400 && !allSeen(); ++q) {
         for (int f = 0; f < 25 * 60 && !c.questionOpen() && c.why.empty(); ++f) {
             c.step();
             float yaw = c.avatar().yaw();
@@ -394,6 +405,23 @@ TEST(City, StreetsVaryAndEveryJunctionIsReachedAlongBothAxes) {
                     axes[r->object().name()].insert(x ? 'x' : 'z');
         }
         ASSERT_TRUE(c.questionOpen()) << "question " << q << " " << c.why;
+        // A question opens on the way into its junction, sometimes a frame before the
+        // runner stands on it (the through junctions' markers lie farther out): the
+        // junction nearest to it is reached along the runner's heading.
+        {
+            bool x = false, z = false;
+            heading(x, z);
+            engine::Vec3 p = c.avatar().position();
+            scene::RoadArea* nearest = nullptr;
+            float best = 8;
+            for (auto* r : c.roads) {
+                if (r->object().name().rfind("Junction", 0) != 0) continue;
+                engine::Vec3 k = r->object().position();
+                float d = std::fabs(p.x - k.x) + std::fabs(p.z - k.z);
+                if (d < best) best = d, nearest = r;
+            }
+            if (nearest && (x || z)) axes[nearest->object().name()].insert(x ? 'x' : 'z');
+        }
         state::Gameplay.avatarMovmantSpeed = 14;
         c.answerTrulyAfter(1);
     }
