@@ -12,6 +12,16 @@
 #include "engine/Ui.h"
 #include "game/questions/MainPlayer.h"
 
+// The address sanitizer keeps freed memory in quarantine, so resident memory says nothing
+// under it; gcc names it one way, clang another.
+#if defined(__SANITIZE_ADDRESS__)
+#define NS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NS_UNDER_ASAN 1
+#endif
+#endif
+
 using fixture::GameProcess;
 
 namespace {
@@ -77,7 +87,7 @@ TEST(Soak, HoursOfRandomPlayStayBoundedAndTheStatisticsAddUp) {
         }
     }
     EXPECT_LE(objectsMost, objectsEarly + 150);
-#ifndef __SANITIZE_ADDRESS__  // the address sanitizer keeps freed memory in quarantine
+#ifndef NS_UNDER_ASAN
     EXPECT_LE(memoryMost, memoryEarly + 64 * 1024) << "kilobytes";
 #else
     (void)memoryEarly;
