@@ -17,6 +17,24 @@ struct AtlasHead {
     char mark[8];
     std::uint32_t width, height, bakePx, glyphs;
 };
+// A TrueType file begins with a table directory; every table it names must lie within
+// the file, or baking would read past its end.
+bool tablesFit(const std::string& f) {
+    auto at = [&f](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(f[i])); };
+    auto u16 = [&at](std::size_t i) { return at(i) << 8 | at(i + 1); };
+    auto u32 = [&at](std::size_t i) { return at(i) << 24 | at(i + 1) << 16 | at(i + 2) << 8 | at(i + 3); };
+    if (f.size() < 12) return false;
+    std::uint32_t tag = u32(0);
+    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */) return false;
+    std::size_t tables = u16(4);
+    if (tables == 0 || 12 + 16 * tables > f.size()) return false;
+    for (std::size_t t = 0; t < tables; ++t) {
+        std::size_t entry = 12 + 16 * t;
+        std::uint64_t offset = u32(entry + 8), length = u32(entry + 12);
+        if (offset + length > f.size()) return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool Font::load(const std::string& file, std::string& problem) {
@@ -42,9 +60,13 @@ bool Font::load(const std::string& file, std::string& problem) {
         std::memcpy(atlas_.data(), ttf.data() + sizeof head + chars_.size(), atlas_.size());
         return true;
     }
+    if (!tablesFit(ttf)) {
+        problem = "the font " + file + " is not a font file";
+        return false;
+    }
     int res = stbtt_BakeFontBitmap(reinterpret_cast<const unsigned char*>(ttf.data()), 0, kBakePx, atlas_.data(), kAtlasW,
                                    kAtlasH - 8, 32, 96, reinterpret_cast<stbtt_bakedchar*>(chars_.data()));
-    if (res == 0) {
+    if (res <= 0) {  // not a font it can read (-1), or the glyphs did not fit
         problem = "the font " + file + " could not be baked";
         return false;
     }
