@@ -7,7 +7,8 @@
 // the desktop rows use the mouse and the keys. Before each tap the page's own
 // screenshot must show the control where the game says it is, and the canvas must be the
 // page's size in device pixels. Then the browser's storage is made to fail: a first open that
-// fails must leave the stored progress untouched, a full storage must show the notice.
+// fails must leave the stored progress untouched, a full storage must show the notice, a
+// second tab of the game must leave the first one's progress alone.
 // Fails on any error in the browser's console. NS_WEB_SHOTS=DIR keeps a screenshot of each
 // step of each row there, NS_WEB_ROWS=phone,storage runs only the rows whose names hold one
 // of the words, NS_WEB_DEBUG=1 shows the page's console.
@@ -382,6 +383,27 @@ async function storageFaults() {
     const later = await untilStored(g.page, t => t.includes('StatsRuns\\":2'), 5000);
     say('the next save point writes it', !!later && later.includes('StatsRuns\\":2'), later);
     say('the notice goes once it is saved', await g.until('UI/Menu/SaveNotice/Panel', 'hidden', 3000));
+
+    // A second tab of the game reads the progress but leaves the writing to the first: it
+    // read the progress as it was when it opened and would write over what the first saves.
+    const kept = await storedRecord(plain);
+    const other = await open(context, errors);
+    await other.page.goto(url);
+    await other.ready();
+    say('a second tab says it is not saving', await other.until('UI/Menu/SaveNotice/Panel', 'shown', 3000) &&
+        (await other.print('UI/Menu/SaveNotice/Panel/Text')).includes('another tab'), await other.print('UI/Menu/SaveNotice/Panel/Text'));
+    await other.shot('storage-3-second-tab');
+    say('a second tab finds the progress', await other.print('Btns.MainStatsRuns') === '2');
+    await other.tap('UI/Menu/MainMenuBtns/PlayBtn', true);
+    await other.until('UI/PlayPopUp', 'shown', 3000);
+    await other.tap('UI/PlayPopUp/StartBtn', true);
+    say('a second tab plays', await other.until('Btns.MainStatsRuns', '3', 3000));
+    await other.page.evaluate(() => Module._ns_background());
+    await sleep(1000);
+    say("a second tab leaves the first one's progress", await storedRecord(plain) === kept, await storedRecord(plain));
+    say('the first tab is still the one that saves', await g.page.evaluate(() => !Module.nsStorage.heldElsewhere) &&
+        await g.print('UI/Menu/SaveNotice/Panel') !== 'shown');
+    await other.page.close();
     await plain.close();
     say('no errors in the console', errors.length === 0, errors.join(' | '));
   } catch (e) {

@@ -44,7 +44,7 @@ EM_JS(int, ns_storage_failed, (char* out, int size), {
 // Brings the browser's storage up to date with /save (the save, the preferences, the replay).
 EM_JS(void, ns_storage_sync, (), {
     const s = Module.nsStorage = Module.nsStorage || {};
-    if (s.loadError) return;
+    if (s.loadError || s.heldElsewhere) return;
     FS.syncfs(false, function(err) {
         if (err) s.syncError = Module.nsStorageProblem(err);
         else s.syncError = '';
@@ -67,6 +67,20 @@ std::string storageLoadError() {
     return ns_storage_failed(buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
+// Why this page may read the progress but never write it (another tab of the game holds
+// the storage), or empty; kept by the page in Module.nsStorage.heldElsewhere.
+EM_JS(int, ns_storage_held_elsewhere, (char* out, int size), {
+    const s = Module.nsStorage || {};
+    if (!s.heldElsewhere) return 0;
+    stringToUTF8(s.heldElsewhere, out, size);
+    return 1;
+});
+
+std::string storageHeldElsewhere() {
+    char buf[256];
+    return ns_storage_held_elsewhere(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
 class BrowserSaveStore : public platform::FileSaveStore {
 public:
     using FileSaveStore::FileSaveStore;
@@ -74,10 +88,13 @@ public:
         // The record may be whole in the browser and merely out of reach this time.
         std::string failed = storageLoadError();
         if (!failed.empty()) return engine::SaveRead::couldNotRead(failed);
-        return FileSaveStore::read();
+        engine::SaveRead r = FileSaveStore::read();
+        if (r.readOnly.empty()) r.readOnly = storageHeldElsewhere();
+        return r;
     }
     engine::SaveWrite write(const std::string& text) override {
         std::string failed = storageLoadError();
+        if (failed.empty()) failed = storageHeldElsewhere();
         if (!failed.empty()) return engine::SaveWrite::failed(failed);
         engine::SaveWrite ok = FileSaveStore::write(text);
         if (ok.ok) ns_storage_sync();
@@ -90,7 +107,7 @@ class BrowserPrefsStore : public platform::FilePrefsStore {
 public:
     using FilePrefsStore::FilePrefsStore;
     bool write(const std::string& text) override {
-        if (!storageLoadError().empty()) return false;
+        if (!storageLoadError().empty() || !storageHeldElsewhere().empty()) return false;
         bool ok = FilePrefsStore::write(text);
         if (ok) ns_storage_sync();
         return ok;
@@ -149,7 +166,7 @@ void canvasSize(int& w, int& h) {
 // The session's replay, as far as it has come, into the browser's storage; only the frames
 // since the last time are written.
 void keepReplay() {
-    if (!storageLoadError().empty()) return;
+    if (!storageLoadError().empty() || !storageHeldElsewhere().empty()) return;
     game.replayWriter.write(game.replay);
     ns_storage_sync();
 }
