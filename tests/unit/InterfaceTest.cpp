@@ -9,6 +9,7 @@
 #include "GameProcess.h"
 #include "TempDir.h"
 #include "game/questions/MainPlayer.h"
+#include "game/run/MovmentBtns.h"
 #include "game/state/Preferences.h"
 #include "platform/KeySwipes.h"
 #include "scene/Interface.h"
@@ -401,4 +402,67 @@ TEST(KeySwipes, TheArrowKeysAndSpaceTapNoControlThatLiesInTheMiddle) {
     keys.beforeFrame(*u.engine);
     u.frames(1);
     EXPECT_TRUE(state::MovmentBtns.MoveRightNow || u.gameplay().runner()->position().z != 0) << "no lane change";
+}
+
+// The arrow keys and space stand for swipes on the street: under a pop-up they press
+// nothing, however wide its controls (a key's swipe pressed the screen's middle and let go
+// within the same wide control: the play pop-up's Run! started a run, the pause pop-up's
+// Continue went on).
+TEST(PauseControl, SwipeKeysPressNoControlOfAPopUp) {
+    using K = platform::KeySwipes::Key;
+    const std::pair<int, int> screens[] = {{1080, 1920}, {1920, 1080}, {1280, 720}, {720, 1600}};
+    const char* openers[] = {"UI/Menu/MainMenuBtns/PlayBtn", "UI/Menu/MainMenuBtns/ShopBtn", "UI/Menu/StatsBtn",
+                             "UI/Menu/settingsBtn", "UI/Menu/MainMenuBtns/DifficultyBtn", "pause"};
+    auto shown = [](engine::Engine& e) {
+        std::vector<std::string> out;
+        for (const auto& o : e.objects())
+            if (o->active() && o->path().rfind("UI/", 0) == 0) out.push_back(o->path());
+        return out;
+    };
+    for (auto [w, h] : screens)
+        for (const char* opener : openers) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + opener);
+            Child u;
+            u.engine->setScreenSize(w, h);
+            u.frames(1);
+            platform::KeySwipes keys;
+            if (std::string(opener) == "pause") {
+                ASSERT_TRUE(u.startRun());
+                u.frames(30);
+                keys.press(*u.engine, K::Escape);
+                u.frames(2);
+                ASSERT_TRUE(u.up("UI/Run/PausePopUp"));
+            } else {
+                ASSERT_TRUE(u.tap(opener));
+                u.frames(2);
+            }
+            const std::vector<std::string> before = shown(*u.engine);
+            for (K k : {K::Left, K::Right, K::Up, K::Space}) {
+                keys.press(*u.engine, k);
+                for (int i = 0; i < 3; ++i) {
+                    keys.beforeFrame(*u.engine);
+                    u.frames(1);
+                }
+                EXPECT_EQ(shown(*u.engine), before) << "after key " << static_cast<int>(k);
+            }
+        }
+    // On the street the same keys still change lanes, on every screen.
+    for (auto [w, h] : screens) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " a run");
+        Child u;
+        u.engine->setScreenSize(w, h);
+        u.frames(1);
+        ASSERT_TRUE(u.startRun());
+        u.frames(30);
+        auto* moves = u.at("UI/Run/MovmentBtns").get<MovmentBtns>();
+        ASSERT_NE(moves, nullptr);
+        ASSERT_EQ(moves->EnableMovingRight, 1);
+        platform::KeySwipes keys;
+        keys.press(*u.engine, K::Right);
+        for (int i = 0; i < 3; ++i) {
+            keys.beforeFrame(*u.engine);
+            u.frames(1);
+        }
+        EXPECT_EQ(moves->EnableMovingRight, 2);
+    }
 }
