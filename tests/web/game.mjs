@@ -171,8 +171,14 @@ async function row(r) {
     await g.ready();
     const menuMs = Date.now() - t0;
     say('the menu is up', await g.print('UI/Menu/MainMenuBtns') === 'shown');
-    if (r.then) { await g.page.setViewportSize(r.then); await sleep(300); }
     const view = r.then || r.viewport;
+    if (r.then) {
+      // The page hears of a new size at its next frame, which may be slow to come.
+      await g.page.setViewportSize(r.then);
+      await g.page.waitForFunction(([w, h]) => Module.canvas.width === w && Module.canvas.height === h && Module._ns_ready(),
+        [Math.round(view.width * r.dpr), Math.round(view.height * r.dpr)], { timeout: 5000 }).catch(() => {});
+      await g.page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
+    }
     // The canvas is the page in device pixels, and the game draws at that size.
     const canvas = await g.page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height, cw: Module.canvas.getBoundingClientRect().width, ch: Module.canvas.getBoundingClientRect().height }));
     const s = await g.screen();
