@@ -8,22 +8,9 @@
 #include <cstring>
 #include <sstream>
 
-namespace platform {
+#include "platform/Paths.h"
 
-namespace {
-bool makeDirs(const std::string& dir) {
-    std::string partial;
-    std::stringstream ss(dir);
-    std::string part;
-    if (!dir.empty() && dir[0] == '/') partial = "/";
-    while (std::getline(ss, part, '/')) {
-        if (part.empty()) continue;
-        partial += part + "/";
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-}  // namespace
+namespace platform {
 
 bool writeFileAtomically(const std::string& dir, const std::string& path, const std::string& text) {
     if (!makeDirs(dir)) return false;

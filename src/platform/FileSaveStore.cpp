@@ -11,21 +11,11 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/Paths.h"
+
 namespace platform {
 
 namespace {
-bool makeDirs(const std::string& dir) {
-    std::string partial;
-    std::stringstream ss(dir);
-    std::string part;
-    if (!dir.empty() && dir[0] == '/') partial = "/";
-    while (std::getline(ss, part, '/')) {
-        if (part.empty()) continue;
-        partial += part + "/";
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
 
 bool exists(const std::string& path) {
     struct stat st;

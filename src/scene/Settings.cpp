@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/Files.h"
 #include "engine/JsonDepth.h"
 
 namespace scene {
@@ -26,35 +27,7 @@ bool loadSettings(const std::string& path, GameSettings& out, std::string& probl
 }
 
 bool readSettingsFile(const std::string& path, std::string& text, std::string& problem) {
-    // Only a regular file is read, and no more of it than the cap: a link to a device or a
-    // file of gigabytes is refused before it is read.
-    std::error_code ec;
-    auto st = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(st)) {
-        problem = "cannot be read";
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(st)) {
-        problem = "is not a file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "cannot be read";
-        return false;
-    }
-    text.assign(kSettingsMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        problem = "cannot be read";
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kSettingsMaxBytes) {
-        problem = "is larger than 1 MB";
-        return false;
-    }
-    return true;
+    return engine::readRegularFile(path, kSettingsMaxBytes, text, problem);
 }
 
 bool parseSettings(const std::string& contents, GameSettings& out, std::string& problem) {

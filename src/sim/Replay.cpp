@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/Fields.h"
+#include "engine/Files.h"
 #include "game/menu/Btns.h"
 #include "game/run/Gameplay.h"
 #include "game/state/State.h"
@@ -189,28 +190,8 @@ Playback play(const Replay& r) {
 }
 
 bool Replay::readFile(const std::string& path, Replay& out, std::string& problem) {
-    std::error_code ec;
-    auto st = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(st)) {
-        problem = "cannot be read";
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(st)) {
-        problem = "is not a file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(kMostBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!in.is_open() || in.bad()) {
-        problem = "cannot be read";
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMostBytes) {
-        problem = "is larger than " + std::to_string(kMostBytes >> 20) + " MB";
-        return false;
-    }
+    std::string text;
+    if (!engine::readRegularFile(path, kMostBytes, text, problem)) return false;
     return parse(text, out, problem);
 }
 
