@@ -14,10 +14,7 @@ namespace sim {
 namespace {
 float dot(engine::Vec3 a, engine::Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// An obstacle's extent seen from the runner: along its facing (ahead) and to its right.
-struct Span {
-    float aheadMin, aheadMax, sideMin, sideMax;
-};
+using Span = Bot::Span;
 Span project(const engine::Aabb& b, engine::Vec3 origin, engine::Vec3 fwd, engine::Vec3 right) {
     Span s{1e9f, -1e9f, 1e9f, -1e9f};
     for (int k = 0; k < 4; ++k) {
@@ -115,14 +112,19 @@ void Bot::avoidObstacles(engine::Engine& e, engine::Object& runner) {
 
     // The nearest obstacle in a lane (lateral offset from the runner) within a distance
     // ahead, or a large negative number when the lane is clear.
-    std::vector<engine::Volume*>& obstacles = shown_;  // kept from frame to frame: no allocation
+    // Each shown obstacle is seen once a frame; only those within the farthest look (from half
+    // a metre behind to six metres past the look ahead) are kept, in scene order.
+    std::vector<Span>& obstacles = shown_;  // kept from frame to frame: no allocation
     obstacles.clear();
-    for (auto* vol : obstacles_)
-        if (vol->object().active()) obstacles.push_back(vol);
+    for (auto* vol : obstacles_) {
+        if (!vol->object().active()) continue;
+        Span s = project(vol->bounds(), at, fwd, right);
+        if (s.aheadMax < -0.5f || s.aheadMin > look + 6.0f) continue;
+        obstacles.push_back(s);
+    }
     auto blocked = [&](float laneOffset, float from, float to, bool* wide) {
         float nearest = -1e9f;
-        for (auto* vol : obstacles) {
-            Span s = project(vol->bounds(), at, fwd, right);
+        for (const Span& s : obstacles) {
             if (s.aheadMax < from || s.aheadMin > to) continue;
             if (s.sideMax < laneOffset - 0.55f || s.sideMin > laneOffset + 0.55f) continue;
             if (nearest > -1e8f && s.aheadMin >= nearest) continue;

@@ -25,6 +25,11 @@ public:
     void beforeFrame(engine::Engine& e);
     int answered() const { return answered_; }
 
+    // An obstacle's extent seen from the runner: along its facing (ahead) and to its right.
+    struct Span {
+        float aheadMin, aheadMax, sideMin, sideMax;
+    };
+
 private:
     void avoidObstacles(engine::Engine& e, engine::Object& runner);
     void swipe(engine::Engine& e, float dx, float dy);
@@ -38,7 +43,7 @@ private:
     int cooldown_ = 0;
     std::uint64_t scene_ = 0;
     std::vector<engine::Volume*> obstacles_;  // every obstacle of the scene, shown or not
-    std::vector<engine::Volume*> shown_;      // those shown now
+    std::vector<Span> shown_;                 // those shown now, seen from the runner, near it
     ::Gameplay* gameplay_ = nullptr;
     ::MovmentBtns* swipeInput_ = nullptr;
     void look(engine::Engine& e);
