@@ -43,6 +43,15 @@ void KeySwipes::press(engine::Engine& e, Key k) {
     pending_ = 2;
 }
 
+void KeySwipes::pauseForBackground(engine::Engine& e) {
+    if (e.suspended()) return;
+    for (const char* up : {"UI/Run/PausePopUp", "UI/Run/QustionPopUp"}) {
+        engine::Object* o = e.find(up);
+        if (o && o->active()) return;
+    }
+    tapButton(e, "UI/Run/PauseBtn");
+}
+
 void KeySwipes::beforeFrame(engine::Engine& e) {
     if (pending_ > 0 && --pending_ == 0) {
         float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;

@@ -339,6 +339,33 @@ TEST(PauseControl, TheEscapeKeyPausesAndGoesOnOnlyWhereAFingerCould) {
     EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
 }
 
+TEST(PauseControl, GoingToTheBackgroundPausesARunnerOnItsWay) {
+    Child u;
+    platform::KeySwipes keys;
+    // In the menu there is nothing to pause.
+    keys.pauseForBackground(*u.engine);
+    u.frames(2);
+    EXPECT_FALSE(u.up("UI/Run/PausePopUp"));
+    // A runner on its way is paused, and a second going away keeps it paused.
+    ASSERT_TRUE(u.startRun());
+    u.frames(60);
+    ASSERT_GT(state::Gameplay.avatarMovmantSpeed, 0.0f);
+    for (int twice = 0; twice < 2; ++twice) {
+        keys.pauseForBackground(*u.engine);
+        u.frames(2);
+        EXPECT_TRUE(u.up("UI/Run/PausePopUp"));
+        EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
+    }
+    ASSERT_TRUE(u.tap("UI/Run/PausePopUp/ContinueBtn"));
+    u.frames(2);
+    EXPECT_GT(state::Gameplay.avatarMovmantSpeed, 0.0f);
+    // A question stays answerable: its clock would run on under the pause pop-up.
+    ASSERT_TRUE(u.toQuestion());
+    keys.pauseForBackground(*u.engine);
+    u.frames(2);
+    EXPECT_FALSE(u.up("UI/Run/PausePopUp"));
+}
+
 TEST(KeySwipes, TheArrowKeysAndSpaceTapNoControlThatLiesInTheMiddle) {
     // A key swipes from the middle of the screen, where the start control, a choice of sums
     // or the revival's advertisement may lie: a press and a release on one control is a tap.

@@ -133,6 +133,7 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     if (w.wentToBackground) {
         w.wentToBackground = false;
         e.background();
+        w.keys.pauseForBackground(e);
     }
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - w.last).count();

@@ -318,10 +318,11 @@ void frame() {
 }  // namespace
 
 // The page calls this when it is hidden: the progress is saved as when a phone's game goes
-// to the background.
+// to the background, and a run under way is paused.
 extern "C" EMSCRIPTEN_KEEPALIVE void ns_background() {
     if (!game.engine) return;
     game.engine->background();
+    game.keys.pauseForBackground(*game.engine);
     keepReplay();
 }
 
