@@ -2,6 +2,7 @@
 // store outlives the process, so a test can quit and launch again on the same "disk".
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,28 @@ struct GameProcess {
     }
     // A player's click: only a shown, interactable button reacts.
     bool click(const std::string& path) { return at(path).get<engine::Button>()->click(); }
+    // A player's tap at the centre of the control, through the pointer: pressed in one frame,
+    // released in the next. False if the control could not be tapped (hidden, covered or not
+    // interactable).
+    bool tap(const std::string& path) {
+        engine::Object& o = at(path);
+        engine::ScreenRect r = engine::UiEvents::screenRect(o, engine->screenWidth(), engine->screenHeight());
+        float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
+        if (engine::UiEvents::hit(*engine, x, y) != o.get<engine::Button>()) return false;
+        engine->pointer().queue({engine::PointerEvent::Down, x, y});
+        frames(1);
+        engine->pointer().queue({engine::PointerEvent::Up, x, y});
+        frames(1);
+        return true;
+    }
+    // Runs frame by frame until `f` holds; false if it did not within the time.
+    bool until(const std::function<bool()>& f, double seconds) {
+        for (int i = 0; i < seconds * 60; ++i) {
+            if (f()) return true;
+            frames(1);
+        }
+        return f();
+    }
     void startRun() {
         click("UI/Menu/MainMenuBtns/PlayBtn");
         click("UI/PlayPopUp/StartBtn");

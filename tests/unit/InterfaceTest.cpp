@@ -28,26 +28,6 @@ struct Child : GameProcess {
         };
         frames(1);
     }
-    // A tap through the pointer: pressed in one frame, released in the next. False when
-    // the control would not take it now.
-    bool tap(const std::string& path) {
-        engine::Object& o = at(path);
-        engine::ScreenRect r = engine::UiEvents::screenRect(o);
-        float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
-        if (engine::UiEvents::hit(*engine, x, y) != o.get<engine::Button>()) return false;
-        engine->pointer().queue({engine::PointerEvent::Down, x, y});
-        frames(1);
-        engine->pointer().queue({engine::PointerEvent::Up, x, y});
-        frames(1);
-        return true;
-    }
-    bool until(const std::function<bool()>& f, double seconds) {
-        for (int i = 0; i < seconds * 60; ++i) {
-            if (f()) return true;
-            frames(1);
-        }
-        return f();
-    }
     bool up(const std::string& path) { return at(path).active(); }
     MainPlayer& player() { return *gameplay().runner()->get<MainPlayer>(); }
     bool startRun() { return tap("UI/Menu/MainMenuBtns/PlayBtn") && tap("UI/PlayPopUp/StartBtn"); }

@@ -30,24 +30,6 @@ struct Walk : GameProcess {
     ~Walk() {
         if (full) engine->setSaveSystem(saves.get());
     }
-    bool tap(const std::string& path) {
-        engine::Object& o = at(path);
-        engine::ScreenRect r = engine::UiEvents::screenRect(o, engine->screenWidth(), engine->screenHeight());
-        float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
-        if (engine::UiEvents::hit(*engine, x, y) != o.get<engine::Button>()) return false;
-        engine->pointer().queue({engine::PointerEvent::Down, x, y});
-        frames(1);
-        engine->pointer().queue({engine::PointerEvent::Up, x, y});
-        frames(1);
-        return true;
-    }
-    bool until(const std::function<bool()>& f, double seconds) {
-        for (int i = 0; i < seconds * 60; ++i) {
-            if (f()) return true;
-            frames(1);
-        }
-        return f();
-    }
     MainPlayer& player() { return *gameplay().runner()->get<MainPlayer>(); }
     bool up(const char* path) { return at(path).active(); }
     bool startRun() { return tap("UI/Menu/MainMenuBtns/PlayBtn") && tap("UI/PlayPopUp/StartBtn"); }

@@ -20,19 +20,6 @@ struct Ui : GameProcess {
         };
         frames(1);
     }
-    // A tap at the centre of the control, through the pointer; false if the control
-    // could not be tapped (hidden, covered or not interactable).
-    bool tap(const std::string& path) {
-        engine::Object& o = at(path);
-        engine::ScreenRect r = engine::UiEvents::screenRect(o, engine->screenWidth(), engine->screenHeight());
-        float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
-        if (engine::UiEvents::hit(*engine, x, y) != o.get<engine::Button>()) return false;
-        engine->pointer().queue({engine::PointerEvent::Down, x, y});
-        frames(1);
-        engine->pointer().queue({engine::PointerEvent::Up, x, y});
-        frames(1);
-        return true;
-    }
     bool shown(const std::string& path) { return at(path).active(); }
     // A grown-up answers the check before a link: the product, typed on the keypad.
     bool passGate() {
