@@ -18,13 +18,13 @@ using fixture::GameProcess;
 
 namespace {
 
-struct Screen {
+struct ScreenShape {
     const char* name;
     int w, h;
     engine::Insets safe;
 };
 
-const Screen kScreens[] = {
+const ScreenShape kScreens[] = {
     {"design 1080x1920", 1080, 1920, {}},
     {"phone 1170x2532 with a notch and a home bar", 1170, 2532, {0, 102, 0, 141}},
     {"small phone 720x1280", 720, 1280, {}},
@@ -41,7 +41,7 @@ bool within(const engine::ScreenRect& in, const engine::ScreenRect& out) {
 }
 
 struct OnScreen : GameProcess {
-    explicit OnScreen(const Screen& s) : GameProcess("city-calm") {
+    explicit OnScreen(const ScreenShape& s) : GameProcess("city-calm") {
         engine->setScreenSize(s.w, s.h);
         engine->setSafeArea(s.safe);
         frames(1);
@@ -76,7 +76,7 @@ struct OnScreen : GameProcess {
 }  // namespace
 
 TEST(Viewport, TheInterfaceFillsThePortraitSafeAreaAndAColumnInLandscape) {
-    for (const Screen& s : kScreens) {
+    for (const ScreenShape& s : kScreens) {
         engine::UiArea a = engine::UiArea::of(s.w, s.h, s.safe);
         engine::ScreenRect safe{s.safe.left, s.safe.bottom, s.w - s.safe.right, s.h - s.safe.top};
         float sw = safe.x1 - safe.x0, sh = safe.y1 - safe.y0;
@@ -106,7 +106,7 @@ TEST(Viewport, InsetsThatWouldSwallowTheScreenAreNotBelieved) {
 }
 
 TEST(Viewport, EveryControlIsInsideTheSafeAreaAndTappableWhereItIsDrawn) {
-    for (const Screen& s : kScreens) {
+    for (const ScreenShape& s : kScreens) {
         OnScreen g(s);
         g.everyButtonReachable(std::string(s.name) + ", menu");
         ASSERT_TRUE(g.click("UI/Menu/MainMenuBtns/PlayBtn"));
@@ -119,7 +119,7 @@ TEST(Viewport, EveryControlIsInsideTheSafeAreaAndTappableWhereItIsDrawn) {
 }
 
 TEST(Viewport, ASwipeOfFifteenPercentOfTheWidthIsEnoughOnEveryScreenAndATwelfthIsNot) {
-    for (const Screen& s : kScreens) {
+    for (const ScreenShape& s : kScreens) {
         OnScreen g(s);
         g.startRun();
         g.frames(30);
