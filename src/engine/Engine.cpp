@@ -14,11 +14,13 @@ void Engine::load(const SceneDef& scene) {
     setPaused(false);  // a new scene starts unpaused
     scene_ = scene;
     ++sceneGeneration_;
+    loading_ = true;
     ++building_;
     if (scene_.build) scene_.build(*this);
     --building_;
     if (saves_) saves_->handOut(*this);
     createPending();
+    loading_ = false;
 }
 
 void Engine::quit() {
@@ -83,7 +85,10 @@ const AudioClip* Engine::makeClip(std::string name, double length, bool loops) {
 void Engine::registerComponent(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
-    if (UiEvents::takesPointer(c)) pointerWidgets_.push_back(&c);
+    if (UiEvents::takesPointer(c)) {
+        pointerWidgets_.push_back(&c);
+        if (dynamic_cast<const Modal*>(&c)) c.object_->modal_ = true;
+    }
     if (c.object_->active()) {
         unstarted_.push_back(&c);  // the newest, so its place is the end
         c.inUnstarted_ = true;
@@ -110,6 +115,7 @@ void Engine::createPending() {
 }
 
 void Engine::becameInactive(Object& o) {
+    if (o.modal_ && !loading_) uiEvents_.screenChanged(time_);
     // Hiding an object ends the sequences it started.
     for (RoutineTicket t : o.routines_) scheduler_.kill(t);
     o.routines_.clear();
@@ -120,6 +126,7 @@ void Engine::becameInactive(Object& o) {
 }
 
 void Engine::becameActive(Object& o) {
+    if (o.modal_ && !loading_) uiEvents_.screenChanged(time_);
     for (Volume* v : o.volumes_) contacts_.activeChanged(*v);
     for (auto& c : o.components_) {
         if (!c->started_ && !c->inUnstarted_) {
@@ -165,6 +172,7 @@ void Engine::frame(double dt) {
     time_ += dt;
     dt_ = dt;
     scheduler_.setClock(time_);
+    noteAdShown();
 
     // 0. Platform events since the last frame: the pointer, and the advertising SDKs'
     //    loads and callbacks, which reach the game on its own thread.
@@ -227,12 +235,14 @@ void Engine::frame(double dt) {
     scheduler_.resumeDue();
 
     // 5. Clicks: a press and a release on the same button click it, on the interface as
-    //    this frame left it. They come after the steps and sequences so that a click's
+    //    this frame left it. A screen that came up less than a quarter of a second ago (a
+    //    pop-up shown or hidden, the game's reload, a closed advertisement) takes no press. They come after the steps and sequences so that a click's
     //    effects reach the per-frame steps from the next frame on: an answer does not move
     //    the runner in the frame of the tap, the start tap's requests are read in the next
     //    frame. A sequence that a click starts runs its first step at once, as every
     //    started sequence does.
     uiEvents_.frame(*this);
+    noteAdShown();
 
     // 6. Removals, which wait for the end of the frame so that nothing is destroyed while
     //    the scene is walked; then a requested reload of the scene.
@@ -241,7 +251,20 @@ void Engine::frame(double dt) {
         reloadRequested_ = false;
         SceneDef scene = scene_;
         load(scene);
+        // The game's own reload (the end screen's Menu and Run again) is a new screen.
+        uiEvents_.screenChanged(time_);
     }
+}
+
+// An advertisement shown since the last look covers the game's screen: when it is closed,
+// the game's screen comes back and the tap that closed it must not go on to a control of
+// the game. The game's clock stands still while it is up, so the screen counts as changed
+// at the frame the advertisement came in (or the first one after it, for one shown between
+// frames).
+void Engine::noteAdShown() {
+    if (ads_.player.shows() == adShowsSeen_) return;
+    adShowsSeen_ = ads_.player.shows();
+    uiEvents_.screenChanged(time_);
 }
 
 void Engine::deliverContact(Volume& a, Volume& b) {

@@ -172,6 +172,7 @@ private:
     void destroyAll();
     void removeMarked();
     void deliverContact(Volume& a, Volume& b);
+    void noteAdShown();
 
     EngineConfig config_;
     Insets safe_;
@@ -210,10 +211,12 @@ private:
     double pausedSince_ = 0;
     double pausedTotal_ = 0;
     std::uint64_t frameCount_ = 0;
+    int adShowsSeen_ = 0;  // advertisements shown by the last frame
     std::uint64_t sceneGeneration_ = 0;
     int targetFrameRate_ = -1;
     int building_ = 0;
     bool reloadRequested_ = false;
+    bool loading_ = false;  // a scene is being loaded: what it shows is no screen change
     bool removalsPending_ = false;
     std::uint32_t nextObjectId_ = 1;
 };

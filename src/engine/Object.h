@@ -162,6 +162,7 @@ private:
     bool shown_ = true;
     bool active_ = true;
     bool removing_ = false;
+    bool modal_ = false;  // carries a modal pop-up: showing or hiding it changes the screen
     int volumesBelow_ = 0;  // volumes on this object and its descendants
     std::uint32_t id_ = 0;
 };

@@ -139,7 +139,9 @@ std::vector<UiEvents::SeenText> UiEvents::visibleTexts(Engine& e) {
 
 void UiEvents::frame(Engine& e) {
     Pointer& p = e.pointer();
-    if (p.pressed()) pressed_ = hit(e, p.x(), p.y());
+    // A press on a screen that has only just come up is no tap at all: its release
+    // clicks nothing either.
+    if (p.pressed()) pressed_ = takesTapAt(e.time()) ? hit(e, p.x(), p.y()) : nullptr;
     if (p.released()) {
         Button* now = hit(e, p.x(), p.y());
         Button* was = pressed_;

@@ -165,10 +165,33 @@ public:
     // After the frame's steps and sequences: a press remembers the button under it, a
     // release on that same button clicks it.
     void frame(Engine& e);
-    void reset() { pressed_ = nullptr; }
+    void reset() {
+        pressed_ = nullptr;
+        changedAt_ = kLongAgo;
+    }
+
+    // A screen that has just come up takes no tap for a moment. A child's double tap on
+    // Play, Avatars or Pause would otherwise land its second tap on whatever control of
+    // the new pop-up lies under the finger ("Choose questions", "Buy", "Go on"). The
+    // moment counts from the release that opened the pop-up, which itself comes a tenth
+    // of a second or so after its press: a quarter of a second (15 frames at 60 a second)
+    // covers a quick double or triple tap, and is shorter than a child takes to see a new
+    // pop-up and reach for one of its controls. The engine's clock counts it: frame time
+    // as the platform gives it, which neither the player's pause nor the run's speed
+    // slows down, and which stands still while an advertisement is shown.
+    static constexpr double kSettleSeconds = 0.25;
+    // The screen changed now: a pop-up was shown or hidden, the game reloaded its scene or
+    // an advertisement was closed.
+    void screenChanged(double now) { changedAt_ = now; }
+    // Whether a tap that begins at `now` (a press, a key) is taken.
+    bool takesTapAt(double now) const { return now - changedAt_ >= kSettleSeconds - 1e-9; }
+    // When the screen last changed (long ago when it has not since the scene was loaded).
+    double screenChangedAt() const { return changedAt_; }
 
 private:
+    static constexpr double kLongAgo = -1e9;
     Button* pressed_ = nullptr;
+    double changedAt_ = kLongAgo;
 };
 
 }  // namespace engine

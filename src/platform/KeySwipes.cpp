@@ -6,11 +6,15 @@ namespace platform {
 
 namespace {
 // A key taps a control only where a finger could: a control behind a pop-up (the pause
-// pop-up under the end screen or the last chance) takes no key either.
-void tapButton(engine::Engine& e, const char* path) {
+// pop-up under the end screen or the last chance) takes no key either, nor does a screen
+// that has only just come up (Escape pressed twice quickly pauses, and does not go on at
+// once). The game going to the background is no player's key: its pause always counts.
+enum class Guard { AsAFinger, None };
+void tapButton(engine::Engine& e, const char* path, Guard guard = Guard::AsAFinger) {
     engine::Object* o = e.find(path);
     auto* b = o ? o->get<engine::Button>() : nullptr;
     if (!b) return;
+    if (guard == Guard::AsAFinger && !e.uiEvents().takesTapAt(e.time())) return;
     engine::ScreenRect r = engine::UiEvents::screenRect(*o);
     if (engine::UiEvents::hit(e, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) == b) b->click();
 }
@@ -49,7 +53,7 @@ void KeySwipes::pauseForBackground(engine::Engine& e) {
         engine::Object* o = e.find(up);
         if (o && o->active()) return;
     }
-    tapButton(e, "UI/Run/PauseBtn");
+    tapButton(e, "UI/Run/PauseBtn", Guard::None);
 }
 
 void KeySwipes::beforeFrame(engine::Engine& e) {

@@ -20,7 +20,10 @@ void ScreenRules::follow() {
     bool running = menu && !menu->GamplayOnOrOff;
     bool blocked = false;
     for (engine::Object* o : pauseHiddenUnder) blocked = blocked || up(o);
-    show(pauseButton, running && !blocked);
+    // Once the run is over the pause has nothing left to hold: in the second between "No,
+    // thanks" (or a second crash) and the end screen it would only open the pause pop-up
+    // under the end screen.
+    show(pauseButton, running && !blocked && !state::MainPlayer.RunOver);
     show(runHud, running);
     // The shop is a screen of its own: the avatar is browsed with nothing of the menu
     // behind it, so no control shows that cannot be tapped.

@@ -17,7 +17,7 @@ namespace scene {
 
 // What a child can tap and read follows the screen that is up: the pause control only
 // while pausing can mean something (never under the pause pop-up, the last chance or the
-// end screen), the run's numbers only during a run, the menu put away while the shop is
+// end screen, nor in the second before the end screen comes), the run's numbers only during a run, the menu put away while the shop is
 // browsed, "your runner" only under the avatar in use, and a check mark on every chosen
 // kind and difficulty besides its tint.
 class ScreenRules : public engine::Component {

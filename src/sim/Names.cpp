@@ -87,6 +87,16 @@ Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine
     };
     fields_.emplace(street.name, street);
 
+    // Whether the screen takes taps now: false for a quarter of a second after a pop-up
+    // was shown or hidden, the game reloaded its scene or an advertisement was shown.
+    engine::FieldAccess settled;
+    settled.name = "screen.settled";
+    settled.get = [this] {
+        engine::Engine& e = *engine_();
+        return engine::Value::ofBool(e.uiEvents().takesTapAt(e.time()));
+    };
+    fields_.emplace(settled.name, settled);
+
     engine::FieldAccess objects;
     objects.name = "objects";
     objects.get = [this] { return engine::Value::ofInt(static_cast<std::int64_t>(engine_()->objectCount())); };

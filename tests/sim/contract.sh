@@ -35,6 +35,10 @@ check huge-pointer 2 "line 1: usage: pointer" 'pointer down 1e300 5'
 check huge-bot-delay 2 "line 1: usage: bot on" 'bot on inf'
 check nan-value 2 "line 1: bad value 'nan'" 'set Gameplay.avatarMovmantSpeed nan'
 check float-beyond 2 "line 1: bad value '1e39'" 'set Gameplay.avatarMovmantSpeed 1e39'
+# A click on a pop-up that has only just opened is lost, as a finger's tap: it fails and
+# says how long to wait; after that wait it works.
+check click-too-soon 1 "line 3: the button at 'UI/PlayPopUp/StartBtn' cannot be clicked now: the screen has only just come up (13 more frames)" $'click UI/Menu/MainMenuBtns/PlayBtn\nframes 1\nclick UI/PlayPopUp/StartBtn'
+check click-after-the-wait 1 "line 4: expected Btns.MainStatsRuns == 5" $'click UI/Menu/MainMenuBtns/PlayBtn\nframes 14\nclick UI/PlayPopUp/StartBtn\nexpect Btns.MainStatsRuns == 5'
 
 # Standard input: each line runs as soon as it is read, and output is flushed.
 out=$(printf 'print Gameplay.avatarMovmantSpeed\nstart\nframes 60\nprint Gameplay.gameStarted\n' | "$sim" --scene straight --save-dir "$tmp/save")

@@ -80,12 +80,22 @@ struct GameProcess {
     bool click(const std::string& path) { return at(path).get<engine::Button>()->click(); }
     // A player's tap at the centre of the control, through the pointer: pressed in one frame,
     // released in the next. False if the control could not be tapped (hidden, covered or not
-    // interactable).
+    // interactable). On a screen that came up less than a quarter of a second ago, which
+    // takes no tap, it first waits, as a child who means to tap a new pop-up does.
     bool tap(const std::string& path) {
-        engine::Object& o = at(path);
-        engine::ScreenRect r = engine::UiEvents::screenRect(o, engine->screenWidth(), engine->screenHeight());
-        float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
-        if (engine::UiEvents::hit(*engine, x, y) != o.get<engine::Button>()) return false;
+        auto centre = [&](float& x, float& y) {
+            engine::Object& o = at(path);  // looked up again after a wait
+            engine::ScreenRect r = engine::UiEvents::screenRect(o, engine->screenWidth(), engine->screenHeight());
+            x = (r.x0 + r.x1) / 2;
+            y = (r.y0 + r.y1) / 2;
+            return engine::UiEvents::hit(*engine, x, y) == o.get<engine::Button>();
+        };
+        float x, y;
+        if (!centre(x, y)) return false;
+        if (!engine->uiEvents().takesTapAt(engine->time() + 1.0 / 60)) {
+            while (!engine->uiEvents().takesTapAt(engine->time() + 1.0 / 60)) frames(1);
+            if (!centre(x, y)) return false;
+        }
         engine->pointer().queue({engine::PointerEvent::Down, x, y});
         frames(1);
         engine->pointer().queue({engine::PointerEvent::Up, x, y});

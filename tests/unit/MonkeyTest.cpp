@@ -1,7 +1,8 @@
 // A child let loose on the game: random taps on whatever controls are offered and random
 // swipes, for twenty minutes of game time over several seeds, with a watchdog on every
 // frame: never stuck (during a run the runner moves, or a question, a pop-up or the end
-// screen is up), never an invisible runner, never a screen without a control to tap.
+// screen is up), never an invisible runner, never a screen without a control to tap (but
+// for the second in which the end screen is on its way).
 // NS_MONKEY_MINUTES sets the minutes per seed (twenty by default).
 #include <gtest/gtest.h>
 
@@ -42,8 +43,18 @@ TEST(Monkey, RandomTapsAndSwipesNeverLeaveAChildStuckOrTheRunnerUnseen) {
                 if (chance(0.01)) chance(0.5) ? e.ads().player.finish() : e.ads().player.skip();
                 continue;
             }
-            if (chance(0.03)) {
-                auto buttons = engine::UiEvents::tappableButtons(e);
+            // Only the second between "No, thanks" (or a second crash) and the end screen
+            // offers nothing to tap, not even the pause; the stuck watchdog below bounds it.
+            auto theEndIsComing = [&] {
+                return state::MainPlayer.RunOver && !g.at("UI/Run/LoseScreenPopUp").active();
+            };
+            std::vector<engine::UiEvents::SeenButton> buttons;
+            bool tapNow = chance(0.03);
+            if (tapNow) {
+                buttons = engine::UiEvents::tappableButtons(e);
+                if (buttons.empty() && theEndIsComing()) tapNow = false;
+            }
+            if (tapNow) {
                 ASSERT_FALSE(buttons.empty()) << at() << ": a screen with nothing to tap";
                 const auto& b = buttons[rng() % buttons.size()];
                 float x = std::uniform_real_distribution<float>(b.rect.x0 + 1, b.rect.x1 - 1)(rng);

@@ -121,6 +121,10 @@ async function open(context, errors, init) {
   };
   g.touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
   g.tap = async (path, touch) => {
+    // A screen that has just come up takes taps a quarter of a second later (of the game's
+    // time, which a slow page runs behind the clock): a player waits, and so does the test.
+    await page.waitForFunction(() => Module.ccall('ns_print', 'string', ['string'], ['screen.settled']) === 'true',
+      null, { polling: 'raf', timeout: 5000 }).catch(() => {});
     const c = await g.centre(path);
     if (touch) { await g.touch('touchStart', c.x, c.y); await sleep(60); await g.touch('touchEnd', c.x, c.y); }
     else { await page.mouse.move(c.x, c.y); await page.mouse.down(); await sleep(60); await page.mouse.up(); }

@@ -198,6 +198,7 @@ void Btns::OnPlaySetUNactive() {
     state::MainPlayer.TimerTime = 1;
     state::MainPlayer.RunEndReason = 0;
     state::MainPlayer.MissedQuestion.clear();
+    state::MainPlayer.RunOver = false;
     state::addCount(b.MainStatsRuns, 1);
     state::Gameplay.HighScore = MyHighScore;
     if (state::MainPlayer.SaveMyLifeChance == 3) {

@@ -328,6 +328,8 @@ Routine MainPlayer::LastChancePopUpTimer() {
     if (movmentBtns) movmentBtns->setShown(false);
     if (auto* a = animator()) a->play("fallbackFLY");
     if (LastChancePopupUsed) {
+        // The run is over: nothing but the end screen comes next.
+        mp.RunOver = true;
         if (LastChancePopUp) LastChancePopUp->setShown(false);
         co_await wait(1);
         LoseScreenTime();
@@ -379,6 +381,10 @@ Routine MainPlayer::SaveLifeTurn() {
     auto& g = state::Gameplay;
     if (auto* a = animator()) a->play("TTB_IP_run");
     if (HeartImage && HeartImage->active()) HeartImage->setShown(false);
+    // A revival from the last chance takes its pop-up away in the frame's steps, so that
+    // the screen's rules give the pause control back in this frame: left to the
+    // countdown's next step, the frame would be drawn with nothing to tap.
+    if (LastChancePopUp && LastChancePopUp->active()) LastChancePopUp->setShown(false);
     // No swipes while the runner turns on the spot: the controls come back with the run.
     if (movmentBtns) movmentBtns->setShown(false);
     reviving_ = true;
@@ -411,6 +417,7 @@ Routine MainPlayer::SaveLifeTurn() {
 void MainPlayer::LoseScreenTime() {
     auto& g = state::Gameplay;
     auto& mp = state::MainPlayer;
+    mp.RunOver = true;
     if (mp.RunEndReason == 0) {  // the first end of the run is the one the player sees
         mp.RunEndReason = endReason_;
         mp.MissedQuestion = endMissed_;

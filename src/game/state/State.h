@@ -31,6 +31,9 @@ struct MainPlayerRecord {
     // The true sentence of the question that a wrong answer or a time-out missed
     // ("8 + 7 = 15"); empty otherwise.
     std::string MissedQuestion;
+    // The run is over: the end screen is up or on its way (the second after "No, thanks"
+    // or a second crash). Set by the runner, cleared when a run starts.
+    bool RunOver = false;
 };
 
 struct GameplayRecord {

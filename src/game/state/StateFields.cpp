@@ -24,6 +24,7 @@ const std::vector<engine::FieldAccess>& fieldTable() {
         globalField("MainPlayer.TimerTime", &MainPlayer.TimerTime),
         globalField("MainPlayer.RunEndReason", &MainPlayer.RunEndReason),
         globalField("MainPlayer.MissedQuestion", &MainPlayer.MissedQuestion),
+        globalField("MainPlayer.RunOver", &MainPlayer.RunOver),
 
         globalField("Gameplay.Gamecoins", &Gameplay.Gamecoins),
         globalField("Gameplay.avatarMovmantSpeed", &Gameplay.avatarMovmantSpeed),
