@@ -92,7 +92,9 @@ void SaveSystem::collect(Engine& engine) {
         if (slot != text) pending_ = true;
         slot = std::move(text);
     }
-    // Nothing new and nothing waiting: the store already holds these records.
+    // Nothing new and nothing waiting: the store already holds these records, unless what
+    // it held has gone since.
+    if (!pending_ && !blocked_ && store_->lostSinceWrite()) pending_ = true;
     if (!pending_ || blocked_) return;
     SaveWrite w = store_->write(render());
     if (w.ok) {

@@ -72,6 +72,9 @@ public:
     // Moves the stored text aside under a new name, so a record that could not be used is
     // kept for the player.
     virtual SaveAside keepAside() = 0;
+    // The text last written is no longer where it was written (its folder was deleted or
+    // replaced since): the next save writes it again, changed or not.
+    virtual bool lostSinceWrite() { return false; }
 };
 
 // A store in memory, for tests and replays; `failWrites` and `failRead` play a disk that fails.

@@ -49,21 +49,35 @@ FileSaveStore::~FileSaveStore() {
     if (lockFd_ >= 0) ::close(lockFd_);  // the lock goes with it
 }
 
+namespace {
+const char* kHeldElsewhere = "the game is already running with this save folder";
+}
+
 // The first read takes the folder: a lock on the folder itself, held while this store
-// lives. Temporary files left by a copy that was killed while saving are removed then.
+// lives. A second copy of the game finds it taken and only reads.
 void FileSaveStore::claim() {
     if (claimed_) return;
     claimed_ = true;
     if (!makeDirs(dir_)) return;  // the first write says what is wrong
-    lockFd_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lockFd_ < 0) return;
-    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
-            heldElsewhere_ = "the game is already running with this save folder";
-        ::close(lockFd_);
-        lockFd_ = -1;
-        return;
+    heldElsewhere_ = lock();
+}
+
+// A lock on the folder itself (where locks are to be had: a file system without them
+// leaves the game saving unlocked, as before). Temporary files left by a copy that was
+// killed while saving are removed once the folder is ours.
+std::string FileSaveStore::lock() {
+    int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held ? kHeldElsewhere : std::string();
     }
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = fd;
+    lockedDev_ = static_cast<unsigned long long>(st.st_dev);
+    lockedIno_ = static_cast<unsigned long long>(st.st_ino);
     if (DIR* d = ::opendir(dir_.c_str())) {
         while (dirent* ent = ::readdir(d)) {
             std::string name = ent->d_name;
@@ -73,6 +87,36 @@ void FileSaveStore::claim() {
         }
         ::closedir(d);
     }
+    return {};
+}
+
+bool FileSaveStore::isLockedFolder(const struct stat& st) const {
+    return lockFd_ >= 0 && static_cast<unsigned long long>(st.st_dev) == lockedDev_ &&
+           static_cast<unsigned long long>(st.st_ino) == lockedIno_;
+}
+
+// The folder may have gone while the game ran (deleted by the player or a cleaner, or
+// replaced by a copy of an old one), taking the lock with it: another copy of the game may
+// hold the one there now. So before every write the folder is checked, and a new one is
+// locked anew, or the write is refused as for a folder held at the launch. (A store that
+// never read, which no game is, writes as it always did.)
+std::string FileSaveStore::holdFolder() {
+    if (!claimed_) return {};
+    struct stat st;
+    if (::stat(dir_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};  // the write says what is wrong
+    if (isLockedFolder(st)) return {};
+    if (lockFd_ >= 0) {  // a lock on a folder that is no longer the save folder is worth nothing
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+    return lock();
+}
+
+bool FileSaveStore::lostSinceWrite() {
+    if (!wrote_) return false;
+    struct stat st;
+    if (::stat(dir_.c_str(), &st) != 0 || (lockFd_ >= 0 && !isLockedFolder(st))) return true;
+    return ::lstat(path_.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 engine::SaveRead FileSaveStore::read() {
@@ -135,6 +179,7 @@ engine::SaveWrite FileSaveStore::write(const std::string& text) {
     using engine::SaveWrite;
     if (!heldElsewhere_.empty()) return SaveWrite::failed(heldElsewhere_);
     if (!makeDirs(dir_)) return SaveWrite::failed(problem(errno, dir_));
+    if (std::string held = holdFolder(); !held.empty()) return SaveWrite::failed(held);
     // A name of this save's own, made exclusively: two writers never share a file.
     std::string tmp = path_ + ".tmp-XXXXXX";
     int err = fault("create");
@@ -172,6 +217,7 @@ engine::SaveWrite FileSaveStore::write(const std::string& text) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    wrote_ = true;
     return SaveWrite::done();
 }
 

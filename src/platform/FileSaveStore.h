@@ -2,8 +2,12 @@
 // temporary file of its own, flushed to disk, renamed over the old one), so a crash or a
 // power cut leaves the old record or the new one, never a torn one. The folder is held
 // with an advisory lock from the first read: a second copy of the game on the same folder
-// reads but never writes. One per game process.
+// reads but never writes. The lock is on the folder that was there when it was taken: one
+// deleted or replaced since is noticed at the next save, which takes the lock on the folder
+// there now or is refused. One per game process.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <functional>
@@ -30,6 +34,7 @@ public:
     engine::SaveRead read() override;
     engine::SaveWrite write(const std::string& text) override;
     engine::SaveAside keepAside() override;
+    bool lostSinceWrite() override;
 
     const std::string& path() const { return path_; }
     const std::string& dir() const { return dir_; }
@@ -41,11 +46,18 @@ public:
 
 private:
     void claim();
+    // Takes the lock on the folder there now; the reason when another copy holds it.
+    std::string lock();
+    // Before a write: the lock, taken anew when the folder is no longer the locked one.
+    std::string holdFolder();
+    bool isLockedFolder(const struct stat& st) const;
     int fault(const char* step) const { return failStep ? failStep(step) : 0; }
     std::string dir_;
     std::string path_;
     int lockFd_ = -1;
+    unsigned long long lockedDev_ = 0, lockedIno_ = 0;  // the folder the lock is on
     bool claimed_ = false;
+    bool wrote_ = false;  // a write of this store has reached the disk
     std::string heldElsewhere_;  // why this store may not write, when another copy holds the folder
 };
 

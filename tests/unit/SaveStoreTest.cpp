@@ -282,3 +282,136 @@ TEST(SaveStoreFailures, TwoGamesOnOneFolderNeverTearOrLoseARecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The save folder taken away or swapped while the game runs (a player tidying up, a
+// cleaner, a copy of an old folder put back): the lock went with the old folder, so each
+// save checks the folder, takes the lock on the new one or is refused and keeps the
+// progress pending. Never two copies writing, never a lost record, never a crash.
+struct FolderCase {
+    const char* name;
+    // Done to the folder after a first save; what it returns lives until the mend (another
+    // copy of the game holding the folder).
+    std::function<std::shared_ptr<void>(const fs::path& dir)> change;
+    bool newCoins;        // the player earned coins after the change (else nothing new to save)
+    const char* notice;   // a part of the menu's notice after the next save point ("" when it saved)
+    bool rootFault;       // as root, which may write anywhere, the folder's refusal is injected
+    std::function<void(const fs::path& dir)> mend;  // the player puts it right
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveFolderChanged : public ::testing::TestWithParam<FolderCase> {};
+
+int coinsOnDisk(const fs::path& dir) {
+    auto file = nlohmann::json::parse(slurp(dir / "save.json"), nullptr, false);
+    if (!file.is_object() || !file["Btns"].is_string()) return -1;
+    return nlohmann::json::parse(file["Btns"].get<std::string>(), nullptr, false).value("MyMoney", -1);
+}
+
+std::string lockedBy(const fs::path& dir) {
+    platform::FileSaveStore other(dir.string());
+    return other.read().readOnly;
+}
+
+TEST_P(SaveFolderChanged, TheNextSaveTakesTheLockAnewOrWaitsAndSaysSo) {
+    const FolderCase& c = GetParam();
+    TempDir dir;
+    goodSave(dir.path);
+    int last = 777;
+    {
+        FileGame g(dir.path);
+        state::Btns.MyCoins = 777;
+        g.savePoint();
+        ASSERT_EQ(g.notice(), "");
+        std::shared_ptr<void> other = c.change(dir.path);
+        if (c.rootFault && geteuid() == 0) g.store->failStep = failing("create", EACCES);
+        if (c.newCoins) state::Btns.MyCoins = last = 778;
+        g.savePoint();
+        if (!*c.notice) {
+            EXPECT_EQ(g.notice(), "");
+            EXPECT_FALSE(g.saves->pending());
+            EXPECT_EQ(coinsOnDisk(dir.path), last);
+        } else {
+            EXPECT_NE(g.notice().find(c.notice), std::string::npos) << g.notice();
+            EXPECT_TRUE(g.saves->pending()) << "the progress waits for the next save";
+            // The player puts it right (the other copy quits); the next save point saves.
+            other.reset();
+            g.store->failStep = {};
+            c.mend(dir.path);
+            state::Btns.MyCoins = last = 779;
+            g.savePoint();
+            EXPECT_EQ(g.notice(), "");
+            EXPECT_FALSE(g.saves->pending());
+            EXPECT_EQ(coinsOnDisk(dir.path), last);
+        }
+        // The folder there now is this game's: a second copy only reads.
+        EXPECT_EQ(lockedBy(dir.path), "the game is already running with this save folder");
+    }
+    EXPECT_EQ(lockedBy(dir.path), "") << "the lock goes with the game";
+    for (auto& ent : fs::directory_iterator(dir.path))
+        EXPECT_EQ(ent.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << ent.path();
+    FileGame next(dir.path);
+    EXPECT_EQ(state::Btns.MyCoins, last);
+    EXPECT_EQ(next.notice(), "");
+    fs::remove_all(dir.path.string() + ".old");
+}
+
+std::shared_ptr<void> nothingHeld() { return nullptr; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SaveFolderChanged,
+    ::testing::Values(
+        FolderCase{"deleted",
+                   [](const fs::path& dir) {
+                       fs::remove_all(dir);
+                       return nothingHeld();
+                   },
+                   true, "", false, {}},
+        // Nothing new since the last save, yet the record is gone with its folder: written again.
+        FolderCase{"deleted with nothing new to save",
+                   [](const fs::path& dir) {
+                       fs::remove_all(dir);
+                       return nothingHeld();
+                   },
+                   false, "", false, {}},
+        FolderCase{"replaced by another folder",
+                   [](const fs::path& dir) {
+                       fs::rename(dir, dir.string() + ".old");
+                       fs::create_directory(dir);
+                       std::ofstream(dir / "save.json", std::ios::binary) << saveWithCoins(5);
+                       return nothingHeld();
+                   },
+                   true, "", false, {}},
+        // Another copy of the game started on the new folder and holds it: this one waits.
+        FolderCase{"replaced by a folder another copy holds",
+                   [](const fs::path& dir) -> std::shared_ptr<void> {
+                       fs::remove_all(dir);
+                       auto holder = std::make_shared<platform::FileSaveStore>(dir.string());
+                       holder->read();
+                       return holder;
+                   },
+                   true, "the game is already running with this save folder", false, [](const fs::path&) {}},
+        FolderCase{"replaced by a file",
+                   [](const fs::path& dir) {
+                       fs::remove_all(dir);
+                       std::ofstream(dir, std::ios::binary) << "not a folder";
+                       return nothingHeld();
+                   },
+                   true, "not a directory on ", false, [](const fs::path& dir) { fs::remove(dir); }},
+        FolderCase{"made unwritable",
+                   [](const fs::path& dir) {
+                       fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+                       return nothingHeld();
+                   },
+                   true, "permission denied on ", true,
+                   [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_all); }}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+}  // namespace
