@@ -61,14 +61,17 @@ function decodePng(buf) {
   return { width, height, at: (x, y) => { const o = y * stride + x * bpp; return [px[o], px[o + 1], px[o + 2]]; } };
 }
 
-// The table of screens. `then` changes the page's size once the game is up.
+// The table of screens. `then` changes the page's size once the game is up. The first row
+// holds the 3x phone; the rows whose page changes size are phones at 2x, so that on a
+// machine of two cores the game keeps its pace there (a 3x page is drawn at a few frames a
+// second by the CPU rasteriser, and a frame runs at most ten steps of the game).
 const rows = [
   { name: 'phone 390x844@3 touch', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, reload: true, wrong: true },
   { name: 'small phone 360x640@2 touch', viewport: { width: 360, height: 640 }, dpr: 2, touch: true },
   { name: 'tablet 768x1024@2 touch', viewport: { width: 768, height: 1024 }, dpr: 2, touch: true, wrong: true },
   { name: 'desktop 1280x720 mouse', viewport: { width: 1280, height: 720 }, dpr: 1, touch: false },
-  { name: 'phone, height to 780', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, then: { width: 390, height: 780 } },
-  { name: 'phone turned to 844x390', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, then: { width: 844, height: 390 } },
+  { name: 'phone, height to 780', viewport: { width: 390, height: 844 }, dpr: 2, touch: true, then: { width: 390, height: 780 } },
+  { name: 'phone turned to 844x390', viewport: { width: 390, height: 844 }, dpr: 2, touch: true, then: { width: 844, height: 390 } },
 ];
 
 const port = await freePort();

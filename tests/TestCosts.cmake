@@ -1,0 +1,17 @@
+# The longest of the discovered tests, started first so that a machine of few cores is not
+# left running one of them alone at the end (CTest starts tests in falling order of COST).
+# The window test, which runs the game beside an X server of its own, keeps its place at the
+# end. The figures are their seconds on two cores; a test not named here costs nothing, a
+# name that is no longer a test is passed over.
+set(ns_test_costs
+    City.TrueAnswersAtEveryThinkTimeAndSpeedAlwaysFindTheRoad 47
+    City.TrueAnswersAtEveryThinkTimeAndSpeedAlwaysFindTheRoadWithoutObstacles 44
+    City.APauseOfAnyLengthOutsideAQuestionEndsInAFairQuestion 19
+    SaveStoreFailures.TwoGamesOnOneFolderNeverTearOrLoseARecord 10
+    City.TheBotSurvives50QuestionsWithObstacles 7
+    City.EveryRevivalKeepsTheRunnerOnTheRoadWithQuestionsComing 7
+    Monkey.RandomTapsAndSwipesNeverLeaveAChildStuckOrTheRunnerUnseen 3)
+while(ns_test_costs)
+  list(POP_FRONT ns_test_costs ns_name ns_cost)
+  set_tests_properties(${ns_name} PROPERTIES COST ${ns_cost})
+endwhile()
