@@ -123,11 +123,12 @@ async function open(context, errors, init) {
     }, b);
   };
   g.touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+  // A screen that has just come up takes taps and keys a quarter of a second later (of the
+  // game's time, which a slow page runs behind the clock): a player waits, and so does the test.
+  g.settled = () => page.waitForFunction(() => Module.ccall('ns_print', 'string', ['string'], ['screen.settled']) === 'true',
+    null, { polling: 'raf', timeout: 5000 }).catch(() => {});
   g.tap = async (path, touch) => {
-    // A screen that has just come up takes taps a quarter of a second later (of the game's
-    // time, which a slow page runs behind the clock): a player waits, and so does the test.
-    await page.waitForFunction(() => Module.ccall('ns_print', 'string', ['string'], ['screen.settled']) === 'true',
-      null, { polling: 'raf', timeout: 5000 }).catch(() => {});
+    await g.settled();
     const c = await g.centre(path);
     if (touch) { await g.touch('touchStart', c.x, c.y); await sleep(60); await g.touch('touchEnd', c.x, c.y); }
     else { await page.mouse.move(c.x, c.y); await page.mouse.down(); await sleep(60); await page.mouse.up(); }
@@ -222,6 +223,7 @@ async function row(r) {
       say('space jumps', await jump);
       await g.page.keyboard.press('Escape');
       const paused = await g.until('UI/Run/PausePopUp', 'shown', 2000);
+      await g.settled();
       await g.page.keyboard.press('Escape');
       say('Escape pauses and goes on', paused && await g.until('UI/Run/PausePopUp', 'hidden', 2000));
     }
