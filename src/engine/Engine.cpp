@@ -235,12 +235,12 @@ void Engine::frame(double dt) {
     scheduler_.resumeDue();
 
     // 5. Clicks: a press and a release on the same button click it, on the interface as
-    //    this frame left it. A screen that came up less than a quarter of a second ago (a
-    //    pop-up shown or hidden, the game's reload, a closed advertisement) takes no press. They come after the steps and sequences so that a click's
+    //    this frame left it. They come after the steps and sequences so that a click's
     //    effects reach the per-frame steps from the next frame on: an answer does not move
     //    the runner in the frame of the tap, the start tap's requests are read in the next
     //    frame. A sequence that a click starts runs its first step at once, as every
-    //    started sequence does.
+    //    started sequence does. A screen that came up less than a quarter of a second ago
+    //    (a pop-up shown or hidden, the game's reload, an advertisement) takes no press.
     uiEvents_.frame(*this);
     noteAdShown();
 
