@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Engine.h"
 
@@ -21,6 +22,9 @@ bool isNumber(const Aabb& b) {
            b.min.z == b.min.z && b.max.z == b.max.z;
 }
 bool live(const Volume* v) { return v->enabled() && v->object().active(); }
+// The same bits: a size or center set anew to what it was is no change (a -0 for a 0 is,
+// and the bounds are worked out again, as they would be anyway).
+bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 // floor(v / 8) as an int, without the library call (dividing by 8 is exact).
 int cellOf(float v) {
     float q = v * 0.125f;
@@ -84,15 +88,36 @@ Volume::~Volume() = default;
 void Volume::onCreate() { engine().contacts().add(*this); }
 void Volume::onRemove() { engine().contacts().remove(*this); }
 
+void Volume::placeOn(const Mat3& r, Vec3& offset, Vec3& extent) const {
+    offset = r * center;
+    Vec3 h = size * 0.5f;
+    extent = {std::fabs(r.m[0][0]) * h.x + std::fabs(r.m[0][1]) * h.y + std::fabs(r.m[0][2]) * h.z,
+              std::fabs(r.m[1][0]) * h.x + std::fabs(r.m[1][1]) * h.y + std::fabs(r.m[1][2]) * h.z,
+              std::fabs(r.m[2][0]) * h.x + std::fabs(r.m[2][1]) * h.y + std::fabs(r.m[2][2]) * h.z};
+}
+
 Aabb Volume::bounds() const {
     Object& o = object();
-    Mat3 r = o.rotation();
-    Vec3 c = o.position() + r * center;
-    Vec3 h = size * 0.5f;
-    Vec3 e{std::fabs(r.m[0][0]) * h.x + std::fabs(r.m[0][1]) * h.y + std::fabs(r.m[0][2]) * h.z,
-           std::fabs(r.m[1][0]) * h.x + std::fabs(r.m[1][1]) * h.y + std::fabs(r.m[1][2]) * h.z,
-           std::fabs(r.m[2][0]) * h.x + std::fabs(r.m[2][1]) * h.y + std::fabs(r.m[2][2]) * h.z};
+    Vec3 offset, e;
+    placeOn(o.rotation(), offset, e);
+    Vec3 c = o.position() + offset;
     return {c - e, c + e};
+}
+
+// Whether bounds are numbers over the same cells as before, worked out as cellsOf does
+// (the cell of a coordinate is the floor of an eighth of it), without the rounding to
+// integers: only for cells within 2^22 of zero, where the cells' edges are exact.
+bool Contacts::staysIn(const Aabb& b, const Cells& c) {
+    float x0 = b.min.x * 0.125f, x1 = b.max.x * 0.125f, z0 = b.min.z * 0.125f, z1 = b.max.z * 0.125f;
+    return x0 >= static_cast<float>(c.x0) && x0 < static_cast<float>(c.x0 + 1) && x1 >= static_cast<float>(c.x1) &&
+           x1 < static_cast<float>(c.x1 + 1) && z0 >= static_cast<float>(c.z0) && z0 < static_cast<float>(c.z0 + 1) &&
+           z1 >= static_cast<float>(c.z1) && z1 < static_cast<float>(c.z1 + 1) && b.min.y == b.min.y &&
+           b.max.y == b.max.y;
+}
+
+bool Contacts::Cells::near() const {
+    constexpr int kFar = 1 << 22;
+    return x0 > -kFar && x1 < kFar && z0 > -kFar && z1 < kFar;
 }
 
 bool Contacts::cellsOf(const Aabb& b, Cells& out) {
@@ -122,6 +147,15 @@ void Contacts::remove(Volume& v) {
     v.listed_ = false;
 }
 
+bool Contacts::keptBounds(const Volume& v, Aabb& out) const {
+    for (const Mover& m : sweep_)
+        if (m.v == &v) {
+            out = m.b;
+            return true;
+        }
+    return false;
+}
+
 void Contacts::activeChanged(Volume& v) {
     if (!v.registered_) return;
     if (!v.moves) {
@@ -130,17 +164,14 @@ void Contacts::activeChanged(Volume& v) {
     }
     v.moving_ = v.object().active();
     if (v.moving_ && !v.listed_) {
-        sweep_.push_back({&v, &v.object(), {}, false, {}, {}, {}});
+        sweep_.push_back({{}, {}, &v, &v.object(), v.id_, 0, 0, false, false});
         v.listed_ = true;
         v.boundsStale_ = true;
+        v.turned_ = true;
     }
 }
 
-void Contacts::moved(Volume& v) {
-    if (v.moves) {
-        v.boundsStale_ = true;
-        return;
-    }
+void Contacts::standingMoved(Volume& v) {
     if (!v.registered_ || v.dirty_) return;
     v.dirty_ = true;
     dirty_.push_back(&v);
@@ -157,6 +188,10 @@ const Aabb& Contacts::placed(Volume& v) {
 void Contacts::insertStatic(Volume& v, const Cells& c) {
     v.cellX0_ = c.x0, v.cellX1_ = c.x1, v.cellZ0_ = c.z0, v.cellZ1_ = c.z1;
     v.gridded_ = true;
+    if (++gridVersion_ == 0) {  // counted round: no mover trusts what it saw before
+        gridVersion_ = 1;
+        for (Mover& m : sweep_) m.cleanSeen = 0;
+    }
     for (int x = c.x0; x <= c.x1; ++x)
         for (int z = c.z0; z <= c.z1; ++z) grid_.at(cellKey(x, z)).push_back(&v);
 }
@@ -217,27 +252,43 @@ void Contacts::step(const Deliver& deliver) {
     // order of their lowest x, within and across the groups of layers that can meet.
     std::size_t n = 0;
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
-        Mover m = sweep_[i];
-        if (!m.v->moving_) {
-            m.v->listed_ = false;
+        Mover& m = sweep_[i];
+        Volume& v = *m.v;
+        if (!v.moving_) {
+            v.listed_ = false;
             continue;
         }
         // One standing in its place keeps its bounds and cells, unless it was resized or
-        // shifted on its object.
-        if (m.v->boundsStale_ || !(m.size == m.v->size) || !(m.center == m.v->center)) {
-            m.v->boundsStale_ = false;
-            m.size = m.v->size;
-            m.center = m.v->center;
-            m.b = m.v->bounds();
-            m.valid = cellsOf(m.b, m.cells);
+        // shifted on its object; one that only moved keeps its placement on its object.
+        bool reshaped = !sameBits(v.sizeSeen_, v.size) || !sameBits(v.centerSeen_, v.center);
+        if (v.boundsStale_ || reshaped) {
+            if (v.turned_ || reshaped) {
+                v.turned_ = false;
+                v.sizeSeen_ = v.size;
+                v.centerSeen_ = v.center;
+                v.placeOn(m.o->rotation(), v.offset_, v.extent_);
+            }
+            v.boundsStale_ = false;
+            Vec3 c = m.o->position() + v.offset_;
+            m.b = {c - v.extent_, c + v.extent_};
+            if (!m.valid || !m.near || !staysIn(m.b, m.cells)) {
+                Cells cells;
+                m.valid = cellsOf(m.b, cells);
+                if (m.valid && !(cells == m.cells)) {
+                    m.cells = cells;
+                    m.near = cells.near();
+                    m.cleanSeen = 0;
+                }
+            }
         }
-        sweep_[n++] = m;
+        if (n != i) sweep_[n] = m;
+        ++n;
     }
     sweep_.resize(n);
     auto before = [](const Mover& a, const Mover& b) {
         if (a.valid != b.valid) return a.valid;
         if (a.valid && a.b.min.x != b.b.min.x) return a.b.min.x < b.b.min.x;
-        return a.v->id_ < b.v->id_;
+        return a.id < b.id;
     };
     for (std::size_t i = 1; i < n; ++i) {
         if (!before(sweep_[i], sweep_[i - 1])) continue;
@@ -247,28 +298,34 @@ void Contacts::step(const Deliver& deliver) {
         sweep_[j] = m;
     }
     for (Group& g : groups_) g.movers.clear();
-    for (const Mover& m : sweep_) {
-        if (!m.valid || !m.v->enabled()) continue;
-        Group* g = nullptr;
-        for (Group& k : groups_)
-            if (k.layers == m.v->layers && k.meets == m.v->meets) g = &k;
-        if (!g) g = &groups_.emplace_back(Group{m.v->layers, m.v->meets, {}});
-        g->movers.push_back(m);
-    }
     next_.clear();
-    for (const Mover& m : sweep_) {
-        if (!m.valid || !m.v->enabled()) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+        Mover& m = sweep_[i];
+        if (!m.valid) break;  // the ones without bounds come last
+        const Volume& v = *m.v;
+        if (!v.enabled()) continue;
+        if (m.group >= groups_.size() || groups_[m.group].layers != v.layers || groups_[m.group].meets != v.meets) {
+            std::size_t k = 0;
+            while (k < groups_.size() && (groups_[k].layers != v.layers || groups_[k].meets != v.meets)) ++k;
+            if (k == groups_.size()) groups_.push_back(Group{v.layers, v.meets, {}});
+            m.group = static_cast<std::uint32_t>(k);
+        }
+        groups_[m.group].movers.push_back(static_cast<std::uint32_t>(i));
+        if (m.cleanSeen == gridVersion_) continue;  // nothing was in its cells, nor was put there since
         const Cells& c = m.cells;
+        bool clean = true;
         for (int x = c.x0; x <= c.x1; ++x)
             for (int z = c.z0; z <= c.z1; ++z) {
                 std::vector<Volume*>* cell = grid_.find(cellKey(x, z));
-                if (!cell) continue;
+                if (!cell || cell->empty()) continue;
+                clean = false;
                 for (Volume* o : *cell) {
                     if (!m.b.overlaps(o->reach_)) continue;  // cannot overlap its bounds either
-                    if (&o->object() == m.o || !o->enabled() || !m.v->canMeet(*o)) continue;
-                    if (m.b.overlaps(placed(*o))) next_.push_back(pairKey(m.v->id_, o->id_));
+                    if (&o->object() == m.o || !o->enabled() || !v.canMeet(*o)) continue;
+                    if (m.b.overlaps(placed(*o))) next_.push_back(pairKey(m.id, o->id_));
                 }
             }
+        if (clean) m.cleanSeen = gridVersion_;
     }
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         const Group& g = groups_[i];
@@ -299,20 +356,39 @@ void Contacts::step(const Deliver& deliver) {
 
 void Contacts::sweepWithin(const Group& g) {
     const auto& m = g.movers;
-    for (std::size_t i = 0; i < m.size(); ++i)
-        for (std::size_t j = i + 1; j < m.size() && m[j].b.min.x < m[i].b.max.x; ++j)
-            if (m[j].o != m[i].o && m[i].b.overlaps(m[j].b)) next_.push_back(pairKey(m[i].v->id_, m[j].v->id_));
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        const Mover& a = sweep_[m[i]];
+        for (std::size_t j = i + 1; j < m.size(); ++j) {
+            const Mover& b = sweep_[m[j]];
+            if (!(b.b.min.x < a.b.max.x)) break;
+            if (b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));
+        }
+    }
 }
 
 // The pairs whose member from h begins along x within the extent of the member from g (the
-// other way round is the other call).
+// other way round is the other call). Both go by their lowest x, so where the members of
+// h begin to count only moves on.
 void Contacts::sweepAcross(const Group& g, const Group& h) {
     const auto& other = h.movers;
-    for (const Mover& a : g.movers) {
-        auto from = std::lower_bound(other.begin(), other.end(), a.b.min.x,
-                                     [](const Mover& m, float x) { return m.b.min.x < x; });
-        for (auto it = from; it != other.end() && it->b.min.x < a.b.max.x; ++it)
-            if (it->o != a.o && a.b.overlaps(it->b)) next_.push_back(pairKey(a.v->id_, it->v->id_));
+    // A few against many look where they begin by halving; many against a few walk along.
+    bool halve = g.movers.size() * 8 < other.size();
+    std::size_t from = 0;
+    for (std::uint32_t ai : g.movers) {
+        const Mover& a = sweep_[ai];
+        if (halve) {
+            from = static_cast<std::size_t>(
+                std::lower_bound(other.begin() + static_cast<std::ptrdiff_t>(from), other.end(), a.b.min.x,
+                                 [this](std::uint32_t k, float x) { return sweep_[k].b.min.x < x; }) -
+                other.begin());
+        } else {
+            while (from < other.size() && sweep_[other[from]].b.min.x < a.b.min.x) ++from;
+        }
+        for (std::size_t k = from; k < other.size(); ++k) {
+            const Mover& b = sweep_[other[k]];
+            if (!(b.b.min.x < a.b.max.x)) break;
+            if (b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));
+        }
     }
 }
 
@@ -325,6 +401,7 @@ void Contacts::clear() {
     next_.clear();
     began_.clear();
     groups_.clear();
+    gridVersion_ = 1;
 }
 
 }  // namespace engine

@@ -50,6 +50,9 @@ protected:
 
 private:
     friend class Contacts;
+    // For a rotation of its object: where the box's center lies from the object's
+    // position, and the box's half extents along the world's axes.
+    void placeOn(const Mat3& r, Vec3& offset, Vec3& extent) const;
     std::uint32_t id_ = 0;
     bool registered_ = false;
     bool dirty_ = false;    // a standing volume to be placed in the grid anew
@@ -59,8 +62,14 @@ private:
     bool placedStale_ = false;  // worked out when a moving volume first looks at it
     Aabb reach_;                // holds the bounds whichever way the volume is turned
     bool boundsStale_ = true;   // a moving volume's object moved since its bounds were worked out
+    bool turned_ = true;        // ... and may have turned, or the volume is new to the step
     bool moving_ = false;  // a moving volume of an active object: it takes part
     bool listed_ = false;  // in the sweep's list (one that stopped taking part leaves it at the next step)
+    // A moving volume's placement on its object as its bounds were last worked out: while
+    // the object only moves and the volume keeps its size and center, its bounds are its
+    // object's position plus these.
+    Vec3 sizeSeen_, centerSeen_;
+    Vec3 offset_, extent_;
 };
 
 class Contacts {
@@ -69,7 +78,18 @@ public:
 
     void add(Volume& v);
     void remove(Volume& v);
-    void moved(Volume& v);
+    // The volume's object moved; `turned` when its world rotation may have changed too.
+    void moved(Volume& v, bool turned = true) {
+        if (v.moves) {
+            v.boundsStale_ = true;
+            if (turned) v.turned_ = true;
+            return;
+        }
+        standingMoved(v);
+    }
+    // The bounds the step worked out for a moving volume at its last step, when it took
+    // part then (for tests: they must equal the volume's bounds() as it stood).
+    bool keptBounds(const Volume& v, Aabb& out) const;
     // The volume's object was shown or hidden (itself or through a parent).
     void activeChanged(Volume& v);
     // Finds the pairs of active, enabled volumes that overlap now but did not in the last
@@ -82,9 +102,12 @@ private:
     struct Cells {
         int x0, x1, z0, z1;
         bool operator==(const Cells&) const = default;
+        bool near() const;
     };
     static bool cellsOf(const Aabb& b, Cells& out);
+    static bool staysIn(const Aabb& b, const Cells& c);
     static const Aabb& placed(Volume& v);
+    void standingMoved(Volume& v);
     void insertStatic(Volume& v, const Cells& c);
     void eraseStatic(Volume& v);
     void regrid(Volume& v);
@@ -111,24 +134,32 @@ private:
     Cells2d grid_;
     std::vector<Volume*> dirty_;
     std::vector<std::uint64_t> current_, next_, began_;
+    // Every moving volume taking part, kept in order of its lowest x: from one step to the
+    // next the order hardly changes, so putting it right costs little. Walked every step,
+    // so it holds what the sweep reads in one place.
     struct Mover {
+        Aabb b;
+        Cells cells;
         Volume* v;
         const Object* o;
-        Aabb b;
-        bool valid;  // its bounds are numbers
-        Cells cells;
-        Vec3 size, center;  // the volume's own, as the bounds were worked out
+        std::uint32_t id;
+        std::uint32_t group;     // its place in groups_ when it was last put in one
+        std::uint32_t cleanSeen;  // the grid's version when its cells were seen empty, else 0
+        bool valid;               // its bounds are numbers
+        bool near;                // its cells are near enough to zero for staysIn
     };
-    // Every moving volume taking part, kept in order of its lowest x: from one step to the
-    // next the order hardly changes, so putting it right costs little.
     std::vector<Mover> sweep_;
-    // The moving volumes of one pair of contact layers (what they are on, what they meet),
-    // in order of their lowest x. Two groups that cannot meet are never swept together.
+    // The moving volumes of one pair of contact layers (what they are on, what they meet):
+    // their places in sweep_, in order of their lowest x. Two groups that cannot meet are
+    // never swept together.
     struct Group {
         std::uint32_t layers, meets;
-        std::vector<Mover> movers;
+        std::vector<std::uint32_t> movers;
     };
     std::vector<Group> groups_;
+    // Counts the changes to the grid's cells (from 1), so a mover whose cells were empty
+    // and stay the same need not look again while nothing was put in the grid.
+    std::uint32_t gridVersion_ = 1;
     void sweepWithin(const Group& g);
     void sweepAcross(const Group& g, const Group& h);
 };

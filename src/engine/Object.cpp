@@ -50,14 +50,22 @@ std::string Object::path() const { return parent_ ? parent_->path() + "/" + name
 void Object::setLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
-    markMoved();
-    placementChanged();
+    markShifted();
+    placementChanged(false);
 }
 
+// A stale value here means the same value is stale on every object below: working one out
+// below works out the parents' first.
 void Object::markMoved() {
     if (positionStale_ && rotationStale_) return;  // everything below is stale already
     positionStale_ = rotationStale_ = true;
     for (Object* c : children_) c->markMoved();
+}
+
+void Object::markShifted() {
+    if (positionStale_) return;
+    positionStale_ = true;
+    for (Object* c : children_) c->markShifted();
 }
 
 const Mat3& Object::localRotation() const {
@@ -90,16 +98,18 @@ void Object::refreshRotation() const {
         worldRotation_ = localRotation();
     }
     rotationStale_ = false;
+    forwardStale_ = true;
+}
+
+void Object::refreshForward() const {
+    refreshRotation();
+    forward_ = worldRotation_ * Vec3{0, 0, 1};
+    forwardStale_ = false;
 }
 
 Mat3 Object::rotation() const {
     refreshRotation();
     return worldRotation_;
-}
-
-Vec3 Object::position() const {
-    refreshPosition();
-    return worldPosition_;
 }
 
 void Object::setPosition(Vec3 p) {
@@ -116,7 +126,7 @@ void Object::setLocalEulerAngles(Vec3 d) {
     localEuler_ = n;
     localRotationStale_ = true;
     markMoved();
-    placementChanged();
+    placementChanged(true);
 }
 
 Vec3 Object::eulerAngles() const {
@@ -136,8 +146,7 @@ void Object::setEulerAngles(Vec3 d) {
 }
 
 void Object::moveForward(float distance) {
-    Vec3 forward = rotation() * Vec3{0, 0, 1};
-    translate(forward * distance);
+    translate(forward() * distance);
 }
 
 void Object::turn(float degrees) {
@@ -167,10 +176,10 @@ void Object::refreshActive(bool parentActive) {
     for (Object* c : children_) c->refreshActive(active_);
 }
 
-void Object::placementChanged() {
+void Object::placementChanged(bool turned) {
     if (volumesBelow_ == 0) return;
-    for (Volume* v : volumes_) engine_->contacts().moved(*v);
-    for (Object* c : children_) c->placementChanged();
+    for (Volume* v : volumes_) engine_->contacts().moved(*v, turned);
+    for (Object* c : children_) c->placementChanged(turned);
 }
 
 void Object::attach(std::unique_ptr<Component> c) {

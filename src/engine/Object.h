@@ -85,7 +85,10 @@ public:
     // Placement. World values combine the parents' placements.
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p);
-    Vec3 position() const;
+    Vec3 position() const {
+        if (positionStale_) refreshPosition();
+        return worldPosition_;
+    }
     void setPosition(Vec3 p);
     // Euler angles in degrees, each read back in [0, 360): setting (0, 370, 0) reads 10.
     Vec3 localEulerAngles() const { return localEuler_; }
@@ -94,6 +97,12 @@ public:
     void setEulerAngles(Vec3 degrees);
     float yaw() const { return eulerAngles().y; }
     Mat3 rotation() const;
+    // The object's own z axis in the world, its facing: rotation() * (0, 0, 1), kept
+    // until the rotation changes.
+    Vec3 forward() const {
+        if (rotationStale_ || forwardStale_) refreshForward();
+        return forward_;
+    }
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
     // Along the object's own z axis, its facing.
     void moveForward(float distance);
@@ -136,8 +145,11 @@ private:
     Object(Engine& engine, std::string name, Object* parent);
     void attach(std::unique_ptr<Component> c);
     void refreshActive(bool parentActive);
-    void placementChanged();
-    void markMoved();  // world placement of this object and those under it must be worked out anew
+    // The contact volumes on this object and under it follow; `turned` when their world
+    // rotation may have changed too, not only their position.
+    void placementChanged(bool turned);
+    void markMoved();    // world placement of this object and those under it must be worked out anew
+    void markShifted();  // only the world positions: the rotations stay
 
     Engine* engine_;
     std::string name_;
@@ -156,9 +168,12 @@ private:
     mutable bool rotationStale_ = true;
     mutable Mat3 worldRotation_;
     mutable Vec3 worldPosition_;
+    mutable Vec3 forward_;
+    mutable bool forwardStale_ = true;  // set whenever the world rotation is worked out anew
     const Mat3& localRotation() const;
     void refreshPosition() const;
     void refreshRotation() const;
+    void refreshForward() const;
     bool shown_ = true;
     bool active_ = true;
     bool removing_ = false;
