@@ -104,20 +104,20 @@ Aabb Volume::bounds() const {
     return {c - e, c + e};
 }
 
-// Whether bounds are numbers over the same cells as before, worked out as cellsOf does
-// (the cell of a coordinate is the floor of an eighth of it), without the rounding to
-// integers: only for cells within 2^22 of zero, where the cells' edges are exact.
-bool Contacts::staysIn(const Aabb& b, const Cells& c) {
-    float x0 = b.min.x * 0.125f, x1 = b.max.x * 0.125f, z0 = b.min.z * 0.125f, z1 = b.max.z * 0.125f;
-    return x0 >= static_cast<float>(c.x0) && x0 < static_cast<float>(c.x0 + 1) && x1 >= static_cast<float>(c.x1) &&
-           x1 < static_cast<float>(c.x1 + 1) && z0 >= static_cast<float>(c.z0) && z0 < static_cast<float>(c.z0 + 1) &&
-           z1 >= static_cast<float>(c.z1) && z1 < static_cast<float>(c.z1 + 1) && b.min.y == b.min.y &&
-           b.max.y == b.max.y;
-}
-
-bool Contacts::Cells::near() const {
+// The cell of a coordinate is the floor of an eighth of it (cellOf): between two cell edges
+// a coordinate stays in its cell. Only cells within 2^22 of zero get a window (their edges
+// are exact); just below zero an eighth may round to -0, which cellOf puts in cell 0, so the
+// window of cell -1 ends a little short of zero: a box that goes there is worked out anew.
+Contacts::Window Contacts::windowOf(const Cells& c) {
     constexpr int kFar = 1 << 22;
-    return x0 > -kFar && x1 < kFar && z0 > -kFar && z1 < kFar;
+    Window w;
+    int k[4] = {c.x0, c.x1, c.z0, c.z1};
+    for (int i = 0; i < 4; ++i) {
+        if (k[i] <= -kFar || k[i] >= kFar) return Window{{1, 1, 1, 1}, {0, 0, 0, 0}};
+        w.lo[i] = static_cast<float>(k[i]) * kCell;
+        w.hi[i] = k[i] == -1 ? -1e-30f : static_cast<float>(k[i] + 1) * kCell;
+    }
+    return w;
 }
 
 bool Contacts::cellsOf(const Aabb& b, Cells& out) {
@@ -164,7 +164,7 @@ void Contacts::activeChanged(Volume& v) {
     }
     v.moving_ = v.object().active();
     if (v.moving_ && !v.listed_) {
-        sweep_.push_back({{}, {}, &v, &v.object(), v.id_, 0, 0, false, false});
+        sweep_.push_back({{}, {{1, 1, 1, 1}, {0, 0, 0, 0}}, {}, &v, &v.object(), v.id_, 0, 0, false});
         v.listed_ = true;
         v.boundsStale_ = true;
         v.turned_ = true;
@@ -271,14 +271,14 @@ void Contacts::step(const Deliver& deliver) {
             v.boundsStale_ = false;
             Vec3 c = m.o->position() + v.offset_;
             m.b = {c - v.extent_, c + v.extent_};
-            if (!m.valid || !m.near || !staysIn(m.b, m.cells)) {
+            if (!m.window.holds(m.b)) {
                 Cells cells;
                 m.valid = cellsOf(m.b, cells);
                 if (m.valid && !(cells == m.cells)) {
                     m.cells = cells;
-                    m.near = cells.near();
                     m.cleanSeen = 0;
                 }
+                m.window = m.valid ? windowOf(m.cells) : Window{{1, 1, 1, 1}, {0, 0, 0, 0}};
             }
         }
         if (n != i) sweep_[n] = m;
@@ -297,7 +297,10 @@ void Contacts::step(const Deliver& deliver) {
         for (; j > 0 && before(m, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
         sweep_[j] = m;
     }
-    for (Group& g : groups_) g.movers.clear();
+    for (Group& g : groups_) {
+        g.movers.clear();
+        g.reach.clear();
+    }
     next_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Mover& m = sweep_[i];
@@ -310,7 +313,9 @@ void Contacts::step(const Deliver& deliver) {
             if (k == groups_.size()) groups_.push_back(Group{v.layers, v.meets, {}});
             m.group = static_cast<std::uint32_t>(k);
         }
-        groups_[m.group].movers.push_back(static_cast<std::uint32_t>(i));
+        Group& g = groups_[m.group];
+        g.reach.push_back(g.movers.empty() ? m.b.max.x : std::max(g.reach.back(), m.b.max.x));
+        g.movers.push_back(static_cast<std::uint32_t>(i));
         if (m.cleanSeen == gridVersion_) continue;  // nothing was in its cells, nor was put there since
         const Cells& c = m.cells;
         bool clean = true;
@@ -333,8 +338,11 @@ void Contacts::step(const Deliver& deliver) {
         for (std::size_t j = i + 1; j < groups_.size(); ++j) {
             const Group& h = groups_[j];
             if ((g.layers & h.meets) == 0 || (h.layers & g.meets) == 0) continue;
-            sweepAcross(g, h);
-            sweepAcross(h, g);
+            if (g.movers.size() <= h.movers.size()) {
+                sweepAcross(g, h);
+            } else {
+                sweepAcross(h, g);
+            }
         }
     }
     std::sort(next_.begin(), next_.end());
@@ -366,25 +374,15 @@ void Contacts::sweepWithin(const Group& g) {
     }
 }
 
-// The pairs whose member from h begins along x within the extent of the member from g (the
-// other way round is the other call). Both go by their lowest x, so where the members of
-// h begin to count only moves on.
+// Every overlapping pair of a member of g and one of h: for each of g (the fewer), the
+// members of h that begin along x before it ends, from the first one whose own end, or the
+// end of one before it, lies beyond its beginning.
 void Contacts::sweepAcross(const Group& g, const Group& h) {
     const auto& other = h.movers;
-    // A few against many look where they begin by halving; many against a few walk along.
-    bool halve = g.movers.size() * 8 < other.size();
-    std::size_t from = 0;
     for (std::uint32_t ai : g.movers) {
         const Mover& a = sweep_[ai];
-        if (halve) {
-            from = static_cast<std::size_t>(
-                std::lower_bound(other.begin() + static_cast<std::ptrdiff_t>(from), other.end(), a.b.min.x,
-                                 [this](std::uint32_t k, float x) { return sweep_[k].b.min.x < x; }) -
-                other.begin());
-        } else {
-            while (from < other.size() && sweep_[other[from]].b.min.x < a.b.min.x) ++from;
-        }
-        for (std::size_t k = from; k < other.size(); ++k) {
+        auto from = std::upper_bound(h.reach.begin(), h.reach.end(), a.b.min.x) - h.reach.begin();
+        for (std::size_t k = static_cast<std::size_t>(from); k < other.size(); ++k) {
             const Mover& b = sweep_[other[k]];
             if (!(b.b.min.x < a.b.max.x)) break;
             if (b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));

@@ -102,10 +102,18 @@ private:
     struct Cells {
         int x0, x1, z0, z1;
         bool operator==(const Cells&) const = default;
-        bool near() const;
     };
     static bool cellsOf(const Aabb& b, Cells& out);
-    static bool staysIn(const Aabb& b, const Cells& c);
+    // Where a box's lowest and highest x and z may lie and keep it over the same cells.
+    struct Window {
+        float lo[4], hi[4];  // min.x, max.x, min.z, max.z
+        bool holds(const Aabb& b) const {
+            return (b.min.x >= lo[0]) & (b.min.x < hi[0]) & (b.max.x >= lo[1]) & (b.max.x < hi[1]) &
+                   (b.min.z >= lo[2]) & (b.min.z < hi[2]) & (b.max.z >= lo[3]) & (b.max.z < hi[3]) &
+                   (b.min.y == b.min.y) & (b.max.y == b.max.y);
+        }
+    };
+    static Window windowOf(const Cells& c);
     static const Aabb& placed(Volume& v);
     void standingMoved(Volume& v);
     void insertStatic(Volume& v, const Cells& c);
@@ -139,6 +147,7 @@ private:
     // so it holds what the sweep reads in one place.
     struct Mover {
         Aabb b;
+        Window window;  // holds none when the cells are not worked out
         Cells cells;
         Volume* v;
         const Object* o;
@@ -146,7 +155,6 @@ private:
         std::uint32_t group;     // its place in groups_ when it was last put in one
         std::uint32_t cleanSeen;  // the grid's version when its cells were seen empty, else 0
         bool valid;               // its bounds are numbers
-        bool near;                // its cells are near enough to zero for staysIn
     };
     std::vector<Mover> sweep_;
     // The moving volumes of one pair of contact layers (what they are on, what they meet):
@@ -155,6 +163,7 @@ private:
     struct Group {
         std::uint32_t layers, meets;
         std::vector<std::uint32_t> movers;
+        std::vector<float> reach;  // the highest max.x of the movers up to each place
     };
     std::vector<Group> groups_;
     // Counts the changes to the grid's cells (from 1), so a mover whose cells were empty
