@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/Engine.h"
 
@@ -22,8 +23,8 @@ bool isNumber(const Aabb& b) {
            b.min.z == b.min.z && b.max.z == b.max.z;
 }
 bool live(const Volume* v) { return v->enabled() && v->object().active(); }
-// The same bits: a size or center set anew to what it was is no change (a -0 for a 0 is,
-// and the bounds are worked out again, as they would be anyway).
+// The same bits as seen last (a -0 for a 0 is a change: the bounds are worked out again,
+// as they would be anyway).
 bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 // floor(v / 8) as an int, without the library call (dividing by 8 is exact).
 int cellOf(float v) {
@@ -164,7 +165,7 @@ void Contacts::activeChanged(Volume& v) {
     }
     v.moving_ = v.object().active();
     if (v.moving_ && !v.listed_) {
-        sweep_.push_back({{}, {{1, 1, 1, 1}, {0, 0, 0, 0}}, {}, &v, &v.object(), v.id_, 0, 0, false});
+        sweep_.push_back({{}, {{1, 1, 1, 1}, {0, 0, 0, 0}}, {}, &v, &v.object(), v.id_, 0, 0, 0, false});
         v.listed_ = true;
         v.boundsStale_ = true;
         v.turned_ = true;
@@ -260,7 +261,7 @@ void Contacts::step(const Deliver& deliver) {
         }
         // One standing in its place keeps its bounds and cells, unless it was resized or
         // shifted on its object; one that only moved keeps its placement on its object.
-        bool reshaped = !sameBits(v.sizeSeen_, v.size) || !sameBits(v.centerSeen_, v.center);
+        bool reshaped = !sameBits(v.center, v.centerSeen_) || !sameBits(v.size, v.sizeSeen_);
         if (v.boundsStale_ || reshaped) {
             if (v.turned_ || reshaped) {
                 v.turned_ = false;
@@ -280,42 +281,46 @@ void Contacts::step(const Deliver& deliver) {
                 }
                 m.window = m.valid ? windowOf(m.cells) : Window{{1, 1, 1, 1}, {0, 0, 0, 0}};
             }
+            m.key = m.valid ? m.b.min.x : std::numeric_limits<float>::infinity();
         }
         if (n != i) sweep_[n] = m;
         ++n;
     }
     sweep_.resize(n);
-    auto before = [](const Mover& a, const Mover& b) {
-        if (a.valid != b.valid) return a.valid;
-        if (a.valid && a.b.min.x != b.b.min.x) return a.b.min.x < b.b.min.x;
-        return a.id < b.id;
-    };
+    // In order of the lowest x: only the pairs found count, not the order they are found in.
     for (std::size_t i = 1; i < n; ++i) {
-        if (!before(sweep_[i], sweep_[i - 1])) continue;
+        if (!(sweep_[i].key < sweep_[i - 1].key)) continue;
         Mover m = sweep_[i];
         std::size_t j = i;
-        for (; j > 0 && before(m, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
+        for (; j > 0 && m.key < sweep_[j - 1].key; --j) sweep_[j] = sweep_[j - 1];
         sweep_[j] = m;
     }
     for (Group& g : groups_) {
-        g.movers.clear();
-        g.reach.clear();
+        g.count = 0;
+        if (g.movers.size() < n) {
+            g.movers.resize(n);
+            g.reach.resize(n);
+        }
     }
     next_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Mover& m = sweep_[i];
-        if (!m.valid) break;  // the ones without bounds come last
+        if (!m.valid) continue;
         const Volume& v = *m.v;
         if (!v.enabled()) continue;
         if (m.group >= groups_.size() || groups_[m.group].layers != v.layers || groups_[m.group].meets != v.meets) {
             std::size_t k = 0;
             while (k < groups_.size() && (groups_[k].layers != v.layers || groups_[k].meets != v.meets)) ++k;
-            if (k == groups_.size()) groups_.push_back(Group{v.layers, v.meets, {}});
+            if (k == groups_.size()) {
+                groups_.push_back(Group{v.layers, v.meets, {}, {}, 0});
+                groups_.back().movers.resize(n);
+                groups_.back().reach.resize(n);
+            }
             m.group = static_cast<std::uint32_t>(k);
         }
         Group& g = groups_[m.group];
-        g.reach.push_back(g.movers.empty() ? m.b.max.x : std::max(g.reach.back(), m.b.max.x));
-        g.movers.push_back(static_cast<std::uint32_t>(i));
+        g.reach[g.count] = g.count == 0 ? m.b.max.x : std::max(g.reach[g.count - 1], m.b.max.x);
+        g.movers[g.count++] = static_cast<std::uint32_t>(i);
         if (m.cleanSeen == gridVersion_) continue;  // nothing was in its cells, nor was put there since
         const Cells& c = m.cells;
         bool clean = true;
@@ -338,7 +343,7 @@ void Contacts::step(const Deliver& deliver) {
         for (std::size_t j = i + 1; j < groups_.size(); ++j) {
             const Group& h = groups_[j];
             if ((g.layers & h.meets) == 0 || (h.layers & g.meets) == 0) continue;
-            if (g.movers.size() <= h.movers.size()) {
+            if (g.count <= h.count) {
                 sweepAcross(g, h);
             } else {
                 sweepAcross(h, g);
@@ -364,9 +369,9 @@ void Contacts::step(const Deliver& deliver) {
 
 void Contacts::sweepWithin(const Group& g) {
     const auto& m = g.movers;
-    for (std::size_t i = 0; i < m.size(); ++i) {
+    for (std::size_t i = 0; i < g.count; ++i) {
         const Mover& a = sweep_[m[i]];
-        for (std::size_t j = i + 1; j < m.size(); ++j) {
+        for (std::size_t j = i + 1; j < g.count; ++j) {
             const Mover& b = sweep_[m[j]];
             if (!(b.b.min.x < a.b.max.x)) break;
             if (b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));
@@ -379,10 +384,11 @@ void Contacts::sweepWithin(const Group& g) {
 // end of one before it, lies beyond its beginning.
 void Contacts::sweepAcross(const Group& g, const Group& h) {
     const auto& other = h.movers;
-    for (std::uint32_t ai : g.movers) {
-        const Mover& a = sweep_[ai];
-        auto from = std::upper_bound(h.reach.begin(), h.reach.end(), a.b.min.x) - h.reach.begin();
-        for (std::size_t k = static_cast<std::size_t>(from); k < other.size(); ++k) {
+    auto reachEnd = h.reach.begin() + static_cast<std::ptrdiff_t>(h.count);
+    for (std::size_t i = 0; i < g.count; ++i) {
+        const Mover& a = sweep_[g.movers[i]];
+        auto from = std::upper_bound(h.reach.begin(), reachEnd, a.b.min.x) - h.reach.begin();
+        for (std::size_t k = static_cast<std::size_t>(from); k < h.count; ++k) {
             const Mover& b = sweep_[other[k]];
             if (!(b.b.min.x < a.b.max.x)) break;
             if (b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));

@@ -68,7 +68,7 @@ private:
     // A moving volume's placement on its object as its bounds were last worked out: while
     // the object only moves and the volume keeps its size and center, its bounds are its
     // object's position plus these.
-    Vec3 sizeSeen_, centerSeen_;
+    Vec3 centerSeen_, sizeSeen_;
     Vec3 offset_, extent_;
 };
 
@@ -154,6 +154,7 @@ private:
         std::uint32_t id;
         std::uint32_t group;     // its place in groups_ when it was last put in one
         std::uint32_t cleanSeen;  // the grid's version when its cells were seen empty, else 0
+        float key;                // where the sweep puts it: its lowest x, or last without bounds
         bool valid;               // its bounds are numbers
     };
     std::vector<Mover> sweep_;
@@ -164,6 +165,7 @@ private:
         std::uint32_t layers, meets;
         std::vector<std::uint32_t> movers;
         std::vector<float> reach;  // the highest max.x of the movers up to each place
+        std::size_t count = 0;     // the places in use (the lists only grow)
     };
     std::vector<Group> groups_;
     // Counts the changes to the grid's cells (from 1), so a mover whose cells were empty
