@@ -146,7 +146,12 @@ void Object::setEulerAngles(Vec3 d) {
 }
 
 void Object::moveForward(float distance) {
-    translate(forward() * distance);
+    Vec3 to = position() + forward() * distance;  // as translate(forward() * distance)
+    if (parent_) {
+        setPosition(to);
+        return;
+    }
+    setLocalPosition(to);
 }
 
 void Object::turn(float degrees) {

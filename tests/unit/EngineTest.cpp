@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -389,6 +390,76 @@ TEST(Contacts, AMovingVolumeThatGrowsOrShiftsInPlaceMeetsWhatItNowReaches) {
         c.change(*w.engine.find("runner")->volumes()[0]);
         w.frames(2);
         EXPECT_EQ(std::count(j.begin(), j.end(), "runner:trigger box@4"), 1) << c.what;
+    }
+}
+
+// A moving volume whose object only moved keeps its placement on the object and shifts
+// its bounds; whatever moves, turns or resizes it, directly or through a turned carrier,
+// the bounds the step holds are bit for bit those worked out afresh, and an object's kept
+// facing is its rotation's z axis.
+TEST(Contacts, KeptBoundsOfMovingVolumesAreThoseWorkedOutAfresh) {
+    struct Case {
+        const char* what;
+        std::function<void(Object& carrier, Object& rider, engine::Volume& v)> change;
+    };
+    const Case cases[] = {
+        {"walks forward", [](Object&, Object& r, engine::Volume&) { r.moveForward(0.37f); }},
+        {"walks after a turn", [](Object&, Object& r, engine::Volume&) {
+             r.turn(33);
+             r.moveForward(0.21f);
+         }},
+        {"set where it is (-0 for 0)", [](Object&, Object& r, engine::Volume&) {
+             engine::Vec3 p = r.localPosition();
+             r.setLocalPosition({p.x == 0 ? -0.0f : p.x, p.y, p.z});
+         }},
+        {"carrier moves", [](Object& c, Object&, engine::Volume&) { c.translate({1.25f, 0, -0.5f}); }},
+        {"carrier turns", [](Object& c, Object&, engine::Volume&) { c.turn(17); }},
+        {"carrier turns and moves, rider walks", [](Object& c, Object& r, engine::Volume&) {
+             c.turn(-41);
+             c.moveForward(0.8f);
+             r.moveForward(0.3f);
+         }},
+        {"tilted", [](Object&, Object& r, engine::Volume&) { r.setLocalEulerAngles({12, 70, 5}); }},
+        {"resized", [](Object&, Object&, engine::Volume& v) { v.size = {2.5f, 1, 0.25f}; }},
+        {"shifted on its object", [](Object&, Object&, engine::Volume& v) { v.center = {0.3f, 0.85f, -1.1f}; }},
+        {"resized and walks", [](Object&, Object& r, engine::Volume& v) {
+             v.size = {0.6f, 1.7f, 3.0f};
+             r.moveForward(0.5f);
+         }},
+        {"hidden, turned, shown", [](Object&, Object& r, engine::Volume&) {
+             r.setShown(false);
+             r.turn(90);
+             r.setShown(true);
+         }},
+        {"set where it stands in the world", [](Object&, Object& r, engine::Volume&) {
+             r.setPosition(r.position() + engine::Vec3{0.1f, 0, 0.2f});
+         }},
+    };
+    for (bool onCarrier : {false, true}) {
+        World w([&](Engine& e) {
+            Object& carrier = e.create("carrier");
+            carrier.setPosition({3.5f, 0, -7.25f});
+            carrier.setEulerAngles({0, 30, 0});
+            Object& rider = e.create("rider", onCarrier ? &carrier : nullptr);
+            rider.setLocalPosition({0.5f, 0, 1.5f});
+            rider.setLocalEulerAngles({0, 90, 0});
+            auto& v = rider.add<engine::Volume>(engine::Vec3{0.6f, 1.7f, 0.6f}, false, true);
+            v.center = {0, 0.85f, 0};
+        });
+        Object& carrier = *w.engine.find("carrier");
+        Object& rider = onCarrier ? *carrier.find("rider") : *w.engine.find("rider");
+        engine::Volume& v = *rider.volumes()[0];
+        for (int round = 0; round < 3; ++round)
+            for (const Case& c : cases) {
+                c.change(carrier, rider, v);
+                w.frames(1);
+                engine::Aabb kept, fresh = v.bounds();
+                ASSERT_TRUE(w.engine.contacts().keptBounds(v, kept)) << c.what;
+                EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0)
+                    << c.what << (onCarrier ? ", on a carrier" : "") << ", round " << round;
+                engine::Vec3 facing = rider.rotation() * engine::Vec3{0, 0, 1}, kept_facing = rider.forward();
+                EXPECT_EQ(std::memcmp(&facing, &kept_facing, sizeof facing), 0) << c.what;
+            }
     }
 }
 
