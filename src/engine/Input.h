@@ -10,6 +10,9 @@ namespace engine {
 struct PointerEvent {
     enum Kind { Down, Move, Up } kind;
     float x, y;  // screen pixels, origin at the bottom left
+    // A press a script aims at one named control (the simulator's click): it is no
+    // accidental second tap, so a screen that has only just come up takes it.
+    bool aimed = false;
 };
 
 class Pointer {
@@ -17,6 +20,7 @@ public:
     bool held() const { return held_; }
     bool pressed() const { return pressed_; }    // went down in this frame
     bool released() const { return released_; }  // went up in this frame
+    bool pressAimed() const { return pressAimed_; }  // this frame's press was aimed
     float x() const { return x_; }
     float y() const { return y_; }
 
@@ -25,13 +29,14 @@ public:
     const std::vector<PointerEvent>& pending() const { return queue_; }
     // Start of a frame: this frame's presses and releases come from the queued events.
     void beginFrame() {
-        pressed_ = released_ = false;
+        pressed_ = released_ = pressAimed_ = false;
         for (const auto& e : queue_) {
             x_ = e.x;
             y_ = e.y;
             if (e.kind == PointerEvent::Down) {
                 held_ = true;
                 pressed_ = true;
+                pressAimed_ = e.aimed;
             } else if (e.kind == PointerEvent::Up) {
                 held_ = false;
                 released_ = true;
@@ -43,7 +48,7 @@ public:
 
 private:
     std::vector<PointerEvent> queue_;
-    bool held_ = false, pressed_ = false, released_ = false;
+    bool held_ = false, pressed_ = false, released_ = false, pressAimed_ = false;
     float x_ = 0, y_ = 0;
 };
 

@@ -140,8 +140,8 @@ std::vector<UiEvents::SeenText> UiEvents::visibleTexts(Engine& e) {
 void UiEvents::frame(Engine& e) {
     Pointer& p = e.pointer();
     // A press on a screen that has only just come up is no tap at all: its release
-    // clicks nothing either.
-    if (p.pressed()) pressed_ = takesTapAt(e.time()) ? hit(e, p.x(), p.y()) : nullptr;
+    // clicks nothing either. A script's press aimed at a named control is meant.
+    if (p.pressed()) pressed_ = p.pressAimed() || takesTapAt(e.time()) ? hit(e, p.x(), p.y()) : nullptr;
     if (p.released()) {
         Button* now = hit(e, p.x(), p.y());
         Button* was = pressed_;

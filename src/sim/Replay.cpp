@@ -55,7 +55,7 @@ std::string Replay::framesText(std::size_t from, std::size_t to) const {
         }
         if (f.ad) out << "a " << f.ad << "\n";
         for (const auto& ev : f.events) {
-            std::snprintf(buf, sizeof buf, "p %c %.9g %.9g\n", ev.kind == engine::PointerEvent::Down ? 'd'
+            std::snprintf(buf, sizeof buf, "p %c %.9g %.9g\n", ev.kind == engine::PointerEvent::Down ? (ev.aimed ? 'D' : 'd')
                                                               : ev.kind == engine::PointerEvent::Up ? 'u' : 'm',
                           ev.x, ev.y);
             out << buf;
@@ -110,12 +110,13 @@ bool Replay::parse(const std::string& text, Replay& r, std::string& problem) {
         } else if (key == "p") {
             std::string kind;
             float x, y;
-            ok = static_cast<bool>(w >> kind >> x >> y) && (kind == "d" || kind == "u" || kind == "m");
+            // "D" is a press a script aimed at a named control.
+            ok = static_cast<bool>(w >> kind >> x >> y) && (kind == "d" || kind == "D" || kind == "u" || kind == "m");
             if (ok)
-                next.events.push_back({kind == "d" ? engine::PointerEvent::Down
-                                       : kind == "u" ? engine::PointerEvent::Up
-                                                     : engine::PointerEvent::Move,
-                                       x, y});
+                next.events.push_back({kind == "d" || kind == "D" ? engine::PointerEvent::Down
+                                       : kind == "u"              ? engine::PointerEvent::Up
+                                                                  : engine::PointerEvent::Move,
+                                       x, y, kind == "D"});
         } else if (key == "f") {
             ok = static_cast<bool>(w >> next.dt) && next.dt >= 0 && next.dt <= 1;
             if (ok) {

@@ -378,19 +378,10 @@ int Simulator::runLine(const std::string& text, int line) {
         float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
         if (engine::UiEvents::hit(*engine_, cx, cy) != b)
             return fail(kFailed, line, "the button at '" + w[1] + "' cannot be clicked now");
-        // As a finger's, the tap is lost on a screen that has only just come up: the
-        // script says so instead of tapping in vain.
-        const engine::UiEvents& ui = engine_->uiEvents();
-        double pressAt = engine_->time() + 1.0 / fps_;
-        if (!ui.takesTapAt(pressAt)) {
-            long wait = static_cast<long>(
-                std::ceil((ui.screenChangedAt() + engine::UiEvents::kSettleSeconds - pressAt) * fps_ - 1e-6));
-            return fail(kFailed, line,
-                        "the button at '" + w[1] + "' cannot be clicked now: the screen has only just come up (" +
-                            std::to_string(wait) + " more frames)");
-        }
-        // A tap: pressed in the next frame, released in the one after.
-        engine_->pointer().queue({engine::PointerEvent::Down, cx, cy});
+        // A tap: pressed in the next frame, released in the one after. The press is aimed
+        // at the named control, so a screen that has only just come up takes it (a
+        // finger's quick second tap, `pointer down`, is lost there instead).
+        engine_->pointer().queue({engine::PointerEvent::Down, cx, cy, true});
         advance(1);
         engine_->pointer().queue({engine::PointerEvent::Up, cx, cy});
         advance(1);

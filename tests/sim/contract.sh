@@ -35,10 +35,12 @@ check huge-pointer 2 "line 1: usage: pointer" 'pointer down 1e300 5'
 check huge-bot-delay 2 "line 1: usage: bot on" 'bot on inf'
 check nan-value 2 "line 1: bad value 'nan'" 'set Gameplay.avatarMovmantSpeed nan'
 check float-beyond 2 "line 1: bad value '1e39'" 'set Gameplay.avatarMovmantSpeed 1e39'
-# A click on a pop-up that has only just opened is lost, as a finger's tap: it fails and
-# says how long to wait; after that wait it works.
-check click-too-soon 1 "line 3: the button at 'UI/PlayPopUp/StartBtn' cannot be clicked now: the screen has only just come up (13 more frames)" $'click UI/Menu/MainMenuBtns/PlayBtn\nframes 1\nclick UI/PlayPopUp/StartBtn'
-check click-after-the-wait 1 "line 4: expected Btns.MainStatsRuns == 5" $'click UI/Menu/MainMenuBtns/PlayBtn\nframes 14\nclick UI/PlayPopUp/StartBtn\nexpect Btns.MainStatsRuns == 5'
+# A click is aimed at its control: it is taken on a pop-up that has only just opened (the
+# run starts), where a finger's quick tap would be lost; screen.settled tells when a finger's
+# press would be taken.
+check click-at-once 1 "line 3: expected Btns.MainStatsRuns == 5" $'click UI/Menu/MainMenuBtns/PlayBtn\nclick UI/PlayPopUp/StartBtn\nexpect Btns.MainStatsRuns == 5'
+check not-settled-yet 1 "line 2: expected screen.settled == true" $'click UI/Menu/MainMenuBtns/PlayBtn\nexpect screen.settled == true'
+check settled 1 "line 4: expected Btns.MainStatsRuns == 5" $'click UI/Menu/MainMenuBtns/PlayBtn\nframes 15\nexpect screen.settled == true\nexpect Btns.MainStatsRuns == 5'
 
 # Standard input: each line runs as soon as it is read, and output is flushed.
 out=$(printf 'print Gameplay.avatarMovmantSpeed\nstart\nframes 60\nprint Gameplay.gameStarted\n' | "$sim" --scene straight --save-dir "$tmp/save")

@@ -5,8 +5,6 @@ expect Btns.MainMenuBtns == shown
 expect Btns.PlayPopUp == hidden
 click UI/Menu/MainMenuBtns/PlayBtn
 expect Btns.PlayPopUp == shown
-# a pop-up takes taps from a quarter of a second after it opened
-frames 14
 click UI/PlayPopUp/StartBtn
 expect Btns.PlayPopUp == hidden
 expect Btns.MainMenuBtns == hidden
@@ -22,7 +20,6 @@ click UI/Run/QustionPopUp/RightAnswerBtn
 expect MainPlayer.QustionTimePopUp == hidden
 until Btns.MainWrongAnswers == 1 max 3
 expect MainPlayer.LastChancePopUp == shown
-frames 14
 click UI/Run/LastChancePopUp/GiveUpBtn
 # a click's effects reach the runner in the next frame
 expect MainPlayer.LastChancePopUp == shown
@@ -35,7 +32,6 @@ expect GoogleAds.ShowThisAd == 1
 # the end screen's interstitial covers the screen until it is closed
 frames 1
 ads finish
-frames 14
 click UI/Run/LoseScreenPopUp/RestartBtn
 expect Btns.MainMenuBtns == hidden
 expect Btns.MovmentBtns == shown
@@ -53,7 +49,6 @@ until MainPlayer.LoseScreenPopUp == shown max 8
 expect MainPlayer.LastChancePopUp == hidden
 frames 1
 ads finish
-frames 14
 click UI/Run/LoseScreenPopUp/MenuBtn
 expect Btns.MainMenuBtns == shown
 expect Btns.MovmentBtns == hidden

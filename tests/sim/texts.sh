@@ -10,7 +10,6 @@ out=$("$sim" --save-dir "$dir" --scene city-calm <<'SCRIPT'
 frames 2
 print texts
 click UI/Menu/MainMenuBtns/PlayBtn
-frames 14
 click UI/PlayPopUp/StartBtn
 seconds 1
 click UI/Run/PauseBtn

@@ -26,9 +26,8 @@ TEST(Replay, ARecordedBotRunPlaysBackToTheSameState) {
         s.startRecording();
         int n = 0;
         // A player's session: taps and swipes only (the bot swipes and taps too).
-        for (const char* line : {"frames 40", "click UI/Menu/MainMenuBtns/FreeCoinsBtn", "ads finish", "frames 14",
-                                 "bot on 0.7", "click UI/Menu/MainMenuBtns/PlayBtn", "frames 14",
-                                 "click UI/PlayPopUp/StartBtn",
+        for (const char* line : {"frames 40", "click UI/Menu/MainMenuBtns/FreeCoinsBtn", "ads finish", "frames 5",
+                                 "bot on 0.7", "click UI/Menu/MainMenuBtns/PlayBtn", "click UI/PlayPopUp/StartBtn",
                                  "seconds 40", "click UI/Run/PauseBtn", "seconds 2", "click UI/Run/PausePopUp/ContinueBtn",
                                  "seconds 20"})
             ASSERT_EQ(s.runLine(line, ++n), -1) << line << ": " << err.str();
