@@ -7,10 +7,10 @@
 
 namespace engine {
 
-void Animator::play(const std::string& state) {
+void Animator::play(std::string_view state) {
     if (state == state_) return;
     if (!states.empty() && std::find(states.begin(), states.end(), state) == states.end()) {
-        engine().log().write("animator on " + object().name() + " has no state '" + state + "'");
+        engine().log().write("animator on " + object().name() + " has no state '" + std::string(state) + "'");
         return;
     }
     state_ = state;

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "engine/Object.h"
 
@@ -12,14 +13,16 @@ namespace engine {
 
 class Animator : public Component {
 public:
-    // The states this animator knows; empty means any name is accepted.
-    std::vector<std::string> states;
+    // The states this animator knows; empty means any name is accepted. A list shared by
+    // every character of a kind, which must outlive the animator (the street's and the
+    // runners' lists are the game's own, kept for the whole process).
+    std::span<const std::string> states;
     // On a street character: its walking states carry it forward at the art pack's walk
     // speed while the animator is on.
     bool walks = false;
 
     // Plays a state; asking for the state that is already playing leaves it playing.
-    void play(const std::string& state);
+    void play(std::string_view state);
     const std::string& state() const { return state_; }
     // Game time at which the current state began.
     double stateSince() const { return since_; }

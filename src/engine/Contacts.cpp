@@ -40,7 +40,7 @@ std::size_t Contacts::Cells2d::slot(std::int64_t key) const {
     return static_cast<std::size_t>(h >> (64 - bits_));
 }
 
-std::vector<Volume*>* Contacts::Cells2d::find(std::int64_t key) {
+Contacts::Cells2d::Cell* Contacts::Cells2d::find(std::int64_t key) {
     if (bits_ == 0) return nullptr;
     std::size_t mask = (std::size_t{1} << bits_) - 1;
     for (std::size_t i = slot(key);; i = (i + 1) & mask) {
@@ -49,8 +49,8 @@ std::vector<Volume*>* Contacts::Cells2d::find(std::int64_t key) {
     }
 }
 
-std::vector<Volume*>& Contacts::Cells2d::at(std::int64_t key) {
-    if (std::vector<Volume*>* c = find(key)) return *c;
+Contacts::Cells2d::Cell& Contacts::Cells2d::at(std::int64_t key) {
+    if (Cell* c = find(key)) return *c;
     if ((cells_.size() + 1) * 2 > (std::size_t{1} << bits_) || bits_ == 0) grow();
     std::size_t mask = (std::size_t{1} << bits_) - 1;
     std::size_t i = slot(key);
@@ -202,7 +202,7 @@ void Contacts::eraseStatic(Volume& v) {
     v.gridded_ = false;
     for (int x = v.cellX0_; x <= v.cellX1_; ++x)
         for (int z = v.cellZ0_; z <= v.cellZ1_; ++z)
-            if (std::vector<Volume*>* cell = grid_.find(cellKey(x, z))) std::erase(*cell, &v);
+            if (Cells2d::Cell* cell = grid_.find(cellKey(x, z))) std::erase(*cell, &v);
 }
 
 // A standing volume that moved, or whose object was shown or hidden: only the shown ones
@@ -326,7 +326,7 @@ void Contacts::step(const Deliver& deliver) {
         bool clean = true;
         for (int x = c.x0; x <= c.x1; ++x)
             for (int z = c.z0; z <= c.z1; ++z) {
-                std::vector<Volume*>* cell = grid_.find(cellKey(x, z));
+                const Cells2d::Cell* cell = grid_.find(cellKey(x, z));
                 if (!cell || cell->empty()) continue;
                 clean = false;
                 for (Volume* o : *cell) {

@@ -124,8 +124,11 @@ private:
     // cell once made stays (empty), so the table only grows with the ground covered.
     class Cells2d {
     public:
-        std::vector<Volume*>* find(std::int64_t key);
-        std::vector<Volume*>& at(std::int64_t key);
+        // A cell's volumes; the lists come from the engine's pool, as the grid meets new
+        // ground with every volume made.
+        using Cell = std::vector<Volume*, PoolAllocator<Volume*>>;
+        Cell* find(std::int64_t key);
+        Cell& at(std::int64_t key);
         void clear();
 
     private:
@@ -133,12 +136,14 @@ private:
         void grow();
         std::vector<std::int64_t> keys_;
         std::vector<std::uint32_t> index_;  // 0 for a free slot, else the cell's place + 1
-        std::vector<std::vector<Volume*>> cells_;
+        std::vector<Cell> cells_;
         int bits_ = 0;
     };
 
     std::uint32_t nextId_ = 1;
-    std::unordered_map<std::uint32_t, Volume*> byId_;
+    std::unordered_map<std::uint32_t, Volume*, std::hash<std::uint32_t>, std::equal_to<std::uint32_t>,
+                       PoolAllocator<std::pair<const std::uint32_t, Volume*>>>
+        byId_;
     Cells2d grid_;
     std::vector<Volume*> dirty_;
     std::vector<std::uint64_t> current_, next_, began_;

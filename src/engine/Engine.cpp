@@ -107,11 +107,17 @@ void Engine::runCreate(Component& c) {
 }
 
 void Engine::createPending() {
-    // Creation steps may create further objects, which queue their own components.
-    std::vector<Component*> pending;
-    pending.swap(pendingCreate_);
-    for (Component* c : pending)
+    // Creation steps may create further objects, which queue their own components: each
+    // depth of that works through a list of its own, kept (empty) for the next time.
+    std::size_t depth = createDepth_++;
+    if (depth == creating_.size()) creating_.emplace_back();
+    creating_[depth].swap(pendingCreate_);
+    for (std::size_t i = 0; i < creating_[depth].size(); ++i) {
+        Component* c = creating_[depth][i];
         if (!c->created_ && c->object_->active() && !c->object_->removing_) runCreate(*c);
+    }
+    creating_[depth].clear();
+    --createDepth_;
 }
 
 void Engine::becameInactive(Object& o) {

@@ -184,6 +184,8 @@ private:
     std::vector<Component*> pointerWidgets_;
     std::vector<Object*> marked_, removingNow_;  // objects to remove at the end of the frame
     std::vector<Component*> pendingCreate_;
+    std::vector<std::vector<Component*>> creating_;  // the lists being created, by depth
+    std::size_t createDepth_ = 0;
     // The per-frame work lists, both in creation order and both holding only components of
     // active objects: those not started yet, and started ones that may have a per-frame
     // step (those found without one drop out). An object that is shown puts its components

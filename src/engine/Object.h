@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Pool.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
 
@@ -20,7 +21,7 @@ class Volume;
 
 // A piece of behaviour or data attached to one scene object. The engine calls the steps
 // below while the object is active (it and every parent shown) and the component enabled.
-class Component {
+class Component : public PoolAllocated {
 public:
     virtual ~Component() = default;
 
@@ -63,7 +64,11 @@ private:
     bool inStepping_ = false;   // leave them at the end of the phase that walks them)
 };
 
-class Object {
+// An object's lists draw from the engine's pool, as the object itself does.
+template <class T>
+using PoolList = std::vector<T, PoolAllocator<T>>;
+
+class Object : public PoolAllocated {
 public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -74,7 +79,7 @@ public:
 
     Engine& engine() const { return *engine_; }
     Object* parent() const { return parent_; }
-    const std::vector<Object*>& children() const { return children_; }
+    const PoolList<Object*>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
     Object* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     // A descendant by a path of names separated by '/'; nullptr when there is none.
@@ -135,9 +140,9 @@ public:
             if (auto* t = ch->getInChildren<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const PoolList<std::unique_ptr<Component>>& components() const { return components_; }
     // The contact volumes among the components, in the order they were added.
-    const std::vector<Volume*>& volumes() const { return volumes_; }
+    const PoolList<Volume*>& volumes() const { return volumes_; }
 
 private:
     friend class Engine;
@@ -154,10 +159,10 @@ private:
     Engine* engine_;
     std::string name_;
     Object* parent_ = nullptr;
-    std::vector<Object*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::vector<Volume*> volumes_;
-    std::vector<RoutineTicket> routines_;
+    PoolList<Object*> children_;
+    PoolList<std::unique_ptr<Component>> components_;
+    PoolList<Volume*> volumes_;
+    PoolList<RoutineTicket> routines_;
     Vec3 localPosition_;
     Vec3 localEuler_;
     // Worked out when first needed: a coin that spins every frame needs its rotation only

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "engine/Coroutine.h"
+#include "engine/Pool.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ public:
         Scheduler* scheduler = nullptr;
         std::uint32_t slot = 0;
         double waitSeconds = 0;
+
+        // A sequence's frame comes from the engine's pool: starting one every jump or
+        // lane change does not reach the heap.
+        static void* operator new(std::size_t size) { return BlockPool::shared().allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { BlockPool::shared().deallocate(p, size); }
 
         Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
         // Nothing runs until the scheduler starts the routine, which then runs its first

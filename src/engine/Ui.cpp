@@ -1,6 +1,7 @@
 #include "engine/Ui.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -11,7 +12,7 @@ void Slider::setValue(float v) { value_ = std::clamp(v, 0.0f, 1.0f); }
 
 int Button::addListener(Action a) {
     int id = nextListener_++;
-    listeners_.emplace_back(id, std::move(a));
+    listeners_.emplace_back(id, shared(std::move(a)));
     return id;
 }
 
@@ -25,13 +26,30 @@ bool Button::click() {
     return true;
 }
 
+namespace {
+// Runs the actions of a copy of the list, so that an operation that changes the bindings
+// does not pull the list away from under the loop. A short list is copied on the stack.
+template <class List, class Get>
+void runCopy(const List& list, Get get) {
+    using Shared = std::decay_t<decltype(get(list[0]))>;
+    constexpr std::size_t kInline = 8;
+    std::size_t n = list.size();
+    if (n <= kInline) {
+        std::array<Shared, kInline> copy;
+        for (std::size_t i = 0; i < n; ++i) copy[i] = get(list[i]);
+        for (std::size_t i = 0; i < n; ++i) (*copy[i])();
+        return;
+    }
+    std::vector<Shared> copy;
+    copy.reserve(n);
+    for (const auto& e : list) copy.push_back(get(e));
+    for (const Shared& a : copy) (*a)();
+}
+}  // namespace
+
 void Button::invoke() {
-    // Copies, so that an operation that changes the bindings does not pull the list away
-    // from under the loop.
-    auto bound = bound_;
-    for (auto& a : bound) a();
-    auto listeners = listeners_;
-    for (auto& [id, a] : listeners) a();
+    runCopy(bound_, [](const Shared& a) { return a; });
+    runCopy(listeners_, [](const std::pair<int, Shared>& l) { return l.second; });
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,7 +107,7 @@ public:
     std::string label;  // the text on it
 
     // Operations bound in the scene, run in order by a click.
-    void bind(Action a) { bound_.push_back(std::move(a)); }
+    void bind(Action a) { bound_.push_back(shared(std::move(a))); }
     // Listeners added at run time, run after the bound operations.
     int addListener(Action a);
     void removeListener(int id);
@@ -119,8 +120,11 @@ public:
     void invoke();
 
 private:
-    std::vector<Action> bound_;
-    std::vector<std::pair<int, Action>> listeners_;
+    // Shared, so that a click runs a copy of the lists that costs no heap memory.
+    using Shared = std::shared_ptr<const Action>;
+    static Shared shared(Action a) { return std::allocate_shared<Action>(PoolAllocator<Action>(), std::move(a)); }
+    std::vector<Shared> bound_;
+    std::vector<std::pair<int, Shared>> listeners_;
     int nextListener_ = 1;
 };
 

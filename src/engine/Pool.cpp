@@ -1,0 +1,99 @@
+#include "engine/Pool.h"
+
+namespace engine {
+
+namespace {
+void* fromHeap(std::size_t size, std::size_t align) {
+    if (align > __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new(size, std::align_val_t(align));
+    return ::operator new(size);
+}
+void toHeap(void* p, std::size_t size, std::size_t align) noexcept {
+    if (align > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+        ::operator delete(p, size, std::align_val_t(align));
+    } else {
+        ::operator delete(p, size);
+    }
+}
+}  // namespace
+
+void* BlockPool::allocate(std::size_t size, std::size_t align) {
+    if (!pooled(size, align)) return fromHeap(size, align);
+    std::size_t cls = classOf(size);
+    void* p;
+    if (FreeBlock* b = free_[cls]) {
+        free_[cls] = b->next;
+        p = b;
+    } else {
+        p = refill(cls);
+    }
+    ++blocksOut_;
+    return p;
+}
+
+void* BlockPool::refill(std::size_t cls) {
+    std::size_t block = (cls + 1) * kGrain;
+    if (!bump_[cls] || block > static_cast<std::size_t>(bumpEnd_[cls] - bump_[cls])) {
+        // A new slab for this size; what is left of the last one stays unused until the
+        // pool lets its slabs go.
+        std::size_t bytes = kHeader + (block * 8 > kSlabBytes ? block * 8 : kSlabBytes);
+        char* raw = static_cast<char*>(::operator new(bytes));
+        Slab* s = reinterpret_cast<Slab*>(raw);
+        s->next = slabList_;
+        slabList_ = s;
+        ++slabs_;
+        ++slabsMade_;
+        bump_[cls] = raw + kHeader;
+        bumpEnd_[cls] = raw + bytes;
+    }
+    void* p = bump_[cls];
+    bump_[cls] += block;
+    return p;
+}
+
+void BlockPool::deallocate(void* p, std::size_t size, std::size_t align) noexcept {
+    if (!p) return;
+    if (!pooled(size, align)) {
+        toHeap(p, size, align);
+        return;
+    }
+    std::size_t cls = classOf(size);
+    FreeBlock* b = static_cast<FreeBlock*>(p);
+    b->next = free_[cls];
+    free_[cls] = b;
+    --blocksOut_;
+    if (retiring_ && blocksOut_ == 0) release();
+}
+
+bool BlockPool::release() {
+    if (blocksOut_ != 0) return false;
+    while (Slab* s = slabList_) {
+        slabList_ = s->next;
+        ::operator delete(static_cast<void*>(s));
+    }
+    slabs_ = 0;
+    for (std::size_t i = 0; i < kClasses; ++i) {
+        free_[i] = nullptr;
+        bump_[i] = bumpEnd_[i] = nullptr;
+    }
+    return true;
+}
+
+void BlockPool::retire() {
+    retiring_ = true;
+    release();
+}
+
+BlockPool& BlockPool::shared() {
+    // Built in place and never destroyed, so that blocks returned late in the end of the
+    // process (by objects destroyed after this function's statics) find it whole; the
+    // guard below gives its slabs back at the end.
+    alignas(BlockPool) static unsigned char storage[sizeof(BlockPool)];
+    static BlockPool* pool = new (storage) BlockPool;
+    struct Guard {
+        ~Guard() { pool->retire(); }
+    };
+    static Guard guard;
+    return *pool;
+}
+
+}  // namespace engine
