@@ -14,7 +14,8 @@ void AudioSource::play(const AudioClip* clip) {
     if (!clip || !enabled() || !object().active()) return;
     prune();
     voices_.push_back({clip, engine().time(), nextVoiceId++});
-    started_.push_back(clip->name);
+    if (started_.empty()) started_.reserve(257);
+    started_.push_back(clip);
     if (started_.size() > 256) started_.erase(started_.begin(), started_.begin() + 128);
 }
 
@@ -32,7 +33,8 @@ bool AudioSource::isPlaying() const {
 }
 
 int AudioSource::playCount(const std::string& clipName) const {
-    return static_cast<int>(std::count(started_.begin(), started_.end(), clipName));
+    return static_cast<int>(
+        std::count_if(started_.begin(), started_.end(), [&](const AudioClip* c) { return c->name == clipName; }));
 }
 
 }  // namespace engine

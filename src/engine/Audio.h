@@ -43,7 +43,7 @@ public:
 private:
     void prune() const;
     mutable std::vector<Voice> voices_;
-    std::vector<std::string> started_;
+    std::vector<const AudioClip*> started_;  // the clips begun lately, the scene's own
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@ void Engine::load(const SceneDef& scene) {
     if (saves_) saves_->handOut(*this);
     createPending();
     loading_ = false;
+    // The work lists hold at most the scene's components: room for them all now, so the
+    // first frames of the scene do not grow them one step at a time.
+    unstarted_.reserve(components_.size());
+    stepping_.reserve(components_.size());
 }
 
 void Engine::quit() {

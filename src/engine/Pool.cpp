@@ -7,11 +7,12 @@ void* fromHeap(std::size_t size, std::size_t align) {
     if (align > __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new(size, std::align_val_t(align));
     return ::operator new(size);
 }
-void toHeap(void* p, std::size_t size, std::size_t align) noexcept {
+// The unsized forms: not every compiler declares the sized ones.
+void toHeap(void* p, std::size_t align) noexcept {
     if (align > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
-        ::operator delete(p, size, std::align_val_t(align));
+        ::operator delete(p, std::align_val_t(align));
     } else {
-        ::operator delete(p, size);
+        ::operator delete(p);
     }
 }
 }  // namespace
@@ -53,7 +54,7 @@ void* BlockPool::refill(std::size_t cls) {
 void BlockPool::deallocate(void* p, std::size_t size, std::size_t align) noexcept {
     if (!p) return;
     if (!pooled(size, align)) {
-        toHeap(p, size, align);
+        toHeap(p, align);
         return;
     }
     std::size_t cls = classOf(size);

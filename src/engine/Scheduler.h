@@ -23,7 +23,13 @@ public:
     // rounded frame times; this is how much shorter than asked a wait may be.
     static constexpr double kTolerance = 1e-6;
 
-    Scheduler() = default;
+    // Room for the sequences a scene runs at once, so the first ones do not grow the lists.
+    Scheduler() {
+        slots_.reserve(64);
+        free_.reserve(64);
+        heap_.reserve(64);
+        due_.reserve(64);
+    }
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();

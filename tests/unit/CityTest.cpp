@@ -471,7 +471,7 @@ TEST(City, SceneErrorsAreOneLogLineNamingTheObject) {
         options.rowGaps = k.rows;
         fixture::World w([&](engine::Engine& e) { scene::buildCity(e, options); });
         int found = 0;
-        for (const std::string& line : w.engine.log().lines())
+        for (std::string_view line : w.engine.log().lines())
             found += line.rfind("city: ", 0) == 0 && line.find(k.expected) != std::string::npos;
         EXPECT_EQ(found, k.lines) << k.expected;
     }

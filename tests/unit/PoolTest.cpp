@@ -143,7 +143,9 @@ struct alignas(64) WideComponent : engine::Component {
     char bytes[200] = {};
 };
 
-engine::Routine neverStarted() { co_await engine::wait(1); }
+struct Later : engine::Component {
+    engine::Routine neverStarted() { co_await engine::wait(1); }
+};
 
 // Engines made one after the other share the process's pool: whatever a scene took is back
 // when its engine is gone, even with sequences waiting and objects removed mid-frame, and
@@ -167,7 +169,7 @@ TEST(Pool, ThePoolOutlivesEngines) {
         e.frame(1.0 / 60);
         EXPECT_EQ(alive, 2 * 50 - 2 * 17);
         if (BlockPool::pooling()) EXPECT_GT(pool.blocksOut(), before);
-        kept = std::make_unique<engine::Routine>(neverStarted());
+        kept = std::make_unique<engine::Routine>(Later().neverStarted());
     }
     EXPECT_EQ(alive, 0);
     kept.reset();

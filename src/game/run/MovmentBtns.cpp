@@ -2,17 +2,22 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "game/run/Headings.h"
 #include "game/state/State.h"
 
 namespace {
-// The platform's text form of a position.
-std::string positionText(engine::Vec3 p) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
-    return buf;
+// The platform's text form of a position, written where it is needed.
+struct PositionText {
+    char text[96];
+    operator std::string_view() const { return text; }
+};
+PositionText positionText(engine::Vec3 p) {
+    PositionText t;
+    std::snprintf(t.text, sizeof t.text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    return t;
 }
 }  // namespace
 

@@ -1,0 +1,95 @@
+// Steady frames reach no heap memory: a small street where walkers are made from a
+// template, walk, meet each other, start timed sequences and are removed again, run with
+// the program's counting operator new linked in. After a warm-up, in which the engine's
+// pool and lists grow to what the street needs, a stretch of frames allocates nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Contacts.h"
+#include "engine/Engine.h"
+#include "sim/HeapCount.h"
+
+namespace {
+
+const std::vector<std::string>& walkerStates() {
+    static const std::vector<std::string> states = {"TTB_walk1", "TTB_walk2", "a state with a long name"};
+    return states;
+}
+
+class Walker : public engine::Component {
+public:
+    int bumps = 0;
+    engine::Routine stroll() {
+        for (int i = 0; i < 3; ++i) {
+            object().get<engine::Animator>()->play(i % 2 ? "TTB_walk1" : "a state with a long name");
+            co_await engine::wait(0.1);
+        }
+    }
+
+protected:
+    void onFirstFrame() override { startRoutine(stroll()); }
+    void onCollision(engine::Object&) override { ++bumps; }
+};
+
+// Makes a walker every few frames on alternate sides of the street, so that they meet
+// in the middle, and removes each after a second.
+class Maker : public engine::Component {
+public:
+    engine::Template walker{"A walker from the template", [](engine::Object& o) {
+                                o.tag = "Pedestrian";
+                                auto& a = o.add<engine::Animator>();
+                                a.states = walkerStates();
+                                a.walks = true;
+                                o.add<engine::Volume>(engine::Vec3{0.6f, 1.7f, 0.6f}, false, true);
+                                o.add<Walker>();
+                                engine::Object& hat = o.engine().create("The walker's hat", &o);
+                                hat.add<engine::Volume>(engine::Vec3{0.3f, 0.3f, 0.3f}, true, false);
+                            }};
+    engine::Routine removeLater(engine::Object* o) {
+        co_await engine::wait(1.0);
+        engine().remove(*o);
+    }
+
+protected:
+    void onFrame() override {
+        if (++frames_ % 7 != 0) return;
+        engine::Object* o = engine().instantiate(walker);
+        bool left = (frames_ / 7) % 2 == 0;
+        o->setPosition({left ? -5.0f : 5.0f, 0, 0});
+        o->setEulerAngles({0, left ? 90.0f : 270.0f, 0});
+        o->get<engine::Animator>()->play("TTB_walk2");
+        startRoutine(removeLater(o));
+    }
+
+private:
+    int frames_ = 0;
+};
+
+TEST(SteadyFrames, MakingAndRemovingWalkersAllocatesNothingOnceWarm) {
+    if (sim::heapAllocations() < 0) GTEST_SKIP() << "this program does not count its allocations";
+    if (!engine::BlockPool::pooling()) GTEST_SKIP() << "every request goes to the heap under AddressSanitizer";
+    engine::Engine e;
+    engine::SceneDef scene{"street", [](engine::Engine& en) { en.create("Maker").add<Maker>(); }};
+    e.load(scene);
+    for (int i = 0; i < 600; ++i) e.frame(1.0 / 60);
+    std::size_t objects = e.objectCount();
+    std::int64_t before = sim::heapAllocations();
+    int allocating = 0;
+    for (int i = 0; i < 1200; ++i) {
+        std::int64_t was = sim::heapAllocations();
+        e.frame(1.0 / 60);
+        allocating += sim::heapAllocations() != was;
+    }
+    EXPECT_EQ(sim::heapAllocations() - before, 0);
+    EXPECT_EQ(allocating, 0);
+    // The street was busy all along: walkers came and went, and met.
+    EXPECT_GE(e.objectCount(), objects - 4);
+    EXPECT_GT(e.objectCount(), 10u);
+    int bumps = 0;
+    for (Walker* w : e.findComponents<Walker>()) bumps += w->bumps;
+    EXPECT_GT(bumps, 0);
+}
+
+}  // namespace
