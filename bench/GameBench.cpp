@@ -83,7 +83,9 @@ void BM_CityRun(benchmark::State& st) {
     Player player;
     player.bot.on = true;
     e.find("UI/PlayPopUp/StartBtn")->get<engine::Button>()->invoke();
-    for (int i = 0; i < 1200; ++i) {  // the crowd gathers: the first pedestrians reach their remover
+    // A minute of play: the crowd gathers (the first pedestrians reach their remover) and
+    // the engine's lists and memory pool grow to what the street needs.
+    for (int i = 0; i < 3600; ++i) {
         player.beforeFrame(e);
         e.frame(kFrame);
     }

@@ -13,6 +13,7 @@ std::uint64_t nextVoiceId = 1;
 void AudioSource::play(const AudioClip* clip) {
     if (!clip || !enabled() || !object().active()) return;
     prune();
+    if (voices_.capacity() == 0) voices_.reserve(8);
     voices_.push_back({clip, engine().time(), nextVoiceId++});
     if (started_.empty()) started_.reserve(257);
     started_.push_back(clip);

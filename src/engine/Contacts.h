@@ -76,6 +76,16 @@ class Contacts {
 public:
     using Deliver = std::function<void(Volume&, Volume&)>;
 
+    // Room for the pairs and movers of a busy street, so that its first steps do not grow
+    // the lists one step at a time.
+    Contacts() {
+        current_.reserve(256);
+        next_.reserve(256);
+        began_.reserve(64);
+        sweep_.reserve(64);
+        dirty_.reserve(64);
+    }
+
     void add(Volume& v);
     void remove(Volume& v);
     // The volume's object moved; `turned` when its world rotation may have changed too.

@@ -4,7 +4,11 @@
 
 namespace engine {
 
-Engine::Engine(EngineConfig config) : config_(config), random_(config.seed) {}
+Engine::Engine(EngineConfig config) : config_(config), random_(config.seed) {
+    // Room for the removals of a busy frame, so that the first ones do not grow the lists.
+    marked_.reserve(64);
+    removingNow_.reserve(64);
+}
 
 Engine::~Engine() { destroyAll(); }
 
@@ -55,7 +59,14 @@ Object* Engine::instantiate(const Template& t, Object* parent) {
         return nullptr;
     }
     ++building_;
-    Object& root = create(t.name, parent);
+    // The copy's name takes the memory of a removed object's name when one is spare.
+    std::string name;
+    if (!spareNames_.empty()) {
+        name = std::move(spareNames_.back());
+        spareNames_.pop_back();
+    }
+    name.assign(t.name);
+    Object& root = create(std::move(name), parent);
     t.build(root);
     --building_;
     if (building_ == 0) createPending();
@@ -342,6 +353,10 @@ void Engine::removeMarked() {
         siblings.erase(std::find(siblings.begin(), siblings.end(), o));
         if (o->volumesBelow_ > 0)
             for (Object* p = o->parent_; p; p = p->parent_) p->volumesBelow_ -= o->volumesBelow_;
+    }
+    for (Object* o : removingNow_) {
+        if (spareNames_.size() >= kSpareNames) break;
+        if (o->name_.capacity() > std::string().capacity()) spareNames_.push_back(std::move(o->name_));
     }
     auto from = std::lower_bound(objects_.begin(), objects_.end(), removingNow_.front()->id_,
                                  [](const std::unique_ptr<Object>& o, std::uint32_t id) { return o->id_ < id; });

@@ -184,6 +184,9 @@ private:
     std::vector<Component*> pointerWidgets_;
     std::vector<Object*> marked_, removingNow_;  // objects to remove at the end of the frame
     std::vector<Component*> pendingCreate_;
+    // Names of removed objects whose memory a later copy of a template takes over.
+    static constexpr std::size_t kSpareNames = 64;
+    std::vector<std::string> spareNames_;
     std::vector<std::vector<Component*>> creating_;  // the lists being created, by depth
     std::size_t createDepth_ = 0;
     // The per-frame work lists, both in creation order and both holding only components of

@@ -78,7 +78,7 @@ public:
             at = l.head_;
             l.head_ = (l.head_ + 1) % kKept;
         }
-        if (l.ring_.empty()) l.ring_.reserve(256);
+        if (l.ring_.empty()) l.ring_.reserve(kKept);  // once: a full log's room
         if (at < l.ring_.size()) {
             l.ring_[at].assign(line);
         } else {

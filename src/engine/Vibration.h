@@ -15,6 +15,7 @@ public:
         ++count_;
         last_ = ms;
         // Nobody may be taking them (headless, the desktop): only the newest few wait.
+        if (waiting_.capacity() < kMostWaiting) waiting_.reserve(kMostWaiting);
         if (waiting_.size() >= kMostWaiting) waiting_.erase(waiting_.begin());
         waiting_.push_back(ms);
     }

@@ -43,8 +43,11 @@ void Bot::look(engine::Engine& e) {
     if (scene_ == e.sceneGeneration()) return;
     scene_ = e.sceneGeneration();
     obstacles_.clear();
-    for (auto* vol : e.findComponents<engine::Volume>())
-        if (vol->object().tag == "Obstecle") obstacles_.push_back(vol);
+    obstacles_.reserve(e.components().size());  // the look of a scene grows its lists once
+    for (engine::Component* c : e.components())
+        if (auto* vol = dynamic_cast<engine::Volume*>(c); vol && vol->object().tag == "Obstecle")
+            obstacles_.push_back(vol);
+    shown_.reserve(obstacles_.size());
     gameplay_ = e.findComponent<Gameplay>();
     swipeInput_ = e.findComponent<MovmentBtns>();
 }

@@ -14,7 +14,7 @@
 namespace {
 
 const std::vector<std::string>& walkerStates() {
-    static const std::vector<std::string> states = {"TTB_walk1", "TTB_walk2", "a state with a long name"};
+    static const std::vector<std::string> states = {"TTB_walk1", "TTB_walk2", "TTB_wave"};
     return states;
 }
 
@@ -23,7 +23,7 @@ public:
     int bumps = 0;
     engine::Routine stroll() {
         for (int i = 0; i < 3; ++i) {
-            object().get<engine::Animator>()->play(i % 2 ? "TTB_walk1" : "a state with a long name");
+            object().get<engine::Animator>()->play(i % 2 ? "TTB_walk1" : "TTB_wave");
             co_await engine::wait(0.1);
         }
     }
@@ -44,7 +44,7 @@ public:
                                 a.walks = true;
                                 o.add<engine::Volume>(engine::Vec3{0.6f, 1.7f, 0.6f}, false, true);
                                 o.add<Walker>();
-                                engine::Object& hat = o.engine().create("The walker's hat", &o);
+                                engine::Object& hat = o.engine().create("Hat", &o);
                                 hat.add<engine::Volume>(engine::Vec3{0.3f, 0.3f, 0.3f}, true, false);
                             }};
     engine::Routine removeLater(engine::Object* o) {

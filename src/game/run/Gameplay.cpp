@@ -40,6 +40,7 @@ void Gameplay::onFrame() {
         if (g.avatarMovmantSpeed != 0 && avatar) avatar->moveForward(g.avatarMovmantSpeed * dt);
         startRoutine(waitForAnmJump());
     }
+    if (laneChanges_.capacity() == 0) laneChanges_.reserve(16);
     if (m.MoveRightNow || m.MoveLeftNow)
         std::erase_if(laneChanges_, [this](engine::RoutineTicket t) { return !engine().scheduler().alive(t); });
     if (m.MoveRightNow) laneChanges_.push_back(startRoutine(MoveRight()));
