@@ -1,8 +1,8 @@
 # The longest of the discovered tests, started first so that a machine of few cores is not
 # left running one of them alone at the end (CTest starts tests in falling order of COST).
-# The window test, which runs the game beside an X server of its own, keeps its place at the
-# end. The figures are their seconds on two cores; a test not named here costs nothing, a
-# name that is no longer a test is passed over.
+# The window test carries its own where it is added. The figures are about their seconds on
+# two cores; a test not named here costs nothing, a name that is no longer a test is passed
+# over.
 set(ns_test_costs
     City.TrueAnswersAtEveryThinkTimeAndSpeedAlwaysFindTheRoad 47
     City.TrueAnswersAtEveryThinkTimeAndSpeedAlwaysFindTheRoadWithoutObstacles 44
