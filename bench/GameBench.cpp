@@ -136,7 +136,12 @@ void BM_CitySceneRebuild(benchmark::State& st) {
     engine::Engine e;
     const engine::SceneDef& city = *scene::find("city");
     e.load(city);
+    std::int64_t before = sim::heapAllocations();
     for (auto _ : st) e.load(city);
+    // A rebuild is no steady frame: it makes the whole scene anew and may allocate.
+    if (before >= 0 && st.iterations() > 0)
+        st.counters["allocs_per_rebuild"] =
+            static_cast<double>(sim::heapAllocations() - before) / static_cast<double>(st.iterations());
 }
 BENCHMARK(BM_CitySceneRebuild)->Unit(benchmark::kMicrosecond);
 

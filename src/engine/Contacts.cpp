@@ -63,6 +63,7 @@ Contacts::Cells2d::Cell& Contacts::Cells2d::at(std::int64_t key) {
 
 void Contacts::Cells2d::grow() {
     bits_ = bits_ == 0 ? 10 : bits_ + 1;
+    cells_.reserve(std::size_t{1} << (bits_ - 1));  // as many cells as the table takes before it grows
     std::vector<std::int64_t> keys = std::move(keys_);
     std::vector<std::uint32_t> index = std::move(index_);
     keys_.assign(std::size_t{1} << bits_, 0);
