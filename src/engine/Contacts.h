@@ -27,6 +27,9 @@ struct Aabb {
 // meet, so anything that must notice a standing volume is marked as moving.
 class Volume : public Component {
 public:
+    // A moving volume's center and size are read at every step; a standing one's when it
+    // is placed (made, moved, turned or shown): one reshaped where it stands is told with
+    // contacts().moved(volume).
     Vec3 center;                 // in the object's own space
     Vec3 size{1, 1, 1};          // full extents along the object's axes
     bool trigger = true;
