@@ -1,5 +1,6 @@
-// The program's operator new, counting every heap allocation (the C++ library's other forms
-// of new, and every delete, go through the standard ones, which use these). Linked only into
+// The program's operator new, counting every heap allocation: the plain and the aligned
+// forms are here (the library's nothrow forms call them; its aligned ones would not call
+// the plain one, so they are replaced too), and every delete matches them. Linked only into
 // the programs that report allocations per frame; the tests keep the library's own, so the
 // sanitizers see theirs.
 #include <atomic>
@@ -30,3 +31,24 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+// Over-aligned types: the library's own aligned new takes its memory without the plain
+// operator new, so it would go uncounted.
+void* operator new(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t a = static_cast<std::size_t>(align);
+    if (a < sizeof(void*)) a = sizeof(void*);
+    if (size == 0) size = 1;
+    for (;;) {
+        void* p = nullptr;
+        if (posix_memalign(&p, a, size) == 0) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }

@@ -4,6 +4,10 @@
 // pool and lists grow to what the street needs, a stretch of frames allocates nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "engine/Animator.h"
@@ -90,6 +94,45 @@ TEST(SteadyFrames, MakingAndRemovingWalkersAllocatesNothingOnceWarm) {
     int bumps = 0;
     for (Walker* w : e.findComponents<Walker>()) bumps += w->bumps;
     EXPECT_GT(bumps, 0);
+}
+
+// Every form of new the program can use is counted, the over-aligned ones included (the
+// library's own aligned new did not pass through the counted one), and each frees cleanly.
+TEST(SteadyFrames, EveryFormOfNewIsCounted) {
+    if (sim::heapAllocations() < 0) GTEST_SKIP() << "this program does not count its allocations";
+    struct Form {
+        const char* what;
+        void* (*make)();
+        void (*free)(void*);
+    };
+    constexpr auto a64 = std::align_val_t(64), a4096 = std::align_val_t(4096);
+    const Form forms[] = {
+        {"plain", [] { return ::operator new(24); }, [](void* p) { ::operator delete(p); }},
+        {"array", [] { return ::operator new[](24); }, [](void* p) { ::operator delete[](p); }},
+        {"nothrow", [] { return ::operator new(24, std::nothrow); }, [](void* p) { ::operator delete(p); }},
+        {"aligned to 64", [] { return ::operator new(24, a64); }, [](void* p) { ::operator delete(p, a64); }},
+        {"aligned array", [] { return ::operator new[](100, a64); }, [](void* p) { ::operator delete[](p, a64); }},
+        {"aligned, nothrow", [] { return ::operator new(24, a4096, std::nothrow); },
+         [](void* p) { ::operator delete(p, a4096); }},
+        {"aligned, sized delete", [] { return ::operator new(5000, a4096); },
+         [](void* p) { ::operator delete(p, 5000, a4096); }},
+    };
+    for (const Form& f : forms) {
+        std::int64_t before = sim::heapAllocations();
+        void* p = f.make();
+        EXPECT_EQ(sim::heapAllocations() - before, 1) << f.what;
+        ASSERT_NE(p, nullptr) << f.what;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << f.what;
+        std::memset(p, 1, 24);
+        f.free(p);
+    }
+    struct alignas(64) Wide {
+        char bytes[64];
+    };
+    std::int64_t before = sim::heapAllocations();
+    auto wide = std::make_unique<Wide>();
+    EXPECT_EQ(sim::heapAllocations() - before, 1);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide.get()) % 64, 0u);
 }
 
 }  // namespace
