@@ -35,8 +35,8 @@ protected:
     void onFrame() override;
 
 private:
+    float walkSpeed_ = 0;  // of the state playing, units per second (next to what a step reads first)
     std::string state_;
-    float walkSpeed_ = 0;  // of the state playing, units per second
     double since_ = 0;
     int plays_ = 0;
     std::map<std::string, int> ints_;

@@ -166,7 +166,7 @@ void Contacts::activeChanged(Volume& v) {
     }
     v.moving_ = v.object().active();
     if (v.moving_ && !v.listed_) {
-        sweep_.push_back({{}, {{1, 1, 1, 1}, {0, 0, 0, 0}}, {}, &v, &v.object(), v.id_, 0, 0, 0, false});
+        sweep_.push_back({{}, {{1, 1, 1, 1}, {0, 0, 0, 0}}, {}, &v, &v.object(), v.id_, 0, 0, 0, false, false});
         v.listed_ = true;
         v.boundsStale_ = true;
         v.turned_ = true;
@@ -194,8 +194,16 @@ void Contacts::insertStatic(Volume& v, const Cells& c) {
         gridVersion_ = 1;
         for (Mover& m : sweep_) m.cleanSeen = 0;
     }
+    reachChanged();
     for (int x = c.x0; x <= c.x1; ++x)
         for (int z = c.z0; z <= c.z1; ++z) grid_.at(cellKey(x, z)).push_back(&v);
+}
+
+void Contacts::reachChanged() {
+    if (++reachVersion_ == 0) {
+        reachVersion_ = 1;
+        for (Mover& m : sweep_) m.clearSeen = 0;
+    }
 }
 
 void Contacts::eraseStatic(Volume& v) {
@@ -216,6 +224,7 @@ void Contacts::regrid(Volume& v) {
         eraseStatic(v);
         return;
     }
+    const Aabb before = v.reach_;
     Vec3 h = v.size * 0.5f;
     float radius = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z) * 1.001f + 1e-3f;
     Cells c;
@@ -233,6 +242,9 @@ void Contacts::regrid(Volume& v) {
         v.reach_ = v.placed_;
         placed = cellsOf(v.placed_, c);
     }
+    // A volume that stays in its cells but reaches elsewhere may now meet a mover that was
+    // clear of everything there.
+    if (v.gridded_ && std::memcmp(&before, &v.reach_, sizeof(Aabb)) != 0) reachChanged();
     if (!placed) {
         eraseStatic(v);
         return;
@@ -252,6 +264,7 @@ void Contacts::step(const Deliver& deliver) {
     // Each active moving volume is tested against the standing volumes of its grid cells,
     // and against the moving ones whose extents along x reach it: a sweep over them in
     // order of their lowest x, within and across the groups of layers that can meet.
+    next_.clear();
     std::size_t n = 0;
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
         Mover& m = sweep_[i];
@@ -279,10 +292,26 @@ void Contacts::step(const Deliver& deliver) {
                 if (m.valid && !(cells == m.cells)) {
                     m.cells = cells;
                     m.cleanSeen = 0;
+                    m.clearSeen = 0;
                 }
                 m.window = m.valid ? windowOf(m.cells) : Window{{1, 1, 1, 1}, {0, 0, 0, 0}};
             }
             m.key = m.valid ? m.b.min.x : std::numeric_limits<float>::infinity();
+        }
+        // Its group and the standing volumes of its cells, while the volume is at hand:
+        // neither depends on the sweep's order (the pairs found are sorted below).
+        m.takes = m.valid && v.enabled();
+        if (m.takes) {
+            if (m.group >= groups_.size() || groups_[m.group].layers != v.layers ||
+                groups_[m.group].meets != v.meets) {
+                std::size_t k = 0;
+                while (k < groups_.size() && (groups_[k].layers != v.layers || groups_[k].meets != v.meets)) ++k;
+                if (k == groups_.size()) groups_.push_back(Group{v.layers, v.meets, {}, {}, 0});
+                m.group = static_cast<std::uint32_t>(k);
+            }
+            // Else nothing was in its cells, nor was put there since; or its bounds are still
+            // within a box that nothing there reaches into.
+            if (m.cleanSeen != gridVersion_ && !(m.clearSeen == reachVersion_ && within(m.b, m.clear))) probeGrid(m);
         }
         if (n != i) sweep_[n] = m;
         ++n;
@@ -303,40 +332,12 @@ void Contacts::step(const Deliver& deliver) {
             g.reach.resize(n);
         }
     }
-    next_.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        Mover& m = sweep_[i];
-        if (!m.valid) continue;
-        const Volume& v = *m.v;
-        if (!v.enabled()) continue;
-        if (m.group >= groups_.size() || groups_[m.group].layers != v.layers || groups_[m.group].meets != v.meets) {
-            std::size_t k = 0;
-            while (k < groups_.size() && (groups_[k].layers != v.layers || groups_[k].meets != v.meets)) ++k;
-            if (k == groups_.size()) {
-                groups_.push_back(Group{v.layers, v.meets, {}, {}, 0});
-                groups_.back().movers.resize(n);
-                groups_.back().reach.resize(n);
-            }
-            m.group = static_cast<std::uint32_t>(k);
-        }
+        const Mover& m = sweep_[i];
+        if (!m.takes) continue;
         Group& g = groups_[m.group];
         g.reach[g.count] = g.count == 0 ? m.b.max.x : std::max(g.reach[g.count - 1], m.b.max.x);
         g.movers[g.count++] = static_cast<std::uint32_t>(i);
-        if (m.cleanSeen == gridVersion_) continue;  // nothing was in its cells, nor was put there since
-        const Cells& c = m.cells;
-        bool clean = true;
-        for (int x = c.x0; x <= c.x1; ++x)
-            for (int z = c.z0; z <= c.z1; ++z) {
-                const Cells2d::Cell* cell = grid_.find(cellKey(x, z));
-                if (!cell || cell->empty()) continue;
-                clean = false;
-                for (Volume* o : *cell) {
-                    if (!m.b.overlaps(o->reach_)) continue;  // cannot overlap its bounds either
-                    if (&o->object() == m.o || !o->enabled() || !v.canMeet(*o)) continue;
-                    if (m.b.overlaps(placed(*o))) next_.push_back(pairKey(m.id, o->id_));
-                }
-            }
-        if (clean) m.cleanSeen = gridVersion_;
     }
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         const Group& g = groups_[i];
@@ -366,6 +367,54 @@ void Contacts::step(const Deliver& deliver) {
         if (!live(a->second) || !live(b->second)) continue;
         deliver(*a->second, *b->second);
     }
+}
+
+// The standing volumes of a mover's cells that its bounds overlap. When the bounds reach
+// into none of them, the mover keeps a box round its bounds that reaches into none either
+// (cut on the side where each lies farthest off): while its bounds stay in it, its cells
+// stay the same and nothing there is put in or reaches farther, the mover meets nothing there.
+void Contacts::probeGrid(Mover& m) {
+    const Volume& v = *m.v;
+    const Cells& c = m.cells;
+    bool clean = true;
+    bool clear = true;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    float lo[3] = {-inf, -inf, -inf}, hi[3] = {inf, inf, inf};
+    const float bMin[3] = {m.b.min.x, m.b.min.y, m.b.min.z}, bMax[3] = {m.b.max.x, m.b.max.y, m.b.max.z};
+    for (int x = c.x0; x <= c.x1; ++x)
+        for (int z = c.z0; z <= c.z1; ++z) {
+            const Cells2d::Cell* cell = grid_.find(cellKey(x, z));
+            if (!cell || cell->empty()) continue;
+            clean = false;
+            for (Volume* o : *cell) {
+                const Aabb& r = o->reach_;
+                if (!m.b.overlaps(r)) {  // cannot overlap its bounds either
+                    if (!clear) continue;
+                    const float rMin[3] = {r.min.x, r.min.y, r.min.z}, rMax[3] = {r.max.x, r.max.y, r.max.z};
+                    float gap = -1;
+                    int side = -1;  // axis * 2, + 1 when the reach lies above the bounds
+                    for (int a = 0; a < 3; ++a) {
+                        float above = rMin[a] - bMax[a], below = bMin[a] - rMax[a];
+                        if (above >= 0 && above > gap) gap = above, side = a * 2 + 1;
+                        if (below >= 0 && below > gap) gap = below, side = a * 2;
+                    }
+                    if (side < 0) {
+                        clear = false;  // not apart by a number along any axis: no box
+                    } else if (side & 1) {
+                        hi[side / 2] = std::min(hi[side / 2], rMin[side / 2]);
+                    } else {
+                        lo[side / 2] = std::max(lo[side / 2], rMax[side / 2]);
+                    }
+                    continue;
+                }
+                clear = false;
+                if (&o->object() == m.o || !o->enabled() || !v.canMeet(*o)) continue;
+                if (m.b.overlaps(placed(*o))) next_.push_back(pairKey(m.id, o->id_));
+            }
+        }
+    if (clean) m.cleanSeen = gridVersion_;
+    m.clearSeen = clear ? reachVersion_ : 0;
+    m.clear = {{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
 }
 
 void Contacts::sweepWithin(const Group& g) {
@@ -407,6 +456,7 @@ void Contacts::clear() {
     began_.clear();
     groups_.clear();
     gridVersion_ = 1;
+    reachVersion_ = 1;
 }
 
 }  // namespace engine

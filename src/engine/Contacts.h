@@ -56,14 +56,8 @@ private:
     // For a rotation of its object: where the box's center lies from the object's
     // position, and the box's half extents along the world's axes.
     void placeOn(const Mat3& r, Vec3& offset, Vec3& extent) const;
-    std::uint32_t id_ = 0;
-    bool registered_ = false;
-    bool dirty_ = false;    // a standing volume to be placed in the grid anew
-    bool gridded_ = false;  // a standing volume in the grid, over the cells below
-    int cellX0_ = 0, cellX1_ = 0, cellZ0_ = 0, cellZ1_ = 0;
-    Aabb placed_;  // a standing volume's bounds where the grid holds it
-    bool placedStale_ = false;  // worked out when a moving volume first looks at it
-    Aabb reach_;                // holds the bounds whichever way the volume is turned
+    // What the contacts read of a moving volume at every step comes first, next to the
+    // fields above.
     bool boundsStale_ = true;   // a moving volume's object moved since its bounds were worked out
     bool turned_ = true;        // ... and may have turned, or the volume is new to the step
     bool moving_ = false;  // a moving volume of an active object: it takes part
@@ -73,6 +67,14 @@ private:
     // object's position plus these.
     Vec3 centerSeen_, sizeSeen_;
     Vec3 offset_, extent_;
+    std::uint32_t id_ = 0;
+    bool registered_ = false;
+    bool dirty_ = false;    // a standing volume to be placed in the grid anew
+    bool gridded_ = false;  // a standing volume in the grid, over the cells below
+    bool placedStale_ = false;  // worked out when a moving volume first looks at it
+    Aabb reach_;                // holds the bounds whichever way the volume is turned
+    Aabb placed_;  // a standing volume's bounds where the grid holds it
+    int cellX0_ = 0, cellX1_ = 0, cellZ0_ = 0, cellZ1_ = 0;
 };
 
 class Contacts {
@@ -174,6 +176,11 @@ private:
         std::uint32_t cleanSeen;  // the grid's version when its cells were seen empty, else 0
         float key;                // where the sweep puts it: its lowest x, or last without bounds
         bool valid;               // its bounds are numbers
+        bool takes;               // ... and its volume is enabled: it is swept this step
+        // A box round its bounds that no standing volume of its cells reaches into, kept
+        // while reachVersion_ is clearSeen (0: none).
+        Aabb clear{};
+        std::uint32_t clearSeen = 0;
     };
     std::vector<Mover> sweep_;
     // The moving volumes of one pair of contact layers (what they are on, what they meet):
@@ -189,6 +196,14 @@ private:
     // Counts the changes to the grid's cells (from 1), so a mover whose cells were empty
     // and stay the same need not look again while nothing was put in the grid.
     std::uint32_t gridVersion_ = 1;
+    // Counts the volumes put in the grid and the gridded ones whose reach changed (from 1).
+    std::uint32_t reachVersion_ = 1;
+    void reachChanged();
+    static bool within(const Aabb& b, const Aabb& box) {
+        return (b.min.x >= box.min.x) & (b.min.y >= box.min.y) & (b.min.z >= box.min.z) & (b.max.x <= box.max.x) &
+               (b.max.y <= box.max.y) & (b.max.z <= box.max.z);
+    }
+    void probeGrid(Mover& m);
     void sweepWithin(const Group& g);
     void sweepAcross(const Group& g, const Group& h);
 };

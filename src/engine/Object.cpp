@@ -20,7 +20,7 @@ RoutineTicket Component::startRoutine(Routine routine) {
 }
 
 Object::Object(Engine& engine, std::string name, Object* parent)
-    : engine_(&engine), name_(std::move(name)), parent_(parent) {
+    : engine_(&engine), parent_(parent), name_(std::move(name)) {
     active_ = parent ? parent->active_ : true;
 }
 
@@ -50,7 +50,15 @@ std::string Object::path() const { return parent_ ? parent_->path() + "/" + name
 void Object::setLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
-    markShifted();
+    if (parent_) {
+        markShifted();
+    } else {
+        // A root's world position is its own: kept at once, so a walker's next step and the
+        // contacts need not work it out again.
+        worldPosition_ = p;
+        positionStale_ = false;
+        for (Object* c : children_) c->markShifted();
+    }
     placementChanged(false);
 }
 

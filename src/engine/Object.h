@@ -69,6 +69,21 @@ template <class T>
 using PoolList = std::vector<T, PoolAllocator<T>>;
 
 class Object : public PoolAllocated {
+    // What a walk step reads and writes, side by side at the object's start, so that a step
+    // touches one or two of its cache lines.
+    Engine* engine_;
+    Object* parent_ = nullptr;
+    Vec3 localPosition_;
+    mutable Vec3 worldPosition_;
+    mutable Vec3 forward_;
+    mutable bool positionStale_ = true;
+    mutable bool rotationStale_ = true;
+    mutable bool forwardStale_ = true;  // set whenever the world rotation is worked out anew
+    bool active_ = true;
+    int volumesBelow_ = 0;  // volumes on this object and its descendants
+    PoolList<Volume*> volumes_;
+    PoolList<Object*> children_;
+
 public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -156,34 +171,22 @@ private:
     void markMoved();    // world placement of this object and those under it must be worked out anew
     void markShifted();  // only the world positions: the rotations stay
 
-    Engine* engine_;
     std::string name_;
-    Object* parent_ = nullptr;
-    PoolList<Object*> children_;
     PoolList<std::unique_ptr<Component>> components_;
-    PoolList<Volume*> volumes_;
     PoolList<RoutineTicket> routines_;
-    Vec3 localPosition_;
     Vec3 localEuler_;
     // Worked out when first needed: a coin that spins every frame needs its rotation only
     // when something looks at it.
     mutable Mat3 localRotation_;
     mutable bool localRotationStale_ = false;
-    mutable bool positionStale_ = true;
-    mutable bool rotationStale_ = true;
     mutable Mat3 worldRotation_;
-    mutable Vec3 worldPosition_;
-    mutable Vec3 forward_;
-    mutable bool forwardStale_ = true;  // set whenever the world rotation is worked out anew
     const Mat3& localRotation() const;
     void refreshPosition() const;
     void refreshRotation() const;
     void refreshForward() const;
     bool shown_ = true;
-    bool active_ = true;
     bool removing_ = false;
     bool modal_ = false;  // carries a modal pop-up: showing or hiding it changes the screen
-    int volumesBelow_ = 0;  // volumes on this object and its descendants
     std::uint32_t id_ = 0;
 };
 
