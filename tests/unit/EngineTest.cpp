@@ -682,6 +682,94 @@ TEST(Contacts, ThePlainRuleHoldsOnCellEdgesFarJumpsCarriersAndLateVolumes) {
     }
 }
 
+// Walkers that creep a little each frame keep a box that nothing standing in their cells
+// reaches into, and look at those volumes again only when they leave it: the plain rule
+// must still hold when a standing volume creeps towards them within its cells, grows its
+// reach by turning off its center, is put in (new, or shown again) beside them, or is
+// switched off and on, and when a walker stands still or changes layers.
+TEST(Contacts, CreepingWalkersMeetStandingVolumesThatComeToThem) {
+    struct Hits : engine::Component {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>>* log = nullptr;
+        void onTriggerEntered(Object& other) override { note(other); }
+        void onCollision(Object& other) override { note(other); }
+        void note(Object& other) {
+            auto a = object().volumes()[0]->id(), b = other.volumes()[0]->id();
+            if (a < b) log->emplace_back(a, b);
+        }
+    };
+    using P = std::pair<std::uint32_t, std::uint32_t>;
+    for (std::uint64_t seed : {21u, 22u, 23u, 24u}) {
+        std::vector<P> got;
+        engine::Random rnd(seed);
+        std::vector<Object*> walkers, standing;
+        auto give = [&](Object& o, bool moves) {
+            auto& v = o.add<engine::Volume>(engine::Vec3{rnd.range(0.3f, 3.0f), 1.7f, rnd.range(0.3f, 3.0f)},
+                                            rnd.range(0, 2) == 0, moves);
+            if (!moves && rnd.range(0, 3) == 0) v.center = {rnd.range(-1.0f, 1.0f), 0, rnd.range(-1.0f, 1.0f)};
+            if (!moves && rnd.range(0, 4) == 0) v.size = {rnd.range(9.0f, 20.0f), 1, rnd.range(0.5f, 2.0f)};
+            o.add<Hits>().log = &got;
+        };
+        World w([&](Engine& e) {
+            for (int i = 0; i < 30; ++i) {
+                Object& o = e.create("walker" + std::to_string(i));
+                o.setPosition({rnd.range(-12.0f, 12.0f), 0, rnd.range(-12.0f, 12.0f)});
+                give(o, true);
+                walkers.push_back(&o);
+            }
+            for (int i = 0; i < 24; ++i) {
+                Object& o = e.create("stand" + std::to_string(i));
+                o.setPosition({rnd.range(-12.0f, 12.0f), 0, rnd.range(-12.0f, 12.0f)});
+                give(o, false);
+                standing.push_back(&o);
+            }
+        });
+        std::vector<Object*> all = walkers;
+        all.insert(all.end(), standing.begin(), standing.end());
+        std::set<P> before;
+        int made = 0;
+        for (int f = 0; f < 400; ++f) {
+            for (Object* o : walkers) {
+                int roll = rnd.range(0, 100);
+                if (roll < 70) o->translate({rnd.range(-0.05f, 0.05f), 0, rnd.range(-0.05f, 0.05f)});
+                else if (roll < 72) o->translate({rnd.range(-4.0f, 4.0f), 0, rnd.range(-4.0f, 4.0f)});
+                else if (roll == 72) o->volumes()[0]->layers = o->volumes()[0]->layers == 1 ? 2 : 1;
+                else if (roll == 73) o->volumes()[0]->meets = o->volumes()[0]->meets == ~0u ? ~2u : ~0u;
+            }
+            for (Object* o : standing) {
+                auto* v = o->volumes()[0];
+                int roll = rnd.range(0, 100);
+                if (roll < 10) o->translate({rnd.range(-0.3f, 0.3f), 0, rnd.range(-0.3f, 0.3f)});
+                else if (roll < 13) o->turn(rnd.range(0.0f, 90.0f));
+                else if (roll < 15) o->setShown(!o->shown());
+                else if (roll == 15) v->setEnabled(!v->enabled());
+            }
+            if (f % 25 == 10) {  // a new standing volume beside a walker
+                Object& near = *walkers[static_cast<std::size_t>(rnd.range(0, 30))];
+                Object& o = w.engine.create("new" + std::to_string(made++));
+                o.setPosition(near.position() + engine::Vec3{rnd.range(-3.0f, 3.0f), 0, rnd.range(-3.0f, 3.0f)});
+                give(o, false);
+                standing.push_back(&o);
+                all.push_back(&o);
+            }
+            std::set<P> now;
+            for (Object* a : all)
+                for (Object* b : all) {
+                    auto *va = a->volumes()[0], *vb = b->volumes()[0];
+                    if (va->id() >= vb->id() || (!va->moves && !vb->moves)) continue;
+                    if (!a->active() || !b->active() || !va->enabled() || !vb->enabled() || !va->canMeet(*vb)) continue;
+                    if (va->bounds().overlaps(vb->bounds())) now.emplace(va->id(), vb->id());
+                }
+            std::vector<P> want;
+            for (auto& p : now)
+                if (!before.count(p)) want.push_back(p);
+            got.clear();
+            w.frames(1);
+            ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;
+            before = now;
+        }
+    }
+}
+
 TEST(Placement, EulerAnglesReadBackNormalised) {
     World w;
     Object& o = w.engine.create("o");
