@@ -1,6 +1,7 @@
-// The program's operator new, counting every heap allocation: the plain and the aligned
-// forms are here (the library's nothrow forms call them; its aligned ones would not call
-// the plain one, so they are replaced too), and every delete matches them. Linked only into
+// The program's operator new, counting every heap allocation: every form is here, the
+// nothrow and aligned ones too (the library's aligned new does not call the plain one, and
+// under AddressSanitizer its nothrow new is the sanitizer's own, freed here by free), and
+// every delete matches them. Linked only into
 // the programs that report allocations per frame; the tests keep the library's own, so the
 // sanitizers see theirs.
 #include <atomic>
@@ -52,3 +53,26 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return ::operator new(size, std::nothrow); }
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size, align);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t& nt) noexcept {
+    return ::operator new(size, align, nt);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }

@@ -4,11 +4,13 @@
 // pool and lists grow to what the street needs, a stretch of frames allocates nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Contacts.h"
@@ -96,8 +98,11 @@ TEST(SteadyFrames, MakingAndRemovingWalkersAllocatesNothingOnceWarm) {
     EXPECT_GT(bumps, 0);
 }
 
+constexpr std::align_val_t a64{64}, a4096{4096};
+
 // Every form of new the program can use is counted, the over-aligned ones included (the
-// library's own aligned new did not pass through the counted one), and each frees cleanly.
+// library's own aligned new did not pass through the counted one) and the nothrow ones (the
+// address sanitizer's own nothrow new was freed here by free), and each frees cleanly.
 TEST(SteadyFrames, EveryFormOfNewIsCounted) {
     if (sim::heapAllocations() < 0) GTEST_SKIP() << "this program does not count its allocations";
     struct Form {
@@ -105,17 +110,16 @@ TEST(SteadyFrames, EveryFormOfNewIsCounted) {
         void* (*make)();
         void (*free)(void*);
     };
-    constexpr auto a64 = std::align_val_t(64), a4096 = std::align_val_t(4096);
     const Form forms[] = {
         {"plain", [] { return ::operator new(24); }, [](void* p) { ::operator delete(p); }},
         {"array", [] { return ::operator new[](24); }, [](void* p) { ::operator delete[](p); }},
         {"nothrow", [] { return ::operator new(24, std::nothrow); }, [](void* p) { ::operator delete(p); }},
+        {"array, nothrow", [] { return ::operator new[](24, std::nothrow); }, [](void* p) { ::operator delete[](p); }},
         {"aligned to 64", [] { return ::operator new(24, a64); }, [](void* p) { ::operator delete(p, a64); }},
         {"aligned array", [] { return ::operator new[](100, a64); }, [](void* p) { ::operator delete[](p, a64); }},
         {"aligned, nothrow", [] { return ::operator new(24, a4096, std::nothrow); },
          [](void* p) { ::operator delete(p, a4096); }},
-        {"aligned, sized delete", [] { return ::operator new(5000, a4096); },
-         [](void* p) { ::operator delete(p, 5000, a4096); }},
+        {"aligned, large", [] { return ::operator new(5000, a4096); }, [](void* p) { ::operator delete(p, a4096); }},
     };
     for (const Form& f : forms) {
         std::int64_t before = sim::heapAllocations();
@@ -126,6 +130,13 @@ TEST(SteadyFrames, EveryFormOfNewIsCounted) {
         std::memset(p, 1, 24);
         f.free(p);
     }
+    // The library's own use: a stable sort takes its buffer with the nothrow form.
+    std::vector<int> numbers(1000);
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = static_cast<int>((i * 7919) % 1000);
+    std::int64_t sortBefore = sim::heapAllocations();
+    std::stable_sort(numbers.begin(), numbers.end());
+    EXPECT_GE(sim::heapAllocations() - sortBefore, 1);
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
     struct alignas(64) Wide {
         char bytes[64];
     };

@@ -17,7 +17,7 @@ namespace pool_reuse {
 using engine::BlockPool;
 
 template <std::size_t Bytes, std::size_t Align>
-struct alignas(Align) Odd : engine::Component {
+struct alignas(Align > alignof(engine::Component) ? Align : alignof(engine::Component)) Odd : engine::Component {
     unsigned char payload[Bytes];
     engine::Routine dawdle(double s) {
         co_await engine::wait(s);
@@ -37,7 +37,7 @@ protected:
 struct Churn : engine::Component {
     int* reloads = nullptr;
     engine::Template odd{"odd", [](engine::Object& o) {
-                             o.add<Odd<1, 1>>();
+                             o.add<Odd<1, 8>>();
                              o.add<Odd<23, 8>>();
                              o.add<Odd<200, 32>>();
                              o.add<Odd<1000, 16>>();
