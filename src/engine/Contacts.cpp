@@ -328,8 +328,8 @@ void Contacts::step(const Deliver& deliver) {
     for (Group& g : groups_) {
         g.count = 0;
         if (g.movers.size() < n) {
-            g.movers.resize(n);
-            g.reach.resize(n);
+            g.movers.resize(std::max(n, sweep_.capacity()));
+            g.reach.resize(std::max(n, sweep_.capacity()));
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -457,6 +457,14 @@ void Contacts::clear() {
     groups_.clear();
     gridVersion_ = 1;
     reachVersion_ = 1;
+}
+
+void Contacts::reserve(std::size_t volumes) {
+    byId_.reserve(volumes);
+    sweep_.reserve(volumes);
+    // A volume touches a few others at a time; a pair may be found once for each grid cell
+    // it shares before the duplicates go.
+    for (auto* list : {&current_, &next_, &began_}) list->reserve(2 * volumes);
 }
 
 }  // namespace engine

@@ -111,6 +111,10 @@ public:
     // step, and hands each to `deliver` in a fixed order.
     void step(const Deliver& deliver);
     void clear();
+    // Room for a scene of this many volumes: its table of volumes and its lists of
+    // touching pairs, so that volumes first shown in the middle of play (a street's
+    // obstacles, the crowd) and a busier moment than any before do not grow them.
+    void reserve(std::size_t volumes);
 
 private:
     static constexpr float kCell = 8.0f;

@@ -29,6 +29,14 @@ void Engine::load(const SceneDef& scene) {
     // first frames of the scene do not grow them one step at a time.
     unstarted_.reserve(components_.size());
     stepping_.reserve(components_.size());
+    // The same for the contacts (the scene's volumes, and a street's worth of pedestrians
+    // and coins made on the way) and for the pool's blocks: a scene's build is where
+    // memory is taken, not its frames.
+    std::size_t volumes = 0;
+    for (const auto& o : objects_) volumes += o->volumes().size();
+    contacts_.reserve(volumes + volumes / 4 + 64);
+    log_.prepare();
+    BlockPool::shared().keepSpare();
 }
 
 void Engine::quit() {

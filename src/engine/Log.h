@@ -16,6 +16,7 @@ namespace engine {
 class Log {
 public:
     static constexpr std::size_t kKept = 4096;
+    static constexpr std::size_t kUsualLine = 96;
 
     // The lines kept, oldest first. Once the log holds all it keeps, a new line takes the
     // place of the oldest and reuses its memory, so writing costs no heap memory.
@@ -79,14 +80,27 @@ public:
             l.head_ = (l.head_ + 1) % kKept;
         }
         if (l.ring_.empty()) l.ring_.reserve(kKept);  // once: a full log's room
-        if (at < l.ring_.size()) {
-            l.ring_[at].assign(line);
-        } else {
-            l.ring_.emplace_back(line);
+        if (at >= l.ring_.size()) {
+            // Each place in the ring takes room for a usual line once: the lines that come
+            // round to it later (a tap's short word, then a position) fit without growing it.
+            l.ring_.emplace_back();
+            l.ring_.back().reserve(kUsualLine);
         }
+        l.ring_[at].assign(line);
         if (echo) {
             echoed_.assign(line);
             echo(echoed_);
+        }
+    }
+    // Makes the ring's room for a full log at once, so that writing lines never takes
+    // memory (the engine does this when it loads a scene).
+    void prepare() {
+        Lines& l = lines_;
+        if (l.ring_.size() == kKept) return;
+        l.ring_.reserve(kKept);
+        while (l.ring_.size() < kKept) {
+            l.ring_.emplace_back();
+            l.ring_.back().reserve(kUsualLine);
         }
     }
     const Lines& lines() const { return lines_; }

@@ -23,12 +23,28 @@ void* BlockPool::allocate(std::size_t size, std::size_t align) {
     void* p;
     if (FreeBlock* b = free_[cls]) {
         free_[cls] = b->next;
+        --freeCount_[cls];
         p = b;
     } else {
         p = refill(cls);
     }
     ++blocksOut_;
+    ++out_[cls];
     return p;
+}
+
+void BlockPool::keepSpare() {
+    if (!pooling() || retiring_) return;
+    for (std::size_t cls = 0; cls < kClasses; ++cls) {
+        // A size none of the scene's things has yet (a sequence's frame, say) gets a few.
+        std::size_t want = out_[cls] == 0 ? 16 : out_[cls] / 4 + 64;
+        while (freeCount_[cls] < want) {
+            FreeBlock* b = static_cast<FreeBlock*>(refill(cls));
+            b->next = free_[cls];
+            free_[cls] = b;
+            ++freeCount_[cls];
+        }
+    }
 }
 
 void* BlockPool::refill(std::size_t cls) {
@@ -61,6 +77,8 @@ void BlockPool::deallocate(void* p, std::size_t size, std::size_t align) noexcep
     FreeBlock* b = static_cast<FreeBlock*>(p);
     b->next = free_[cls];
     free_[cls] = b;
+    ++freeCount_[cls];
+    --out_[cls];
     --blocksOut_;
     if (retiring_ && blocksOut_ == 0) release();
 }
@@ -74,6 +92,7 @@ bool BlockPool::release() {
     slabs_ = 0;
     for (std::size_t i = 0; i < kClasses; ++i) {
         free_[i] = nullptr;
+        freeCount_[i] = 0;
         bump_[i] = bumpEnd_[i] = nullptr;
     }
     return true;

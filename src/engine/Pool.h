@@ -63,6 +63,11 @@ public:
     std::uint64_t slabsMade() const { return slabsMade_; }
     // Gives every slab back to the heap if no block is handed out; false if some are.
     bool release();
+    // Room made ahead, when a scene has been built: every size that has blocks out gets
+    // spare blocks for a quarter as many again (and some), so that a street whose life
+    // comes and goes does not take a new slab in the middle of play each time a little
+    // more is alive at once than ever before.
+    void keepSpare();
     // Releases now, or as soon as the last block handed out comes back.
     void retire();
 
@@ -85,6 +90,8 @@ private:
     static constexpr std::size_t kHeader = (sizeof(Slab) + kGrain - 1) / kGrain * kGrain;
 
     FreeBlock* free_[kClasses] = {};
+    std::size_t freeCount_[kClasses] = {};  // blocks on each free list
+    std::size_t out_[kClasses] = {};        // blocks of each size handed out
     char* bump_[kClasses] = {};  // the untouched rest of the newest slab of each size
     char* bumpEnd_[kClasses] = {};
     Slab* slabList_ = nullptr;

@@ -117,6 +117,31 @@ TEST(Pool, SlabsGoBackWhenTheLastBlockDoes) {
     EXPECT_EQ(pool.slabs(), 0u);
 }
 
+// Room made ahead when a scene is built: a size in use gets spare blocks for a quarter as
+// many again and some, an unused size a few, so that a street with a little more alive
+// than ever before takes no new slab; the spares are ordinary free blocks.
+TEST(Pool, SpareRoomIsMadeAheadForWhatIsInUse) {
+    if (!BlockPool::pooling()) GTEST_SKIP() << "every request goes to the heap under AddressSanitizer";
+    struct Row {
+        std::size_t size, inUse, more;  // blocks out at the build, blocks made afterwards
+    };
+    for (Row row : {Row{24, 1, 64}, Row{24, 400, 164}, Row{200, 1000, 314}, Row{600, 0, 16}, Row{1000, 3, 64}}) {
+        SCOPED_TRACE(testing::Message() << row.size << " bytes, " << row.inUse << " in use");
+        BlockPool pool;
+        std::vector<void*> out;
+        for (std::size_t i = 0; i < row.inUse; ++i) out.push_back(pool.allocate(row.size));
+        pool.keepSpare();
+        std::uint64_t slabs = pool.slabsMade();
+        for (std::size_t i = 0; i < row.more; ++i) out.push_back(pool.allocate(row.size));
+        EXPECT_EQ(pool.slabsMade(), slabs) << "a slab was taken in play";
+        std::set<void*> apart(out.begin(), out.end());
+        EXPECT_EQ(apart.size(), out.size());
+        pool.keepSpare();  // again, with more in use: only what is missing is made
+        for (void* p : out) pool.deallocate(p, row.size);
+        EXPECT_TRUE(pool.release());
+    }
+}
+
 // The standard containers on the pool's allocator hold what is put in them.
 TEST(Pool, ListsOnThePoolKeepTheirContents) {
     std::vector<std::uint64_t, engine::PoolAllocator<std::uint64_t>> v;
