@@ -14,6 +14,7 @@
 #include "engine/Contacts.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "ContactsReference.h"
 #include "Fixture.h"
 
 namespace contacts_edge {
@@ -22,7 +23,8 @@ using engine::Engine;
 using engine::Object;
 using engine::Vec3;
 using fixture::World;
-using Pair = std::pair<std::uint32_t, std::uint32_t>;
+using contacts_reference::Pair;
+using contacts_reference::overlapping;
 
 struct Hits : engine::Component {
     std::vector<Pair>* log = nullptr;
@@ -34,18 +36,6 @@ struct Hits : engine::Component {
         if (a < b) log->emplace_back(a, b);
     }
 };
-
-std::set<Pair> overlapping(const std::vector<Object*>& objs) {
-    std::set<Pair> now;
-    for (Object* a : objs)
-        for (Object* b : objs) {
-            auto *va = a->volumes()[0], *vb = b->volumes()[0];
-            if (va->id() >= vb->id() || (!va->moves && !vb->moves)) continue;
-            if (!a->active() || !b->active() || !va->enabled() || !vb->enabled() || !va->canMeet(*vb)) continue;
-            if (va->bounds().overlaps(vb->bounds())) now.emplace(va->id(), vb->id());
-        }
-    return now;
-}
 
 // Every frame some volumes are reshaped in place, sent to odd coordinates or brought back;
 // the pairs delivered are those the plain rule finds began.
@@ -88,9 +78,7 @@ TEST(ContactsEdges, ThePlainRuleHoldsForReshapedMoversAndOddCoordinates) {
                 }
             }
             std::set<Pair> now = overlapping(objs);
-            std::vector<Pair> want;
-            for (auto& p : now)
-                if (!before.count(p)) want.push_back(p);
+            std::vector<Pair> want = contacts_reference::began(now, before);
             got.clear();
             w.frames(1);
             ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;

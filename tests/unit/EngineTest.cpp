@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "ContactsReference.h"
 #include "Fixture.h"
 #include "engine/Audio.h"
 #include "engine/Contacts.h"
@@ -659,19 +660,8 @@ TEST(Contacts, ThePlainRuleHoldsOnCellEdgesFarJumpsCarriersAndLateVolumes) {
                         }
                         break;
                     }
-            std::set<P> now;
-            for (Object* a : objs)
-                for (Object* b : objs) {
-                    if (a->volumes().empty() || b->volumes().empty()) continue;
-                    auto *va = a->volumes()[0], *vb = b->volumes()[0];
-                    if (va->id() == 0 || vb->id() == 0) continue;  // not made yet (hidden since)
-                    if (va->id() >= vb->id() || (!va->moves && !vb->moves)) continue;
-                    if (!a->active() || !b->active() || !va->enabled() || !vb->enabled() || !va->canMeet(*vb)) continue;
-                    if (va->bounds().overlaps(vb->bounds())) now.emplace(va->id(), vb->id());
-                }
-            std::vector<P> want;
-            for (auto& p : now)
-                if (!before.count(p)) want.push_back(p);
+            std::set<P> now = contacts_reference::overlapping(objs);
+            std::vector<P> want = contacts_reference::began(now, before);
             got.clear();
             w.frames(1);
             ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;
@@ -751,17 +741,8 @@ TEST(Contacts, CreepingWalkersMeetStandingVolumesThatComeToThem) {
                 standing.push_back(&o);
                 all.push_back(&o);
             }
-            std::set<P> now;
-            for (Object* a : all)
-                for (Object* b : all) {
-                    auto *va = a->volumes()[0], *vb = b->volumes()[0];
-                    if (va->id() >= vb->id() || (!va->moves && !vb->moves)) continue;
-                    if (!a->active() || !b->active() || !va->enabled() || !vb->enabled() || !va->canMeet(*vb)) continue;
-                    if (va->bounds().overlaps(vb->bounds())) now.emplace(va->id(), vb->id());
-                }
-            std::vector<P> want;
-            for (auto& p : now)
-                if (!before.count(p)) want.push_back(p);
+            std::set<P> now = contacts_reference::overlapping(all);
+            std::vector<P> want = contacts_reference::began(now, before);
             got.clear();
             w.frames(1);
             ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;

@@ -1,0 +1,41 @@
+// The plain rule the contact system must follow, worked out the slow way for a test's
+// objects: every pair of their first volumes that may meet (at least one moving, both
+// active and enabled, on layers each meets) and whose bounds overlap now. A pair is
+// delivered in the frame it begins to overlap, so a test compares what was delivered with
+// `began(now, before)`.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/Contacts.h"
+
+namespace contacts_reference {
+
+using Pair = std::pair<std::uint32_t, std::uint32_t>;  // volume ids, the lower first
+
+inline std::set<Pair> overlapping(const std::vector<engine::Object*>& objs) {
+    std::set<Pair> now;
+    for (engine::Object* a : objs)
+        for (engine::Object* b : objs) {
+            if (a->volumes().empty() || b->volumes().empty()) continue;
+            auto *va = a->volumes()[0], *vb = b->volumes()[0];
+            if (va->id() == 0 || vb->id() == 0) continue;  // not made yet (hidden since)
+            if (va->id() >= vb->id() || (!va->moves && !vb->moves)) continue;
+            if (!a->active() || !b->active() || !va->enabled() || !vb->enabled() || !va->canMeet(*vb)) continue;
+            if (va->bounds().overlaps(vb->bounds())) now.emplace(va->id(), vb->id());
+        }
+    return now;
+}
+
+// The pairs overlapping now that did not before, in order.
+inline std::vector<Pair> began(const std::set<Pair>& now, const std::set<Pair>& before) {
+    std::vector<Pair> want;
+    for (const Pair& p : now)
+        if (!before.count(p)) want.push_back(p);
+    return want;
+}
+
+}  // namespace contacts_reference
