@@ -26,16 +26,7 @@ using fixture::World;
 using contacts_reference::Pair;
 using contacts_reference::overlapping;
 
-struct Hits : engine::Component {
-    std::vector<Pair>* log = nullptr;
-    void onTriggerEntered(Object& other) override { note(other); }
-    void onCollision(Object& other) override { note(other); }
-    void note(Object& other) {
-        if (object().volumes().empty() || other.volumes().empty()) return;
-        auto a = object().volumes()[0]->id(), b = other.volumes()[0]->id();
-        if (a < b) log->emplace_back(a, b);
-    }
-};
+using contacts_reference::Hits;
 
 // Every frame some volumes are reshaped in place, sent to odd coordinates or brought back;
 // the pairs delivered are those the plain rule finds began.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Contacts.h"
+#include "engine/Object.h"
 
 namespace contacts_reference {
 
@@ -29,6 +30,19 @@ inline std::set<Pair> overlapping(const std::vector<engine::Object*>& objs) {
         }
     return now;
 }
+
+// Put on each of a test's objects: writes down every pair its first volume is told of, the
+// lower id first (each pair is told to both sides, so it is written once).
+struct Hits : engine::Component {
+    std::vector<Pair>* log = nullptr;
+    void onTriggerEntered(engine::Object& other) override { note(other); }
+    void onCollision(engine::Object& other) override { note(other); }
+    void note(engine::Object& other) {
+        if (object().volumes().empty() || other.volumes().empty()) return;
+        auto a = object().volumes()[0]->id(), b = other.volumes()[0]->id();
+        if (a < b) log->emplace_back(a, b);
+    }
+};
 
 // The pairs overlapping now that did not before, in order.
 inline std::vector<Pair> began(const std::set<Pair>& now, const std::set<Pair>& before) {

@@ -488,15 +488,7 @@ TEST(Contacts, ManyStandingVolumesDoNotMeetEachOther) {
 // the other meets) that overlaps now and did not in the last step is delivered once, in
 // the order of the volumes' numbers; whatever moves, spins, hides, shows or changes layer.
 TEST(Contacts, TheStepFindsExactlyThePairsThatBeganWhateverMovesOrHides) {
-    struct Hits : engine::Component {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>>* log = nullptr;
-        void onTriggerEntered(Object& other) override { note(other); }
-        void onCollision(Object& other) override { note(other); }
-        void note(Object& other) {
-            auto a = object().volumes()[0]->id(), b = other.volumes()[0]->id();
-            if (a < b) log->emplace_back(a, b);
-        }
-    };
+    using contacts_reference::Hits;
     for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> got;
         engine::Random rnd(seed);
@@ -556,16 +548,7 @@ TEST(Contacts, TheStepFindsExactlyThePairsThatBeganWhateverMovesOrHides) {
 // in one frame and brought back, resized, changing layers, added to hidden objects, and
 // objects removed in the frame they are shown.
 TEST(Contacts, ThePlainRuleHoldsOnCellEdgesFarJumpsCarriersAndLateVolumes) {
-    struct Hits : engine::Component {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>>* log = nullptr;
-        void onTriggerEntered(Object& other) override { note(other); }
-        void onCollision(Object& other) override { note(other); }
-        void note(Object& other) {
-            if (object().volumes().empty() || other.volumes().empty()) return;
-            auto a = object().volumes()[0]->id(), b = other.volumes()[0]->id();
-            if (a < b) log->emplace_back(a, b);
-        }
-    };
+    using contacts_reference::Hits;
     using P = std::pair<std::uint32_t, std::uint32_t>;
     for (std::uint64_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
         std::vector<P> got;
@@ -678,15 +661,7 @@ TEST(Contacts, ThePlainRuleHoldsOnCellEdgesFarJumpsCarriersAndLateVolumes) {
 // reach by turning off its center, is put in (new, or shown again) beside them, or is
 // switched off and on, and when a walker stands still or changes layers.
 TEST(Contacts, CreepingWalkersMeetStandingVolumesThatComeToThem) {
-    struct Hits : engine::Component {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>>* log = nullptr;
-        void onTriggerEntered(Object& other) override { note(other); }
-        void onCollision(Object& other) override { note(other); }
-        void note(Object& other) {
-            auto a = object().volumes()[0]->id(), b = other.volumes()[0]->id();
-            if (a < b) log->emplace_back(a, b);
-        }
-    };
+    using contacts_reference::Hits;
     using P = std::pair<std::uint32_t, std::uint32_t>;
     for (std::uint64_t seed : {21u, 22u, 23u, 24u}) {
         std::vector<P> got;
