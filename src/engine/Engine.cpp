@@ -183,6 +183,7 @@ void Engine::insertInOrder(std::vector<Component*>& list, Component& c) {
 void Engine::joinStepping(Component& c) {
     if (c.noFrameStep_ || c.inStepping_) return;
     insertInOrder(stepping_, c);
+    ++steppingChanges_;
     c.inStepping_ = true;
 }
 
@@ -240,16 +241,21 @@ void Engine::frame(double dt) {
 
     // 3. Per-frame steps of all active, started components, in creation order. An object
     //    hidden by an earlier step gets no call; one shown by an earlier step gets its call.
-    for (std::size_t i = 0; i < stepping_.size();) {
+    //    A component without a step of its own marks the list stale from its default step.
+    for (std::size_t i = 0, n = stepping_.size(); i < n;) {
         Component* c = stepping_[i];
         if (!c->enabled_ || !c->object_->active()) {
             ++i;
             continue;
         }
-        std::uint64_t inserts = listInserts_;
+        std::uint64_t changes = steppingChanges_;
         c->onFrame();
-        if (c->noFrameStep_) steppingStale_ = true;
-        i = inserts == listInserts_ ? i + 1 : after(stepping_, *c);
+        if (changes == steppingChanges_) {
+            ++i;
+            continue;
+        }
+        i = after(stepping_, *c);
+        n = stepping_.size();
     }
     if (steppingStale_) {
         steppingStale_ = false;
@@ -387,6 +393,7 @@ void Engine::destroyAll() {
     pendingCreate_.clear();
     unstarted_.clear();
     stepping_.clear();
+    ++steppingChanges_;
     objects_.clear();
     contacts_.clear();
     clips_.clear();

@@ -198,6 +198,9 @@ private:
     bool steppingStale_ = false;
     std::uint64_t nextOrder_ = 1;
     std::uint64_t listInserts_ = 0;  // counts insertions before a list's end, which move a walk's place
+    // Counts every change to the stepping list: a walk of it that sees none goes on at the
+    // next place, without looking its place up again.
+    std::uint64_t steppingChanges_ = 0;
     void insertInOrder(std::vector<Component*>& list, Component& c);
     void joinStepping(Component& c);
     static std::size_t after(const std::vector<Component*>& list, const Component& c);

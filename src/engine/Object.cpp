@@ -5,7 +5,10 @@
 
 namespace engine {
 
-Engine& Component::engine() const { return object_->engine(); }
+void Component::onFrame() {
+    noFrameStep_ = true;
+    engine().steppingStale_ = true;
+}
 
 RoutineTicket Component::startRoutine(Routine routine) {
     if (!object_->active()) return {};
@@ -153,7 +156,7 @@ void Object::setEulerAngles(Vec3 d) {
     setLocalEulerAngles(local.toEuler());
 }
 
-void Object::moveForward(float distance) {
+void Object::moveForwardCarried(float distance) {
     Vec3 to = position() + forward() * distance;  // as translate(forward() * distance)
     if (parent_) {
         setPosition(to);
@@ -193,6 +196,10 @@ void Object::placementChanged(bool turned) {
     if (volumesBelow_ == 0) return;
     for (Volume* v : volumes_) engine_->contacts().moved(*v, turned);
     for (Object* c : children_) c->placementChanged(turned);
+}
+
+void Object::ownVolumesMoved() {
+    for (Volume* v : volumes_) engine_->contacts().moved(*v, false);
 }
 
 void Object::attach(std::unique_ptr<Component> c) {

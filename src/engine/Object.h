@@ -26,7 +26,7 @@ public:
     virtual ~Component() = default;
 
     Object& object() const { return *object_; }
-    Engine& engine() const;
+    Engine& engine() const;  // inline, below Object
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
@@ -42,8 +42,8 @@ protected:
     // Once, before the first per-frame step.
     virtual void onFirstFrame() {}
     // Once per frame. Components without a per-frame step are skipped after their first
-    // frame: this default marks them.
-    virtual void onFrame() { noFrameStep_ = true; }
+    // frame: this default marks them, and tells the engine to drop them from its list.
+    virtual void onFrame();
     // A trigger volume began to overlap a volume of this object.
     virtual void onTriggerEntered(Object& /*other*/) {}
     // Two solid volumes began to touch.
@@ -124,8 +124,20 @@ public:
         return forward_;
     }
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
-    // Along the object's own z axis, its facing.
-    void moveForward(float distance);
+    // Along the object's own z axis, its facing. A walker is mostly a root that carries
+    // nothing and whose position and facing are known: its step is a sum and a word to its
+    // volumes, worked out here with the same sums and tests as the general way.
+    void moveForward(float distance) {
+        if (parent_ || (positionStale_ | rotationStale_ | forwardStale_) || !children_.empty()) {
+            moveForwardCarried(distance);
+            return;
+        }
+        Vec3 to = worldPosition_ + forward_ * distance;  // as translate(forward() * distance)
+        if (to == localPosition_) return;
+        localPosition_ = to;
+        worldPosition_ = to;  // a root's world position is its own
+        if (!volumes_.empty()) ownVolumesMoved();
+    }
     // About the object's own vertical axis.
     void turn(float degrees);
 
@@ -168,8 +180,10 @@ private:
     // The contact volumes on this object and under it follow; `turned` when their world
     // rotation may have changed too, not only their position.
     void placementChanged(bool turned);
+    void ownVolumesMoved();  // placementChanged(false) of an object with nothing under it
     void markMoved();    // world placement of this object and those under it must be worked out anew
     void markShifted();  // only the world positions: the rotations stay
+    void moveForwardCarried(float distance);  // moveForward of a child, a parent or a stale placement
 
     std::string name_;
     PoolList<std::unique_ptr<Component>> components_;
@@ -189,5 +203,7 @@ private:
     bool modal_ = false;  // carries a modal pop-up: showing or hiding it changes the screen
     std::uint32_t id_ = 0;
 };
+
+inline Engine& Component::engine() const { return object_->engine(); }
 
 }  // namespace engine

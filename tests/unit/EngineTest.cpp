@@ -305,6 +305,46 @@ TEST(FrameLoop, ShowingAndHidingTakeEffectInCreationOrderWithinTheFrame) {
     }
 }
 
+// Components of an object hidden for a frame have left the per-frame list; a step that
+// shows it puts them back in their places while the list is walked. Those after the step
+// run in this phase, those before it from the next frame, and the walk goes on after the
+// step that showed them: nothing runs twice, nothing after it is skipped.
+TEST(FrameLoop, ComponentsShownDuringTheStepsRejoinWithoutLosingTheWalksPlace) {
+    struct Case {
+        const char* actor;
+        const char* shows;  // objects hidden since frame 3, shown in the actor's step of frame 4
+        std::vector<std::string> want;  // frames 4 and 5
+    };
+    const Case cases[] = {
+        {"a", "b", {"a:frame@4", "b:frame@4", "c:frame@4", "d:frame@4"}},
+        {"c", "b", {"a:frame@4", "c:frame@4", "d:frame@4"}},
+        {"c", "d", {"a:frame@4", "b:frame@4", "c:frame@4", "d:frame@4"}},
+        {"d", "a", {"b:frame@4", "c:frame@4", "d:frame@4"}},
+        {"b", "ad", {"b:frame@4", "c:frame@4", "d:frame@4"}},
+        {"c", "abd", {"c:frame@4", "d:frame@4"}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> j;
+        World w([&](Engine& e) {
+            for (const char* n : {"a", "b", "c", "d"}) e.create(n).add<Recorder>(&j, n);
+        });
+        w.frames(2);
+        std::vector<Object*> shown;
+        for (const char* n = k.shows; *n; ++n) shown.push_back(w.engine.find(std::string(1, *n)));
+        for (Object* o : shown) o->setShown(false);
+        w.frames(1);
+        w.engine.find(k.actor)->get<Recorder>()->onFrameDo = [&shown](Recorder& r) {
+            if (r.engine().frameCount() == 4)
+                for (Object* o : shown) o->setShown(true);
+        };
+        j.clear();
+        w.frames(2);
+        std::vector<std::string> want = k.want;
+        for (const char* n : {"a", "b", "c", "d"}) want.push_back(std::string(n) + ":frame@5");
+        EXPECT_EQ(j, want) << k.actor << " shows " << k.shows;
+    }
+}
+
 TEST(FrameLoop, ReloadRebuildsTheSceneAndKeepsTheClassWideState) {
     int builds = 0;
     World w([&](Engine& e) {
@@ -763,6 +803,106 @@ TEST(Placement, MovingForwardFacingAnAxisStaysOnIt) {
     for (int i = 0; i < 10000; ++i) o.moveForward(0.1f);
     EXPECT_EQ(o.position().z, 0.0f);
     EXPECT_NEAR(o.position().x, 1000.0f, 0.5f);
+}
+
+// A walker's step has a quick way for a root that carries nothing and whose placement is
+// known. Whatever the walker is (a root or a child, alone or carrying, just turned or
+// placed, with volumes on itself or on what it carries), a step leaves every position and
+// every kept bound bit for bit as the general way, translate(forward() * distance), does.
+TEST(Placement, AWalkersStepIsTranslatingAlongItsFacing) {
+    enum class Box { None, Moving, Standing };
+    struct Case {
+        const char* what;
+        bool carried;   // by a turned parent
+        bool carries;   // a child ahead of it
+        Box own, child;
+        float distance;
+        std::function<void(Object& walker)> before;  // before each step
+    };
+    const Case cases[] = {
+        {"a walking root", false, false, Box::Moving, Box::None, 0.37f, nullptr},
+        {"a root without a volume", false, false, Box::None, Box::None, 0.37f, nullptr},
+        {"a root with a standing volume", false, false, Box::Standing, Box::None, 0.37f, nullptr},
+        {"a root that turns before each step", false, false, Box::Moving, Box::None, 0.21f,
+         [](Object& o) { o.turn(23); }},
+        {"a root whose new rotation and position were read, not its facing", false, false, Box::Moving, Box::None,
+         0.21f,
+         [](Object& o) {
+             o.turn(23);
+             (void)o.rotation();
+             (void)o.position();
+         }},
+        {"a tilted root", false, false, Box::Moving, Box::None, 0.21f,
+         [](Object& o) { o.setLocalEulerAngles({12, o.localEulerAngles().y + 40, 5}); }},
+        {"a root placed before each step", false, false, Box::Moving, Box::None, 0.5f,
+         [](Object& o) { o.setPosition(o.position() + engine::Vec3{0.5f, 0, -0.25f}); }},
+        {"a root that steps back", false, false, Box::Moving, Box::None, -0.6f, nullptr},
+        {"a root that stands (a step of 0)", false, false, Box::Moving, Box::None, 0.0f, nullptr},
+        {"a root on -0 that stands", false, false, Box::Moving, Box::None, 0.0f,
+         [](Object& o) { o.setLocalPosition({-0.0f, 0, o.localPosition().z}); }},
+        {"a root too far out for its step to tell", false, false, Box::Moving, Box::None, 0.37f,
+         [](Object& o) { o.setLocalPosition({1e9f, 0, 1e9f}); }},
+        {"a root carrying a child", false, true, Box::Moving, Box::None, 0.37f, nullptr},
+        {"a root carrying a child with a volume", false, true, Box::None, Box::Moving, 0.37f, nullptr},
+        {"a root that turns, carrying a child with a volume", false, true, Box::Moving, Box::Moving, 0.3f,
+         [](Object& o) { o.turn(-31); }},
+        {"a carried walker", true, false, Box::Moving, Box::None, 0.37f, nullptr},
+        {"a carried walker that turns", true, false, Box::Moving, Box::None, 0.37f,
+         [](Object& o) { o.turn(17); }},
+        {"a carried walker carrying a child", true, true, Box::Moving, Box::Moving, 0.37f, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto build = [&c](Engine& e) {
+            Object& carrier = e.create("carrier");
+            carrier.setPosition({3.5f, 0, -7.25f});
+            carrier.setEulerAngles({0, 30, 0});
+            Object& walker = e.create("walker", c.carried ? &carrier : nullptr);
+            walker.setLocalPosition({0.5f, 0, 1.5f});
+            walker.setLocalEulerAngles({0, 70, 0});
+            auto box = [](Object& o, Box kind) {
+                if (kind == Box::None) return;
+                auto& v = o.add<engine::Volume>(engine::Vec3{0.6f, 1.7f, 0.6f}, false, kind == Box::Moving);
+                v.center = {0, 0.85f, 0};
+            };
+            box(walker, c.own);
+            if (c.carries) {
+                Object& child = e.create("child", &walker);
+                child.setLocalPosition({0.4f, 0, 0.8f});
+                box(child, c.child);
+            }
+        };
+        World quick(build), general(build);
+        auto walkerOf = [&c](World& w) -> Object& {
+            return c.carried ? *w.engine.find("carrier/walker") : *w.engine.find("walker");
+        };
+        Object& a = walkerOf(quick);
+        Object& b = walkerOf(general);
+        for (int step = 0; step < 4; ++step) {
+            if (c.before) {
+                c.before(a);
+                c.before(b);
+            }
+            a.moveForward(c.distance);
+            b.translate(b.forward() * c.distance);
+            quick.frames(1);
+            general.frames(1);
+            const Object* as[] = {&a, a.child(0)};
+            const Object* bs[] = {&b, b.child(0)};
+            for (int k = 0; k < 2 && as[k]; ++k) {
+                engine::Vec3 pa = as[k]->position(), pb = bs[k]->position();
+                engine::Vec3 la = as[k]->localPosition(), lb = bs[k]->localPosition();
+                EXPECT_EQ(std::memcmp(&pa, &pb, sizeof pa), 0) << c.what << ", object " << k << ", step " << step;
+                EXPECT_EQ(std::memcmp(&la, &lb, sizeof la), 0) << c.what << ", object " << k << ", step " << step;
+                for (engine::Volume* v : as[k]->volumes()) {
+                    engine::Aabb kept, fresh = v->bounds();
+                    if (!v->moves) continue;
+                    ASSERT_TRUE(quick.engine.contacts().keptBounds(*v, kept)) << c.what;
+                    EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0)
+                        << c.what << ", object " << k << ", step " << step;
+                }
+            }
+        }
+    }
 }
 
 TEST(Random, RangesAndReproducibility) {
