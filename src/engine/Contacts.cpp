@@ -23,6 +23,9 @@ bool isNumber(const Aabb& b) {
            b.min.z == b.min.z && b.max.z == b.max.z;
 }
 bool live(const Volume* v) { return v->enabled() && v->object().active(); }
+constexpr float kInf = std::numeric_limits<float>::infinity();
+// A box nothing is within.
+constexpr Aabb kNoBox{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}};
 // The same bits as seen last (a -0 for a 0 is a change: the bounds are worked out again,
 // as they would be anyway).
 bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
@@ -107,19 +110,18 @@ Aabb Volume::bounds() const {
 }
 
 // The cell of a coordinate is the floor of an eighth of it (cellOf): between two cell edges
-// a coordinate stays in its cell. Only cells within 2^22 of zero get a window (their edges
+// a coordinate stays in its cell. Only cells within 2^22 of zero have ground (their edges
 // are exact); just below zero an eighth may round to -0, which cellOf puts in cell 0, so the
-// window of cell -1 ends a little short of zero: a box that goes there is worked out anew.
-Contacts::Window Contacts::windowOf(const Cells& c) {
+// ground of cell -1 ends a little short of zero: a box that goes there is worked out anew.
+bool Contacts::groundOf(const Cells& c, Aabb& out) {
     constexpr int kFar = 1 << 22;
-    Window w;
+    constexpr float inf = std::numeric_limits<float>::infinity();
     int k[4] = {c.x0, c.x1, c.z0, c.z1};
-    for (int i = 0; i < 4; ++i) {
-        if (k[i] <= -kFar || k[i] >= kFar) return Window{{1, 1, 1, 1}, {0, 0, 0, 0}};
-        w.lo[i] = static_cast<float>(k[i]) * kCell;
-        w.hi[i] = k[i] == -1 ? -1e-30f : static_cast<float>(k[i] + 1) * kCell;
-    }
-    return w;
+    for (int i : k)
+        if (i <= -kFar || i >= kFar) return false;
+    auto end = [](int i) { return i == -1 ? -1e-30f : static_cast<float>(i + 1) * kCell; };
+    out = {{static_cast<float>(c.x0) * kCell, -inf, static_cast<float>(c.z0) * kCell}, {end(c.x1), inf, end(c.z1)}};
+    return true;
 }
 
 bool Contacts::cellsOf(const Aabb& b, Cells& out) {
@@ -166,7 +168,7 @@ void Contacts::activeChanged(Volume& v) {
     }
     v.moving_ = v.object().active();
     if (v.moving_ && !v.listed_) {
-        sweep_.push_back({{}, {{1, 1, 1, 1}, {0, 0, 0, 0}}, {}, &v, &v.object(), v.id_, 0, 0, 0, false, false});
+        sweep_.push_back({{}, kNoBox, &v, &v.object(), nullptr, 0, v.id_, 0, 0, 0, false, false});
         v.listed_ = true;
         v.boundsStale_ = true;
         v.turned_ = true;
@@ -190,25 +192,26 @@ const Aabb& Contacts::placed(Volume& v) {
 void Contacts::insertStatic(Volume& v, const Cells& c) {
     v.cellX0_ = c.x0, v.cellX1_ = c.x1, v.cellZ0_ = c.z0, v.cellZ1_ = c.z1;
     v.gridded_ = true;
-    if (++gridVersion_ == 0) {  // counted round: no mover trusts what it saw before
-        gridVersion_ = 1;
-        for (Mover& m : sweep_) m.cleanSeen = 0;
-    }
-    reachChanged();
+    gridChanged();
     for (int x = c.x0; x <= c.x1; ++x)
         for (int z = c.z0; z <= c.z1; ++z) grid_.at(cellKey(x, z)).push_back(&v);
 }
 
-void Contacts::reachChanged() {
-    if (++reachVersion_ == 0) {
-        reachVersion_ = 1;
-        for (Mover& m : sweep_) m.clearSeen = 0;
+void Contacts::gridChanged() {
+    if (++gridVersion_ == 0) {  // counted round: no mover trusts what it saw before
+        gridVersion_ = 1;
+        for (Mover& m : sweep_) m.seen = 0;
     }
 }
 
 void Contacts::eraseStatic(Volume& v) {
     if (!v.gridded_) return;
     v.gridded_ = false;
+    // A mover that leant on it looks again before it reads it.
+    if (v.leaned_) {
+        v.leaned_ = false;
+        gridChanged();
+    }
     for (int x = v.cellX0_; x <= v.cellX1_; ++x)
         for (int z = v.cellZ0_; z <= v.cellZ1_; ++z)
             if (Cells2d::Cell* cell = grid_.find(cellKey(x, z))) std::erase(*cell, &v);
@@ -225,6 +228,7 @@ void Contacts::regrid(Volume& v) {
         return;
     }
     const Aabb before = v.reach_;
+    ++v.placedVersion_;
     Vec3 h = v.size * 0.5f;
     float radius = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z) * 1.001f + 1e-3f;
     Cells c;
@@ -244,7 +248,7 @@ void Contacts::regrid(Volume& v) {
     }
     // A volume that stays in its cells but reaches elsewhere may now meet a mover that was
     // clear of everything there.
-    if (v.gridded_ && std::memcmp(&before, &v.reach_, sizeof(Aabb)) != 0) reachChanged();
+    if (v.gridded_ && std::memcmp(&before, &v.reach_, sizeof(Aabb)) != 0) gridChanged();
     if (!placed) {
         eraseStatic(v);
         return;
@@ -265,9 +269,11 @@ void Contacts::step(const Deliver& deliver) {
     // and against the moving ones whose extents along x reach it: a sweep over them in
     // order of their lowest x, within and across the groups of layers that can meet.
     next_.clear();
+    Mover* const ms = sweep_.data();
+    const std::size_t count = sweep_.size();
     std::size_t n = 0;
-    for (std::size_t i = 0; i < sweep_.size(); ++i) {
-        Mover& m = sweep_[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        Mover& m = ms[i];
         Volume& v = *m.v;
         if (!v.moving_) {
             v.listed_ = false;
@@ -286,20 +292,19 @@ void Contacts::step(const Deliver& deliver) {
             v.boundsStale_ = false;
             Vec3 c = m.o->position() + v.offset_;
             m.b = {c - v.extent_, c + v.extent_};
-            if (!m.window.holds(m.b)) {
-                Cells cells;
-                m.valid = cellsOf(m.b, cells);
-                if (m.valid && !(cells == m.cells)) {
-                    m.cells = cells;
-                    m.cleanSeen = 0;
-                    m.clearSeen = 0;
-                }
-                m.window = m.valid ? windowOf(m.cells) : Window{{1, 1, 1, 1}, {0, 0, 0, 0}};
-            }
-            m.key = m.valid ? m.b.min.x : std::numeric_limits<float>::infinity();
         }
-        // Its group and the standing volumes of its cells, while the volume is at hand:
-        // neither depends on the sweep's order (the pairs found are sorted below).
+        // Its cells and the standing volumes there, unless it is still in its quiet box.
+        bool quiet = m.seen == gridVersion_ && within(m.b, m.quiet) &&
+                     (!m.lean || m.lean->placedVersion_ == m.leanSeen);
+        Cells cells;
+        if (!quiet) {
+            m.valid = cellsOf(m.b, cells);
+            m.quiet = kNoBox;
+            m.lean = nullptr;
+        }
+        m.key = m.valid ? m.b.min.x : kInf;
+        // Its group and what it meets in the grid, while the volume is at hand: neither
+        // depends on the sweep's order (the pairs found are sorted below).
         m.takes = m.valid && v.enabled();
         if (m.takes) {
             if (m.group >= groups_.size() || groups_[m.group].layers != v.layers ||
@@ -309,22 +314,21 @@ void Contacts::step(const Deliver& deliver) {
                 if (k == groups_.size()) groups_.push_back(Group{v.layers, v.meets, {}, {}, 0});
                 m.group = static_cast<std::uint32_t>(k);
             }
-            // Else nothing was in its cells, nor was put there since; or its bounds are still
-            // within a box that nothing there reaches into.
-            if (m.cleanSeen != gridVersion_ && !(m.clearSeen == reachVersion_ && within(m.b, m.clear))) probeGrid(m);
+            if (!quiet) probeGrid(m, cells);
         }
-        if (n != i) sweep_[n] = m;
+        // Kept in order of the lowest x as the list closes up: only the pairs found count,
+        // not the order they are found in.
+        if (n > 0 && m.key < ms[n - 1].key) {
+            Mover later = m;
+            std::size_t j = n;
+            for (; j > 0 && later.key < ms[j - 1].key; --j) ms[j] = ms[j - 1];
+            ms[j] = later;
+        } else if (n != i) {
+            ms[n] = m;
+        }
         ++n;
     }
     sweep_.resize(n);
-    // In order of the lowest x: only the pairs found count, not the order they are found in.
-    for (std::size_t i = 1; i < n; ++i) {
-        if (!(sweep_[i].key < sweep_[i - 1].key)) continue;
-        Mover m = sweep_[i];
-        std::size_t j = i;
-        for (; j > 0 && m.key < sweep_[j - 1].key; --j) sweep_[j] = sweep_[j - 1];
-        sweep_[j] = m;
-    }
     for (Group& g : groups_) {
         g.count = 0;
         if (g.movers.size() < n) {
@@ -369,52 +373,71 @@ void Contacts::step(const Deliver& deliver) {
     }
 }
 
-// The standing volumes of a mover's cells that its bounds overlap. When the bounds reach
-// into none of them, the mover keeps a box round its bounds that reaches into none either
-// (cut on the side where each lies farthest off): while its bounds stay in it, its cells
-// stay the same and nothing there is put in or reaches farther, the mover meets nothing there.
-void Contacts::probeGrid(Mover& m) {
+// Narrows the box lo..hi round a mover's bounds b so that it keeps clear of the box r, which
+// b is apart from: on the side where r lies farthest off. False when they are not apart by a
+// number along any axis.
+static bool keepClear(const float bMin[3], const float bMax[3], const Aabb& r, float lo[3], float hi[3]) {
+    const float rMin[3] = {r.min.x, r.min.y, r.min.z}, rMax[3] = {r.max.x, r.max.y, r.max.z};
+    float gap = -1;
+    int side = -1;  // axis * 2, + 1 when r lies above the bounds
+    for (int a = 0; a < 3; ++a) {
+        float above = rMin[a] - bMax[a], below = bMin[a] - rMax[a];
+        if (above >= 0 && above > gap) gap = above, side = a * 2 + 1;
+        if (below >= 0 && below > gap) gap = below, side = a * 2;
+    }
+    if (side < 0) return false;
+    if (side & 1) {
+        hi[side / 2] = std::min(hi[side / 2], rMin[side / 2]);
+    } else {
+        lo[side / 2] = std::max(lo[side / 2], rMax[side / 2]);
+    }
+    return true;
+}
+
+// The standing volumes of a mover's cells that its bounds overlap, and its quiet box: round
+// its bounds, over its cells, cut clear of every standing volume's reach there, or of the
+// volume itself when the bounds are within its reach already (one such volume at most: the
+// box then lasts while that one is not placed anew). Empty when the bounds touch one.
+void Contacts::probeGrid(Mover& m, const Cells& c) {
     const Volume& v = *m.v;
-    const Cells& c = m.cells;
-    bool clean = true;
     bool clear = true;
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    float lo[3] = {-inf, -inf, -inf}, hi[3] = {inf, inf, inf};
+    Volume* lean = nullptr;
+    float lo[3] = {-kInf, -kInf, -kInf}, hi[3] = {kInf, kInf, kInf};
     const float bMin[3] = {m.b.min.x, m.b.min.y, m.b.min.z}, bMax[3] = {m.b.max.x, m.b.max.y, m.b.max.z};
     for (int x = c.x0; x <= c.x1; ++x)
         for (int z = c.z0; z <= c.z1; ++z) {
             const Cells2d::Cell* cell = grid_.find(cellKey(x, z));
-            if (!cell || cell->empty()) continue;
-            clean = false;
+            if (!cell) continue;
             for (Volume* o : *cell) {
-                const Aabb& r = o->reach_;
-                if (!m.b.overlaps(r)) {  // cannot overlap its bounds either
-                    if (!clear) continue;
-                    const float rMin[3] = {r.min.x, r.min.y, r.min.z}, rMax[3] = {r.max.x, r.max.y, r.max.z};
-                    float gap = -1;
-                    int side = -1;  // axis * 2, + 1 when the reach lies above the bounds
-                    for (int a = 0; a < 3; ++a) {
-                        float above = rMin[a] - bMax[a], below = bMin[a] - rMax[a];
-                        if (above >= 0 && above > gap) gap = above, side = a * 2 + 1;
-                        if (below >= 0 && below > gap) gap = below, side = a * 2;
-                    }
-                    if (side < 0) {
-                        clear = false;  // not apart by a number along any axis: no box
-                    } else if (side & 1) {
-                        hi[side / 2] = std::min(hi[side / 2], rMin[side / 2]);
+                if (!m.b.overlaps(o->reach_)) {  // cannot overlap its bounds either
+                    if (clear) clear = keepClear(bMin, bMax, o->reach_, lo, hi);
+                    continue;
+                }
+                const Aabb& p = placed(*o);
+                if (!m.b.overlaps(p)) {
+                    if (clear && (!lean || lean == o)) {
+                        lean = o;
+                        clear = keepClear(bMin, bMax, p, lo, hi);
                     } else {
-                        lo[side / 2] = std::max(lo[side / 2], rMax[side / 2]);
+                        clear = false;
                     }
                     continue;
                 }
                 clear = false;
                 if (&o->object() == m.o || !o->enabled() || !v.canMeet(*o)) continue;
-                if (m.b.overlaps(placed(*o))) next_.push_back(pairKey(m.id, o->id_));
+                next_.push_back(pairKey(m.id, o->id_));
             }
         }
-    if (clean) m.cleanSeen = gridVersion_;
-    m.clearSeen = clear ? reachVersion_ : 0;
-    m.clear = {{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
+    m.seen = gridVersion_;
+    Aabb ground;
+    if (!clear || !groundOf(c, ground)) return;  // quiet stays empty
+    m.quiet = {{std::max(lo[0], ground.min.x), lo[1], std::max(lo[2], ground.min.z)},
+               {std::min(hi[0], ground.max.x), hi[1], std::min(hi[2], ground.max.z)}};
+    if (lean) {
+        m.lean = lean;
+        m.leanSeen = lean->placedVersion_;
+        lean->leaned_ = true;
+    }
 }
 
 void Contacts::sweepWithin(const Group& g) {
@@ -456,7 +479,6 @@ void Contacts::clear() {
     began_.clear();
     groups_.clear();
     gridVersion_ = 1;
-    reachVersion_ = 1;
 }
 
 void Contacts::reserve(std::size_t volumes) {

@@ -72,6 +72,8 @@ private:
     bool dirty_ = false;    // a standing volume to be placed in the grid anew
     bool gridded_ = false;  // a standing volume in the grid, over the cells below
     bool placedStale_ = false;  // worked out when a moving volume first looks at it
+    bool leaned_ = false;       // a mover's quiet box leans on its bounds (placed_)
+    std::uint32_t placedVersion_ = 0;  // counts the times it was placed anew
     Aabb reach_;                // holds the bounds whichever way the volume is turned
     Aabb placed_;  // a standing volume's bounds where the grid holds it
     int cellX0_ = 0, cellX1_ = 0, cellZ0_ = 0, cellZ1_ = 0;
@@ -123,16 +125,9 @@ private:
         bool operator==(const Cells&) const = default;
     };
     static bool cellsOf(const Aabb& b, Cells& out);
-    // Where a box's lowest and highest x and z may lie and keep it over the same cells.
-    struct Window {
-        float lo[4], hi[4];  // min.x, max.x, min.z, max.z
-        bool holds(const Aabb& b) const {
-            return (b.min.x >= lo[0]) & (b.min.x < hi[0]) & (b.max.x >= lo[1]) & (b.max.x < hi[1]) &
-                   (b.min.z >= lo[2]) & (b.min.z < hi[2]) & (b.max.z >= lo[3]) & (b.max.z < hi[3]) &
-                   (b.min.y == b.min.y) & (b.max.y == b.max.y);
-        }
-    };
-    static Window windowOf(const Cells& c);
+    // The ground of the cells: a box within it is over none but these cells (or some of
+    // them). False for cells too far out for their edges to be exact.
+    static bool groundOf(const Cells& c, Aabb& out);
     static const Aabb& placed(Volume& v);
     void standingMoved(Volume& v);
     void insertStatic(Volume& v, const Cells& c);
@@ -171,20 +166,23 @@ private:
     // so it holds what the sweep reads in one place.
     struct Mover {
         Aabb b;
-        Window window;  // holds none when the cells are not worked out
-        Cells cells;
+        // A box round its bounds over its cells that no standing volume there reaches
+        // into: while its bounds stay in it and the grid is as it was (gridVersion_ is
+        // seen, and `lean`, if any, stands where it stood), the mover meets nothing in the
+        // grid and its cells need not be worked out. Empty while it touches something.
+        Aabb quiet;
         Volume* v;
         const Object* o;
+        // A standing volume whose reach the mover is within although apart from its
+        // bounds, and the count of its placements then (lean->placedVersion_).
+        const Volume* lean;
+        std::uint32_t leanSeen;
         std::uint32_t id;
-        std::uint32_t group;     // its place in groups_ when it was last put in one
-        std::uint32_t cleanSeen;  // the grid's version when its cells were seen empty, else 0
-        float key;                // where the sweep puts it: its lowest x, or last without bounds
-        bool valid;               // its bounds are numbers
-        bool takes;               // ... and its volume is enabled: it is swept this step
-        // A box round its bounds that no standing volume of its cells reaches into, kept
-        // while reachVersion_ is clearSeen (0: none).
-        Aabb clear{};
-        std::uint32_t clearSeen = 0;
+        std::uint32_t group;  // its place in groups_ when it was last put in one
+        std::uint32_t seen;   // gridVersion_ when the quiet box was worked out, else 0
+        float key;            // where the sweep puts it: its lowest x, or last without bounds
+        bool valid;           // its bounds are numbers
+        bool takes;           // ... and its volume is enabled: it is swept this step
     };
     std::vector<Mover> sweep_;
     // The moving volumes of one pair of contact layers (what they are on, what they meet):
@@ -197,17 +195,15 @@ private:
         std::size_t count = 0;     // the places in use (the lists only grow)
     };
     std::vector<Group> groups_;
-    // Counts the changes to the grid's cells (from 1), so a mover whose cells were empty
-    // and stay the same need not look again while nothing was put in the grid.
+    // Counts the changes to the grid that may end a mover's quiet box (from 1): volumes put
+    // in it, gridded ones whose reach changed, and ones leant on taken out.
     std::uint32_t gridVersion_ = 1;
-    // Counts the volumes put in the grid and the gridded ones whose reach changed (from 1).
-    std::uint32_t reachVersion_ = 1;
-    void reachChanged();
+    void gridChanged();
     static bool within(const Aabb& b, const Aabb& box) {
-        return (b.min.x >= box.min.x) & (b.min.y >= box.min.y) & (b.min.z >= box.min.z) & (b.max.x <= box.max.x) &
-               (b.max.y <= box.max.y) & (b.max.z <= box.max.z);
+        return b.min.x >= box.min.x && b.max.x <= box.max.x && b.min.z >= box.min.z && b.max.z <= box.max.z &&
+               b.min.y >= box.min.y && b.max.y <= box.max.y;
     }
-    void probeGrid(Mover& m);
+    void probeGrid(Mover& m, const Cells& c);
     void sweepWithin(const Group& g);
     void sweepAcross(const Group& g, const Group& h);
 };
