@@ -147,16 +147,18 @@ void Contacts::remove(Volume& v) {
     if (v.dirty_) std::erase(dirty_, &v);
     v.dirty_ = false;
     v.moving_ = false;
-    if (v.listed_) std::erase_if(sweep_, [&v](const Mover& m) { return m.v == &v; });
+    if (v.listed_)
+        for (Group& g : groups_) std::erase_if(g.movers, [&v](const Mover& m) { return m.v == &v; });
     v.listed_ = false;
 }
 
 bool Contacts::keptBounds(const Volume& v, Aabb& out) const {
-    for (const Mover& m : sweep_)
-        if (m.v == &v) {
-            out = m.b;
-            return true;
-        }
+    for (const Group& g : groups_)
+        for (const Mover& m : g.movers)
+            if (m.v == &v) {
+                out = m.b;
+                return true;
+            }
     return false;
 }
 
@@ -168,7 +170,7 @@ void Contacts::activeChanged(Volume& v) {
     }
     v.moving_ = v.object().active();
     if (v.moving_ && !v.listed_) {
-        sweep_.push_back({{}, kNoBox, &v, &v.object(), nullptr, 0, v.id_, 0, 0, 0, false, false});
+        groupOf(v).movers.push_back({{}, kNoBox, &v, &v.object(), nullptr, 0, v.id_, 0, kInf, false, false});
         v.listed_ = true;
         v.boundsStale_ = true;
         v.turned_ = true;
@@ -200,7 +202,8 @@ void Contacts::insertStatic(Volume& v, const Cells& c) {
 void Contacts::gridChanged() {
     if (++gridVersion_ == 0) {  // counted round: no mover trusts what it saw before
         gridVersion_ = 1;
-        for (Mover& m : sweep_) m.seen = 0;
+        for (Group& g : groups_)
+            for (Mover& m : g.movers) m.seen = 0;
     }
 }
 
@@ -258,6 +261,51 @@ void Contacts::regrid(Volume& v) {
     insertStatic(v, c);
 }
 
+Contacts::Group& Contacts::groupOf(const Volume& v) {
+    for (Group& g : groups_)
+        if (g.layers == v.layers && g.meets == v.meets) return g;
+    Group& g = groups_.emplace_back(Group{v.layers, v.meets, {}, {}});
+    g.movers.reserve(room_);
+    g.reach.reserve(room_);
+    return g;
+}
+
+inline bool Contacts::prepare(Mover& m) {
+    Volume& v = *m.v;
+    if (!v.moving_) {
+        v.listed_ = false;
+        return false;
+    }
+    // One standing in its place keeps its bounds, unless it was resized or shifted on its
+    // object; one that only moved keeps its placement on its object.
+    bool reshaped = !sameBits(v.center, v.centerSeen_) || !sameBits(v.size, v.sizeSeen_);
+    if (v.boundsStale_ || reshaped) {
+        if (v.turned_ || reshaped) {
+            v.turned_ = false;
+            v.sizeSeen_ = v.size;
+            v.centerSeen_ = v.center;
+            v.placeOn(m.o->rotation(), v.offset_, v.extent_);
+        }
+        v.boundsStale_ = false;
+        Vec3 c = m.o->position() + v.offset_;
+        m.b = {c - v.extent_, c + v.extent_};
+    }
+    // Its cells and the standing volumes there, unless it is still in its quiet box.
+    bool quiet = m.seen == gridVersion_ && within(m.b, m.quiet) && (!m.lean || m.lean->placedVersion_ == m.leanSeen);
+    Cells cells;
+    if (!quiet) {
+        m.valid = cellsOf(m.b, cells);
+        m.quiet = kNoBox;
+        m.lean = nullptr;
+    }
+    m.key = m.valid ? m.b.min.x : kInf;
+    m.takes = m.valid && v.enabled();
+    // What it meets in the grid does not depend on the sweep's order (the pairs found are
+    // sorted below).
+    if (m.takes && !quiet) probeGrid(m, cells);
+    return true;
+}
+
 void Contacts::step(const Deliver& deliver) {
     for (Volume* v : dirty_) {
         v->dirty_ = false;
@@ -269,87 +317,65 @@ void Contacts::step(const Deliver& deliver) {
     // and against the moving ones whose extents along x reach it: a sweep over them in
     // order of their lowest x, within and across the groups of layers that can meet.
     next_.clear();
-    Mover* const ms = sweep_.data();
-    const std::size_t count = sweep_.size();
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        Mover& m = ms[i];
-        Volume& v = *m.v;
-        if (!v.moving_) {
-            v.listed_ = false;
-            continue;
-        }
-        // One standing in its place keeps its bounds and cells, unless it was resized or
-        // shifted on its object; one that only moved keeps its placement on its object.
-        bool reshaped = !sameBits(v.center, v.centerSeen_) || !sameBits(v.size, v.sizeSeen_);
-        if (v.boundsStale_ || reshaped) {
-            if (v.turned_ || reshaped) {
-                v.turned_ = false;
-                v.sizeSeen_ = v.size;
-                v.centerSeen_ = v.center;
-                v.placeOn(m.o->rotation(), v.offset_, v.extent_);
-            }
-            v.boundsStale_ = false;
-            Vec3 c = m.o->position() + v.offset_;
-            m.b = {c - v.extent_, c + v.extent_};
-        }
-        // Its cells and the standing volumes there, unless it is still in its quiet box.
-        bool quiet = m.seen == gridVersion_ && within(m.b, m.quiet) &&
-                     (!m.lean || m.lean->placedVersion_ == m.leanSeen);
-        Cells cells;
-        if (!quiet) {
-            m.valid = cellsOf(m.b, cells);
-            m.quiet = kNoBox;
-            m.lean = nullptr;
-        }
-        m.key = m.valid ? m.b.min.x : kInf;
-        // Its group and what it meets in the grid, while the volume is at hand: neither
-        // depends on the sweep's order (the pairs found are sorted below).
-        m.takes = m.valid && v.enabled();
-        if (m.takes) {
-            if (m.group >= groups_.size() || groups_[m.group].layers != v.layers ||
-                groups_[m.group].meets != v.meets) {
-                std::size_t k = 0;
-                while (k < groups_.size() && (groups_[k].layers != v.layers || groups_[k].meets != v.meets)) ++k;
-                if (k == groups_.size()) groups_.push_back(Group{v.layers, v.meets, {}, {}, 0});
-                m.group = static_cast<std::uint32_t>(k);
-            }
-            if (!quiet) probeGrid(m, cells);
-        }
-        // Kept in order of the lowest x as the list closes up: only the pairs found count,
-        // not the order they are found in.
-        if (n > 0 && m.key < ms[n - 1].key) {
-            Mover later = m;
-            std::size_t j = n;
-            for (; j > 0 && later.key < ms[j - 1].key; --j) ms[j] = ms[j - 1];
-            ms[j] = later;
-        } else if (n != i) {
-            ms[n] = m;
-        }
-        ++n;
-    }
-    sweep_.resize(n);
     for (Group& g : groups_) {
-        g.count = 0;
-        if (g.movers.size() < n) {
-            g.movers.resize(std::max(n, sweep_.capacity()));
-            g.reach.resize(std::max(n, sweep_.capacity()));
+        const std::size_t count = g.movers.size();
+        g.reach.resize(count);
+        Mover* const ms = g.movers.data();
+        float* const reach = g.reach.data();
+        std::size_t n = 0;
+        std::size_t taking = 0;
+        float last = -kInf;  // the lowest x of the one before
+        for (std::size_t i = 0; i < count; ++i) {
+            Mover& m = ms[i];
+            const Volume& v = *m.v;
+            if (v.layers != g.layers || v.meets != g.meets) {
+                strays_.push_back(m);
+                continue;
+            }
+            if (!prepare(m)) continue;
+            taking += m.takes;
+            // Kept in order of the lowest x as the list closes up (only the pairs found
+            // count, not the order they are found in), with the highest max.x so far.
+            if (m.key < last) {
+                Mover later = m;
+                std::size_t k = n;
+                for (; k > 0 && later.key < ms[k - 1].key; --k) ms[k] = ms[k - 1];
+                ms[k] = later;
+                for (float r = k == 0 ? -kInf : reach[k - 1]; k <= n; ++k) {
+                    if (ms[k].takes) r = std::max(r, ms[k].b.max.x);
+                    reach[k] = r;
+                }
+            } else {
+                if (n != i) ms[n] = m;
+                last = m.key;
+                float r = n == 0 ? -kInf : reach[n - 1];
+                reach[n] = m.takes ? std::max(r, m.b.max.x) : r;
+            }
+            ++n;
         }
+        g.movers.resize(n);
+        g.reach.resize(n);
+        g.taking = taking;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const Mover& m = sweep_[i];
-        if (!m.takes) continue;
-        Group& g = groups_[m.group];
-        g.reach[g.count] = g.count == 0 ? m.b.max.x : std::max(g.reach[g.count - 1], m.b.max.x);
-        g.movers[g.count++] = static_cast<std::uint32_t>(i);
+    // Those whose layers changed join their group in its order.
+    for (Mover& m : strays_) {
+        if (!prepare(m)) continue;
+        Group& g = groupOf(*m.v);
+        g.taking += m.takes;
+        auto at = std::upper_bound(g.movers.begin(), g.movers.end(), m.key,
+                                   [](float key, const Mover& o) { return key < o.key; });
+        g.movers.insert(at, m);
+        reachOf(g);
     }
+    strays_.clear();
     for (std::size_t i = 0; i < groups_.size(); ++i) {
-        const Group& g = groups_[i];
+        Group& g = groups_[i];
+        if (g.taking == 0) continue;
         if ((g.layers & g.meets) != 0) sweepWithin(g);
         for (std::size_t j = i + 1; j < groups_.size(); ++j) {
-            const Group& h = groups_[j];
-            if ((g.layers & h.meets) == 0 || (h.layers & g.meets) == 0) continue;
-            if (g.count <= h.count) {
+            Group& h = groups_[j];
+            if (h.taking == 0 || (g.layers & h.meets) == 0 || (h.layers & g.meets) == 0) continue;
+            if (g.taking <= h.taking) {
                 sweepAcross(g, h);
             } else {
                 sweepAcross(h, g);
@@ -441,14 +467,26 @@ void Contacts::probeGrid(Mover& m, const Cells& c) {
 }
 
 void Contacts::sweepWithin(const Group& g) {
-    const auto& m = g.movers;
-    for (std::size_t i = 0; i < g.count; ++i) {
-        const Mover& a = sweep_[m[i]];
-        for (std::size_t j = i + 1; j < g.count; ++j) {
-            const Mover& b = sweep_[m[j]];
-            if (!(b.b.min.x < a.b.max.x)) break;
-            if (b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));
+    const Mover* const ms = g.movers.data();
+    const std::size_t n = g.movers.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Mover& a = ms[i];
+        if (!a.takes) continue;
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const Mover& b = ms[j];
+            if (!(b.key < a.b.max.x)) break;
+            if (b.takes && b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));
         }
+    }
+}
+
+void Contacts::reachOf(Group& g) {
+    g.reach.resize(g.movers.size());
+    float reach = -kInf;
+    for (std::size_t k = 0; k < g.movers.size(); ++k) {
+        const Mover& m = g.movers[k];
+        if (m.takes) reach = std::max(reach, m.b.max.x);
+        g.reach[k] = reach;
     }
 }
 
@@ -456,15 +494,16 @@ void Contacts::sweepWithin(const Group& g) {
 // members of h that begin along x before it ends, from the first one whose own end, or the
 // end of one before it, lies beyond its beginning.
 void Contacts::sweepAcross(const Group& g, const Group& h) {
-    const auto& other = h.movers;
-    auto reachEnd = h.reach.begin() + static_cast<std::ptrdiff_t>(h.count);
-    for (std::size_t i = 0; i < g.count; ++i) {
-        const Mover& a = sweep_[g.movers[i]];
-        auto from = std::upper_bound(h.reach.begin(), reachEnd, a.b.min.x) - h.reach.begin();
-        for (std::size_t k = static_cast<std::size_t>(from); k < h.count; ++k) {
-            const Mover& b = sweep_[other[k]];
-            if (!(b.b.min.x < a.b.max.x)) break;
-            if (b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));
+    const Mover* const other = h.movers.data();
+    const std::size_t n = h.movers.size();
+    for (const Mover& a : g.movers) {
+        if (!a.takes) continue;
+        auto from = std::upper_bound(h.reach.begin(), h.reach.begin() + static_cast<std::ptrdiff_t>(n), a.b.min.x) -
+                    h.reach.begin();
+        for (std::size_t k = static_cast<std::size_t>(from); k < n; ++k) {
+            const Mover& b = other[k];
+            if (!(b.key < a.b.max.x)) break;
+            if (b.takes && b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));
         }
     }
 }
@@ -472,18 +511,24 @@ void Contacts::sweepAcross(const Group& g, const Group& h) {
 void Contacts::clear() {
     byId_.clear();
     grid_.clear();
-    sweep_.clear();
+    groups_.clear();
+    strays_.clear();
     dirty_.clear();
     current_.clear();
     next_.clear();
     began_.clear();
-    groups_.clear();
     gridVersion_ = 1;
 }
 
 void Contacts::reserve(std::size_t volumes) {
     byId_.reserve(volumes);
-    sweep_.reserve(volumes);
+    // Each group of movers makes room for all of them.
+    room_ = std::max(room_, volumes);
+    for (Group& g : groups_) {
+        g.movers.reserve(room_);
+        g.reach.reserve(room_);
+    }
+    strays_.reserve(64);
     // A volume touches a few others at a time; a pair may be found once for each grid cell
     // it shares before the duplicates go.
     for (auto* list : {&current_, &next_, &began_}) list->reserve(2 * volumes);

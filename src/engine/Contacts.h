@@ -89,7 +89,6 @@ public:
         current_.reserve(256);
         next_.reserve(256);
         began_.reserve(64);
-        sweep_.reserve(64);
         dirty_.reserve(64);
     }
 
@@ -161,9 +160,7 @@ private:
     Cells2d grid_;
     std::vector<Volume*> dirty_;
     std::vector<std::uint64_t> current_, next_, began_;
-    // Every moving volume taking part, kept in order of its lowest x: from one step to the
-    // next the order hardly changes, so putting it right costs little. Walked every step,
-    // so it holds what the sweep reads in one place.
+    // A moving volume taking part, with what the step keeps of it from one step to the next.
     struct Mover {
         Aabb b;
         // A box round its bounds over its cells that no standing volume there reaches
@@ -178,23 +175,29 @@ private:
         const Volume* lean;
         std::uint32_t leanSeen;
         std::uint32_t id;
-        std::uint32_t group;  // its place in groups_ when it was last put in one
-        std::uint32_t seen;   // gridVersion_ when the quiet box was worked out, else 0
-        float key;            // where the sweep puts it: its lowest x, or last without bounds
-        bool valid;           // its bounds are numbers
-        bool takes;           // ... and its volume is enabled: it is swept this step
+        std::uint32_t seen;  // gridVersion_ when the quiet box was worked out, else 0
+        float key;           // where the sweep puts it: its lowest x, or last without bounds
+        bool valid;          // its bounds are numbers
+        bool takes;          // ... and its volume is enabled: it is swept this step
     };
-    std::vector<Mover> sweep_;
-    // The moving volumes of one pair of contact layers (what they are on, what they meet):
-    // their places in sweep_, in order of their lowest x. Two groups that cannot meet are
-    // never swept together.
+    // The moving volumes of one pair of contact layers (what they are on, what they meet),
+    // kept in order of their lowest x: from one step to the next the order hardly changes,
+    // so putting it right costs little. Two groups that cannot meet are never swept
+    // together.
     struct Group {
         std::uint32_t layers, meets;
-        std::vector<std::uint32_t> movers;
-        std::vector<float> reach;  // the highest max.x of the movers up to each place
-        std::size_t count = 0;     // the places in use (the lists only grow)
+        std::vector<Mover> movers;
+        std::vector<float> reach;  // the highest max.x of the movers that take part, up to each place
+        std::size_t taking = 0;    // the movers that take part in this step
     };
     std::vector<Group> groups_;
+    std::vector<Mover> strays_;  // movers whose volumes changed their layers, on the way to their group
+    std::size_t room_ = 64;      // the movers a group makes room for when it is made
+    Group& groupOf(const Volume& v);
+    // Works out the mover's bounds, its key and whether it takes part, and what it meets
+    // in the grid; false when its volume no longer takes part at all.
+    bool prepare(Mover& m);
+    static void reachOf(Group& g);
     // Counts the changes to the grid that may end a mover's quiet box (from 1): volumes put
     // in it, gridded ones whose reach changed, and ones leant on taken out.
     std::uint32_t gridVersion_ = 1;
