@@ -43,22 +43,28 @@ std::size_t Contacts::Cells2d::slot(std::int64_t key) const {
     return static_cast<std::size_t>(h >> (64 - bits_));
 }
 
-Contacts::Cells2d::Cell* Contacts::Cells2d::find(std::int64_t key) {
-    if (bits_ == 0) return nullptr;
+std::uint32_t Contacts::Cells2d::numberOf(std::int64_t key) const {
+    if (bits_ == 0) return 0;
     std::size_t mask = (std::size_t{1} << bits_) - 1;
     for (std::size_t i = slot(key);; i = (i + 1) & mask) {
-        if (index_[i] == 0) return nullptr;
-        if (keys_[i] == key) return &cells_[index_[i] - 1];
+        if (index_[i] == 0 || keys_[i] == key) return index_[i];
     }
 }
 
-Contacts::Cells2d::Cell& Contacts::Cells2d::at(std::int64_t key) {
+Contacts::Cells2d::Cell* Contacts::Cells2d::find(std::int64_t key) {
+    std::uint32_t number = numberOf(key);
+    return number == 0 ? nullptr : &cells_[number - 1];
+}
+
+Contacts::Cells2d::Cell& Contacts::Cells2d::at(std::int64_t key, std::uint32_t version) {
     if (Cell* c = find(key)) return *c;
     if ((cells_.size() + 1) * 2 > (std::size_t{1} << bits_) || bits_ == 0) grow();
     std::size_t mask = (std::size_t{1} << bits_) - 1;
     std::size_t i = slot(key);
     while (index_[i] != 0) i = (i + 1) & mask;
     cells_.emplace_back();
+    changed_.push_back(version);
+    changed_[0] = version;
     keys_[i] = key;
     index_[i] = static_cast<std::uint32_t>(cells_.size());
     return cells_.back();
@@ -67,6 +73,7 @@ Contacts::Cells2d::Cell& Contacts::Cells2d::at(std::int64_t key) {
 void Contacts::Cells2d::grow() {
     bits_ = bits_ == 0 ? 10 : bits_ + 1;
     cells_.reserve(std::size_t{1} << (bits_ - 1));  // as many cells as the table takes before it grows
+    changed_.reserve((std::size_t{1} << (bits_ - 1)) + 1);
     std::vector<std::int64_t> keys = std::move(keys_);
     std::vector<std::uint32_t> index = std::move(index_);
     keys_.assign(std::size_t{1} << bits_, 0);
@@ -85,6 +92,7 @@ void Contacts::Cells2d::clear() {
     keys_.clear();
     index_.clear();
     cells_.clear();
+    changed_.assign(1, 0);
     bits_ = 0;
 }
 
@@ -170,7 +178,7 @@ void Contacts::activeChanged(Volume& v) {
     }
     v.moving_ = v.object().active();
     if (v.moving_ && !v.listed_) {
-        groupOf(v).movers.push_back({{}, kNoBox, &v, &v.object(), nullptr, 0, v.id_, 0, kInf, false, false});
+        groupOf(v).movers.push_back({{}, kNoBox, &v, &v.object(), v.id_, 0, {}, 0, kInf, false, false});
         v.listed_ = true;
         v.boundsStale_ = true;
         v.turned_ = true;
@@ -196,25 +204,38 @@ void Contacts::insertStatic(Volume& v, const Cells& c) {
     v.gridded_ = true;
     gridChanged();
     for (int x = c.x0; x <= c.x1; ++x)
-        for (int z = c.z0; z <= c.z1; ++z) grid_.at(cellKey(x, z)).push_back(&v);
+        for (int z = c.z0; z <= c.z1; ++z) grid_.at(cellKey(x, z), gridVersion_).push_back(&v);
+    cellsChanged(v);
 }
 
 void Contacts::gridChanged() {
     if (++gridVersion_ == 0) {  // counted round: no mover trusts what it saw before
         gridVersion_ = 1;
+        grid_.forgetChanges();
         for (Group& g : groups_)
-            for (Mover& m : g.movers) m.seen = 0;
+            for (Mover& m : g.movers) m.seen = 0, m.quiet = kNoBox;
+        for (Mover& m : strays_) m.seen = 0, m.quiet = kNoBox;
     }
+}
+
+void Contacts::cellsChanged(const Volume& v) {
+    for (int x = v.cellX0_; x <= v.cellX1_; ++x)
+        for (int z = v.cellZ0_; z <= v.cellZ1_; ++z)
+            if (std::uint32_t number = grid_.numberOf(cellKey(x, z))) grid_.changed(number) = gridVersion_;
+}
+
+// Nothing changed in the grid where the mover's quiet box was worked out, since then.
+bool Contacts::cellsUnchanged(Mover& m) {
+    if (m.cellCount > 4) return false;
+    for (std::uint32_t k = 0; k < m.cellCount; ++k)
+        if (grid_.changed(m.cells[k]) > m.seen) return false;
+    m.seen = gridVersion_;
+    return true;
 }
 
 void Contacts::eraseStatic(Volume& v) {
     if (!v.gridded_) return;
     v.gridded_ = false;
-    // A mover that leant on it looks again before it reads it.
-    if (v.leaned_) {
-        v.leaned_ = false;
-        gridChanged();
-    }
     for (int x = v.cellX0_; x <= v.cellX1_; ++x)
         for (int z = v.cellZ0_; z <= v.cellZ1_; ++z)
             if (Cells2d::Cell* cell = grid_.find(cellKey(x, z))) std::erase(*cell, &v);
@@ -231,7 +252,12 @@ void Contacts::regrid(Volume& v) {
         return;
     }
     const Aabb before = v.reach_;
-    ++v.placedVersion_;
+    // A mover that may have leant on where it stood looks again.
+    if (v.leaned_ && v.gridded_) {
+        gridChanged();
+        cellsChanged(v);
+    }
+    v.leaned_ = false;
     Vec3 h = v.size * 0.5f;
     float radius = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z) * 1.001f + 1e-3f;
     Cells c;
@@ -251,7 +277,10 @@ void Contacts::regrid(Volume& v) {
     }
     // A volume that stays in its cells but reaches elsewhere may now meet a mover that was
     // clear of everything there.
-    if (v.gridded_ && std::memcmp(&before, &v.reach_, sizeof(Aabb)) != 0) gridChanged();
+    if (v.gridded_ && std::memcmp(&before, &v.reach_, sizeof(Aabb)) != 0) {
+        gridChanged();
+        cellsChanged(v);
+    }
     if (!placed) {
         eraseStatic(v);
         return;
@@ -291,12 +320,11 @@ inline bool Contacts::prepare(Mover& m) {
         m.b = {c - v.extent_, c + v.extent_};
     }
     // Its cells and the standing volumes there, unless it is still in its quiet box.
-    bool quiet = m.seen == gridVersion_ && within(m.b, m.quiet) && (!m.lean || m.lean->placedVersion_ == m.leanSeen);
+    bool quiet = within(m.b, m.quiet) && (m.seen == gridVersion_ || cellsUnchanged(m));
     Cells cells;
     if (!quiet) {
         m.valid = cellsOf(m.b, cells);
         m.quiet = kNoBox;
-        m.lean = nullptr;
     }
     m.key = m.valid ? m.b.min.x : kInf;
     m.takes = m.valid && v.enabled();
@@ -324,7 +352,8 @@ void Contacts::step(const Deliver& deliver) {
         float* const reach = g.reach.data();
         std::size_t n = 0;
         std::size_t taking = 0;
-        float last = -kInf;  // the lowest x of the one before
+        float last = -kInf;     // the lowest x of the one before
+        float farthest = -kInf;  // the highest max.x so far
         for (std::size_t i = 0; i < count; ++i) {
             Mover& m = ms[i];
             const Volume& v = *m.v;
@@ -341,15 +370,15 @@ void Contacts::step(const Deliver& deliver) {
                 std::size_t k = n;
                 for (; k > 0 && later.key < ms[k - 1].key; --k) ms[k] = ms[k - 1];
                 ms[k] = later;
-                for (float r = k == 0 ? -kInf : reach[k - 1]; k <= n; ++k) {
-                    if (ms[k].takes) r = std::max(r, ms[k].b.max.x);
-                    reach[k] = r;
+                for (farthest = k == 0 ? -kInf : reach[k - 1]; k <= n; ++k) {
+                    if (ms[k].takes) farthest = std::max(farthest, ms[k].b.max.x);
+                    reach[k] = farthest;
                 }
             } else {
                 if (n != i) ms[n] = m;
                 last = m.key;
-                float r = n == 0 ? -kInf : reach[n - 1];
-                reach[n] = m.takes ? std::max(r, m.b.max.x) : r;
+                if (m.takes) farthest = std::max(farthest, m.b.max.x);
+                reach[n] = farthest;
             }
             ++n;
         }
@@ -422,30 +451,29 @@ static bool keepClear(const float bMin[3], const float bMax[3], const Aabb& r, f
 
 // The standing volumes of a mover's cells that its bounds overlap, and its quiet box: round
 // its bounds, over its cells, cut clear of every standing volume's reach there, or of the
-// volume itself when the bounds are within its reach already (one such volume at most: the
-// box then lasts while that one is not placed anew). Empty when the bounds touch one.
+// volume itself when the bounds are within its reach already (which marks it leant on:
+// placing it anew changes its cells). Empty when the bounds touch one.
 void Contacts::probeGrid(Mover& m, const Cells& c) {
     const Volume& v = *m.v;
     bool clear = true;
-    Volume* lean = nullptr;
     float lo[3] = {-kInf, -kInf, -kInf}, hi[3] = {kInf, kInf, kInf};
     const float bMin[3] = {m.b.min.x, m.b.min.y, m.b.min.z}, bMax[3] = {m.b.max.x, m.b.max.y, m.b.max.z};
+    std::uint32_t count = 0;
     for (int x = c.x0; x <= c.x1; ++x)
-        for (int z = c.z0; z <= c.z1; ++z) {
-            const Cells2d::Cell* cell = grid_.find(cellKey(x, z));
-            if (!cell) continue;
-            for (Volume* o : *cell) {
+        for (int z = c.z0; z <= c.z1; ++z, ++count) {
+            std::uint32_t number = grid_.numberOf(cellKey(x, z));
+            if (count < 4) m.cells[count] = number;
+            if (number == 0) continue;
+            for (Volume* o : grid_.cell(number)) {
                 if (!m.b.overlaps(o->reach_)) {  // cannot overlap its bounds either
                     if (clear) clear = keepClear(bMin, bMax, o->reach_, lo, hi);
                     continue;
                 }
                 const Aabb& p = placed(*o);
                 if (!m.b.overlaps(p)) {
-                    if (clear && (!lean || lean == o)) {
-                        lean = o;
+                    if (clear) {
+                        o->leaned_ = true;
                         clear = keepClear(bMin, bMax, p, lo, hi);
-                    } else {
-                        clear = false;
                     }
                     continue;
                 }
@@ -455,15 +483,11 @@ void Contacts::probeGrid(Mover& m, const Cells& c) {
             }
         }
     m.seen = gridVersion_;
+    m.cellCount = count;
     Aabb ground;
     if (!clear || !groundOf(c, ground)) return;  // quiet stays empty
     m.quiet = {{std::max(lo[0], ground.min.x), lo[1], std::max(lo[2], ground.min.z)},
                {std::min(hi[0], ground.max.x), hi[1], std::min(hi[2], ground.max.z)}};
-    if (lean) {
-        m.lean = lean;
-        m.leanSeen = lean->placedVersion_;
-        lean->leaned_ = true;
-    }
 }
 
 void Contacts::sweepWithin(const Group& g) {

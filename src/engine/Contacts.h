@@ -72,8 +72,7 @@ private:
     bool dirty_ = false;    // a standing volume to be placed in the grid anew
     bool gridded_ = false;  // a standing volume in the grid, over the cells below
     bool placedStale_ = false;  // worked out when a moving volume first looks at it
-    bool leaned_ = false;       // a mover's quiet box leans on its bounds (placed_)
-    std::uint32_t placedVersion_ = 0;  // counts the times it was placed anew
+    bool leaned_ = false;       // a mover's quiet box may lean on its bounds (placed_)
     Aabb reach_;                // holds the bounds whichever way the volume is turned
     Aabb placed_;  // a standing volume's bounds where the grid holds it
     int cellX0_ = 0, cellX1_ = 0, cellZ0_ = 0, cellZ1_ = 0;
@@ -141,15 +140,24 @@ private:
         // ground with every volume made.
         using Cell = std::vector<Volume*, PoolAllocator<Volume*>>;
         Cell* find(std::int64_t key);
-        Cell& at(std::int64_t key);
+        // The cell's number (from 1), or 0 while there is none.
+        std::uint32_t numberOf(std::int64_t key) const;
+        Cell& cell(std::uint32_t number) { return cells_[number - 1]; }
+        // Makes the cell when there is none, marking it with `version`.
+        Cell& at(std::int64_t key, std::uint32_t version);
+        // The grid's version at the last change to a cell that may end a mover's quiet box
+        // there, by the cell's number; at 0, the last time a cell was made.
+        std::uint32_t& changed(std::uint32_t number) { return changed_[number]; }
+        void forgetChanges() { std::fill(changed_.begin(), changed_.end(), 0); }
         void clear();
 
     private:
         std::size_t slot(std::int64_t key) const;
         void grow();
         std::vector<std::int64_t> keys_;
-        std::vector<std::uint32_t> index_;  // 0 for a free slot, else the cell's place + 1
+        std::vector<std::uint32_t> index_;  // 0 for a free slot, else the cell's number
         std::vector<Cell> cells_;
+        std::vector<std::uint32_t> changed_{0};
         int bits_ = 0;
     };
 
@@ -163,19 +171,20 @@ private:
     // A moving volume taking part, with what the step keeps of it from one step to the next.
     struct Mover {
         Aabb b;
-        // A box round its bounds over its cells that no standing volume there reaches
-        // into: while its bounds stay in it and the grid is as it was (gridVersion_ is
-        // seen, and `lean`, if any, stands where it stood), the mover meets nothing in the
-        // grid and its cells need not be worked out. Empty while it touches something.
+        // A box round its bounds over its cells that no standing volume there reaches into
+        // (or, where the bounds are within one's reach already, that the volume itself is
+        // not in): while its bounds stay in it and its cells are as they were, the mover
+        // meets nothing in the grid and its cells need not be worked out. Empty while it
+        // touches something.
         Aabb quiet;
         Volume* v;
         const Object* o;
-        // A standing volume whose reach the mover is within although apart from its
-        // bounds, and the count of its placements then (lean->placedVersion_).
-        const Volume* lean;
-        std::uint32_t leanSeen;
         std::uint32_t id;
-        std::uint32_t seen;  // gridVersion_ when the quiet box was worked out, else 0
+        std::uint32_t seen;  // gridVersion_ when the quiet box was worked out (or found to last), else 0
+        // The numbers of the cells it was worked out over (0 for one not made yet), when
+        // there were at most four: while none of them changed since, it lasts.
+        std::uint32_t cells[4];
+        std::uint32_t cellCount;
         float key;           // where the sweep puts it: its lowest x, or last without bounds
         bool valid;          // its bounds are numbers
         bool takes;          // ... and its volume is enabled: it is swept this step
@@ -199,9 +208,11 @@ private:
     bool prepare(Mover& m);
     static void reachOf(Group& g);
     // Counts the changes to the grid that may end a mover's quiet box (from 1): volumes put
-    // in it, gridded ones whose reach changed, and ones leant on taken out.
+    // in it, gridded ones whose reach changed, and ones leant on placed anew.
     std::uint32_t gridVersion_ = 1;
     void gridChanged();
+    void cellsChanged(const Volume& v);  // the cells the standing volume is over
+    bool cellsUnchanged(Mover& m);
     static bool within(const Aabb& b, const Aabb& box) {
         return b.min.x >= box.min.x && b.max.x <= box.max.x && b.min.z >= box.min.z && b.max.z <= box.max.z &&
                b.min.y >= box.min.y && b.max.y <= box.max.y;
