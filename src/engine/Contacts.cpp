@@ -142,6 +142,8 @@ bool Contacts::cellsOf(const Aabb& b, Cells& out) {
 void Contacts::add(Volume& v) {
     if (v.registered_) return;
     v.registered_ = true;
+    v.standing_ = !v.moves;
+    if (v.standing_) ++v.object().standingOwn_;
     v.id_ = nextId_++;
     byId_[v.id_] = &v;
     activeChanged(v);
@@ -150,6 +152,7 @@ void Contacts::add(Volume& v) {
 void Contacts::remove(Volume& v) {
     if (!v.registered_) return;
     v.registered_ = false;
+    if (v.standing_) --v.object().standingOwn_;
     byId_.erase(v.id_);
     eraseStatic(v);
     if (v.dirty_) std::erase(dirty_, &v);
@@ -180,7 +183,6 @@ void Contacts::activeChanged(Volume& v) {
     if (v.moving_ && !v.listed_) {
         groupOf(v).movers.push_back({{}, kNoBox, &v, &v.object(), v.id_, 0, {}, 0, kInf, false, false});
         v.listed_ = true;
-        v.boundsStale_ = true;
         v.turned_ = true;
     }
 }
@@ -305,20 +307,16 @@ inline bool Contacts::prepare(Mover& m) {
         v.listed_ = false;
         return false;
     }
-    // One standing in its place keeps its bounds, unless it was resized or shifted on its
-    // object; one that only moved keeps its placement on its object.
-    bool reshaped = !sameBits(v.center, v.centerSeen_) || !sameBits(v.size, v.sizeSeen_);
-    if (v.boundsStale_ || reshaped) {
-        if (v.turned_ || reshaped) {
-            v.turned_ = false;
-            v.sizeSeen_ = v.size;
-            v.centerSeen_ = v.center;
-            v.placeOn(m.o->rotation(), v.offset_, v.extent_);
-        }
-        v.boundsStale_ = false;
-        Vec3 c = m.o->position() + v.offset_;
-        m.b = {c - v.extent_, c + v.extent_};
+    // Its placement on its object stays while the object does not turn and the volume
+    // keeps its size and center; its bounds follow its object's position.
+    if (v.turned_ || !sameBits(v.center, v.centerSeen_) || !sameBits(v.size, v.sizeSeen_)) {
+        v.turned_ = false;
+        v.sizeSeen_ = v.size;
+        v.centerSeen_ = v.center;
+        v.placeOn(m.o->rotation(), v.offset_, v.extent_);
     }
+    Vec3 c = m.o->position() + v.offset_;
+    m.b = {c - v.extent_, c + v.extent_};
     // Its cells and the standing volumes there, unless it is still in its quiet box.
     bool quiet = within(m.b, m.quiet) && (m.seen == gridVersion_ || cellsUnchanged(m));
     Cells cells;

@@ -27,9 +27,9 @@ struct Aabb {
 // meet, so anything that must notice a standing volume is marked as moving.
 class Volume : public Component {
 public:
-    // A moving volume's center and size are read at every step; a standing one's when it
-    // is placed (made, moved, turned or shown): one reshaped where it stands is told with
-    // contacts().moved(volume).
+    // A moving volume's center and size, and its object's position, are read at every
+    // step; a standing one's when it is placed (made, moved, turned or shown): one reshaped
+    // where it stands is told with contacts().moved(volume).
     Vec3 center;                 // in the object's own space
     Vec3 size{1, 1, 1};          // full extents along the object's axes
     bool trigger = true;
@@ -58,8 +58,7 @@ private:
     void placeOn(const Mat3& r, Vec3& offset, Vec3& extent) const;
     // What the contacts read of a moving volume at every step comes first, next to the
     // fields above.
-    bool boundsStale_ = true;   // a moving volume's object moved since its bounds were worked out
-    bool turned_ = true;        // ... and may have turned, or the volume is new to the step
+    bool turned_ = true;   // a moving volume's object may have turned, or the volume is new to the step
     bool moving_ = false;  // a moving volume of an active object: it takes part
     bool listed_ = false;  // in the sweep's list (one that stopped taking part leaves it at the next step)
     // A moving volume's placement on its object as its bounds were last worked out: while
@@ -69,6 +68,7 @@ private:
     Vec3 offset_, extent_;
     std::uint32_t id_ = 0;
     bool registered_ = false;
+    bool standing_ = false;  // counted among its object's standing volumes when registered
     bool dirty_ = false;    // a standing volume to be placed in the grid anew
     bool gridded_ = false;  // a standing volume in the grid, over the cells below
     bool placedStale_ = false;  // worked out when a moving volume first looks at it
@@ -93,10 +93,10 @@ public:
 
     void add(Volume& v);
     void remove(Volume& v);
-    // The volume's object moved; `turned` when its world rotation may have changed too.
+    // The volume's object moved; `turned` when its world rotation may have changed too. A
+    // moving volume's position is read at every step anyway: only a turn is news to it.
     void moved(Volume& v, bool turned = true) {
         if (v.moves) {
-            v.boundsStale_ = true;
             if (turned) v.turned_ = true;
             return;
         }

@@ -57,7 +57,10 @@ Object& Engine::create(std::string name, Object* parent) {
     objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name), parent)));
     Object& o = *objects_.back();
     o.id_ = nextObjectId_++;
-    if (parent) parent->children_.push_back(&o);
+    if (parent) {
+        parent->children_.push_back(&o);
+        parent->carries_ = true;
+    }
     return o;
 }
 
@@ -365,6 +368,7 @@ void Engine::removeMarked() {
         if (!o->parent_ || o->parent_->removing_) continue;
         auto& siblings = o->parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), o));
+        o->parent_->carries_ = !siblings.empty();
         if (o->volumesBelow_ > 0)
             for (Object* p = o->parent_; p; p = p->parent_) p->volumesBelow_ -= o->volumesBelow_;
     }

@@ -69,8 +69,8 @@ template <class T>
 using PoolList = std::vector<T, PoolAllocator<T>>;
 
 class Object : public PoolAllocated {
-    // What a walk step reads and writes, side by side at the object's start, so that a step
-    // touches one or two of its cache lines.
+    // What a walk step reads and writes, side by side at the object's start (the pool puts
+    // an object at the start of a cache line), so that a step touches one line.
     Engine* engine_;
     Object* parent_ = nullptr;
     Vec3 localPosition_;
@@ -81,6 +81,8 @@ class Object : public PoolAllocated {
     mutable bool forwardStale_ = true;  // set whenever the world rotation is worked out anew
     bool active_ = true;
     int volumesBelow_ = 0;  // volumes on this object and its descendants
+    std::uint16_t standingOwn_ = 0;  // its own standing volumes the contacts know of
+    bool carries_ = false;           // it has children
     PoolList<Volume*> volumes_;
     PoolList<Object*> children_;
 
@@ -128,7 +130,7 @@ public:
     // nothing and whose position and facing are known: its step is a sum and a word to its
     // volumes, worked out here with the same sums and tests as the general way.
     void moveForward(float distance) {
-        if (parent_ || (positionStale_ | rotationStale_ | forwardStale_) || !children_.empty()) {
+        if (parent_ || (positionStale_ | rotationStale_ | forwardStale_) || carries_) {
             moveForwardCarried(distance);
             return;
         }
@@ -136,7 +138,7 @@ public:
         if (to == localPosition_) return;
         localPosition_ = to;
         worldPosition_ = to;  // a root's world position is its own
-        if (!volumes_.empty()) ownVolumesMoved();
+        if (standingOwn_ != 0) ownVolumesMoved();  // a moving volume reads its position anyway
     }
     // About the object's own vertical axis.
     void turn(float degrees);
@@ -174,6 +176,7 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class Contacts;
     Object(Engine& engine, std::string name, Object* parent);
     void attach(std::unique_ptr<Component> c);
     void refreshActive(bool parentActive);

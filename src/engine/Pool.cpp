@@ -47,23 +47,33 @@ void BlockPool::keepSpare() {
     }
 }
 
-void* BlockPool::refill(std::size_t cls) {
+// Blocks of a cache line or more start on a line of their own and take whole lines, so that
+// what a frame reads of an object or a component at its start (a walker's placement, a
+// volume's shape) lies on as few lines as it can.
+std::size_t BlockPool::strideOf(std::size_t cls) {
     std::size_t block = (cls + 1) * kGrain;
-    if (!bump_[cls] || block > static_cast<std::size_t>(bumpEnd_[cls] - bump_[cls])) {
+    return block < kLine ? block : (block + kLine - 1) / kLine * kLine;
+}
+
+void* BlockPool::refill(std::size_t cls) {
+    std::size_t stride = strideOf(cls);
+    if (!bump_[cls] || stride > static_cast<std::size_t>(bumpEnd_[cls] - bump_[cls])) {
         // A new slab for this size; what is left of the last one stays unused until the
         // pool lets its slabs go.
-        std::size_t bytes = kHeader + (block * 8 > kSlabBytes ? block * 8 : kSlabBytes);
+        std::size_t bytes = kHeader + kLine + (stride * 8 > kSlabBytes ? stride * 8 : kSlabBytes);
         char* raw = static_cast<char*>(::operator new(bytes));
         Slab* s = reinterpret_cast<Slab*>(raw);
         s->next = slabList_;
         slabList_ = s;
         ++slabs_;
         ++slabsMade_;
-        bump_[cls] = raw + kHeader;
+        char* first = raw + kHeader;
+        if (stride >= kLine) first += (kLine - reinterpret_cast<std::uintptr_t>(first) % kLine) % kLine;
+        bump_[cls] = first;
         bumpEnd_[cls] = raw + bytes;
     }
     void* p = bump_[cls];
-    bump_[cls] += block;
+    bump_[cls] += stride;
     return p;
 }
 

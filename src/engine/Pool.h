@@ -80,6 +80,8 @@ private:
     static constexpr std::size_t kClasses = kLargest / kGrain;
     static std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
     void* refill(std::size_t cls);
+    static constexpr std::size_t kLine = 64;  // a cache line
+    static std::size_t strideOf(std::size_t cls);
 
     struct FreeBlock {
         FreeBlock* next;
