@@ -181,7 +181,7 @@ void Contacts::activeChanged(Volume& v) {
     }
     v.moving_ = v.object().active();
     if (v.moving_ && !v.listed_) {
-        groupOf(v).movers.push_back({{}, kNoBox, &v, &v.object(), v.id_, 0, {}, 0, kInf, false, false});
+        groupOf(v).movers.push_back({{}, kNoBox, &v, kInf, 0});
         v.listed_ = true;
         v.turned_ = true;
     }
@@ -228,9 +228,10 @@ void Contacts::cellsChanged(const Volume& v) {
 
 // Nothing changed in the grid where the mover's quiet box was worked out, since then.
 bool Contacts::cellsUnchanged(Mover& m) {
-    if (m.cellCount > 4) return false;
-    for (std::uint32_t k = 0; k < m.cellCount; ++k)
-        if (grid_.changed(m.cells[k]) > m.seen) return false;
+    const Volume& v = *m.v;
+    if (v.quietCellCount_ > 4) return false;
+    for (std::uint32_t k = 0; k < v.quietCellCount_; ++k)
+        if (grid_.changed(v.quietCells_[k]) > m.seen) return false;
     m.seen = gridVersion_;
     return true;
 }
@@ -313,22 +314,24 @@ inline bool Contacts::prepare(Mover& m) {
         v.turned_ = false;
         v.sizeSeen_ = v.size;
         v.centerSeen_ = v.center;
-        v.placeOn(m.o->rotation(), v.offset_, v.extent_);
+        v.placeOn(v.object().rotation(), v.offset_, v.extent_);
     }
-    Vec3 c = m.o->position() + v.offset_;
+    Vec3 c = v.object().position() + v.offset_;
     m.b = {c - v.extent_, c + v.extent_};
     // Its cells and the standing volumes there, unless it is still in its quiet box.
     bool quiet = within(m.b, m.quiet) && (m.seen == gridVersion_ || cellsUnchanged(m));
+    // Bounds in a quiet box are numbers.
     Cells cells;
+    bool valid = quiet;
     if (!quiet) {
-        m.valid = cellsOf(m.b, cells);
+        valid = cellsOf(m.b, cells);
         m.quiet = kNoBox;
     }
-    m.key = m.valid ? m.b.min.x : kInf;
-    m.takes = m.valid && v.enabled();
+    bool takes = valid && v.enabled();
+    m.key = takes ? m.b.min.x : kInf;
     // What it meets in the grid does not depend on the sweep's order (the pairs found are
     // sorted below).
-    if (m.takes && !quiet) probeGrid(m, cells);
+    if (takes && !quiet) probeGrid(m, cells);
     return true;
 }
 
@@ -345,13 +348,10 @@ void Contacts::step(const Deliver& deliver) {
     next_.clear();
     for (Group& g : groups_) {
         const std::size_t count = g.movers.size();
-        g.reach.resize(count);
         Mover* const ms = g.movers.data();
-        float* const reach = g.reach.data();
         std::size_t n = 0;
         std::size_t taking = 0;
-        float last = -kInf;     // the lowest x of the one before
-        float farthest = -kInf;  // the highest max.x so far
+        float last = -kInf;  // the lowest x of the one before
         for (std::size_t i = 0; i < count; ++i) {
             Mover& m = ms[i];
             const Volume& v = *m.v;
@@ -360,39 +360,32 @@ void Contacts::step(const Deliver& deliver) {
                 continue;
             }
             if (!prepare(m)) continue;
-            taking += m.takes;
-            // Kept in order of the lowest x as the list closes up (only the pairs found
-            // count, not the order they are found in), with the highest max.x so far.
+            taking += m.takes();
+            // Kept in order of the lowest x as the list closes up: only the pairs found
+            // count, not the order they are found in.
             if (m.key < last) {
                 Mover later = m;
                 std::size_t k = n;
                 for (; k > 0 && later.key < ms[k - 1].key; --k) ms[k] = ms[k - 1];
                 ms[k] = later;
-                for (farthest = k == 0 ? -kInf : reach[k - 1]; k <= n; ++k) {
-                    if (ms[k].takes) farthest = std::max(farthest, ms[k].b.max.x);
-                    reach[k] = farthest;
-                }
             } else {
                 if (n != i) ms[n] = m;
                 last = m.key;
-                if (m.takes) farthest = std::max(farthest, m.b.max.x);
-                reach[n] = farthest;
             }
             ++n;
         }
         g.movers.resize(n);
-        g.reach.resize(n);
         g.taking = taking;
+        g.reachSeen = false;
     }
     // Those whose layers changed join their group in its order.
     for (Mover& m : strays_) {
         if (!prepare(m)) continue;
         Group& g = groupOf(*m.v);
-        g.taking += m.takes;
+        g.taking += m.takes();
         auto at = std::upper_bound(g.movers.begin(), g.movers.end(), m.key,
                                    [](float key, const Mover& o) { return key < o.key; });
         g.movers.insert(at, m);
-        reachOf(g);
     }
     strays_.clear();
     for (std::size_t i = 0; i < groups_.size(); ++i) {
@@ -460,7 +453,7 @@ void Contacts::probeGrid(Mover& m, const Cells& c) {
     for (int x = c.x0; x <= c.x1; ++x)
         for (int z = c.z0; z <= c.z1; ++z, ++count) {
             std::uint32_t number = grid_.numberOf(cellKey(x, z));
-            if (count < 4) m.cells[count] = number;
+            if (count < 4) m.v->quietCells_[count] = number;
             if (number == 0) continue;
             for (Volume* o : grid_.cell(number)) {
                 if (!m.b.overlaps(o->reach_)) {  // cannot overlap its bounds either
@@ -476,16 +469,23 @@ void Contacts::probeGrid(Mover& m, const Cells& c) {
                     continue;
                 }
                 clear = false;
-                if (&o->object() == m.o || !o->enabled() || !v.canMeet(*o)) continue;
-                next_.push_back(pairKey(m.id, o->id_));
+                if (&o->object() == &v.object() || !o->enabled() || !v.canMeet(*o)) continue;
+                next_.push_back(pairKey(v.id_, o->id_));
             }
         }
     m.seen = gridVersion_;
-    m.cellCount = count;
+    m.v->quietCellCount_ = count;
     Aabb ground;
     if (!clear || !groundOf(c, ground)) return;  // quiet stays empty
     m.quiet = {{std::max(lo[0], ground.min.x), lo[1], std::max(lo[2], ground.min.z)},
                {std::min(hi[0], ground.max.x), hi[1], std::min(hi[2], ground.max.z)}};
+}
+
+// Two movers whose bounds overlap, unless they are on one object.
+void Contacts::meet(const Mover& a, const Mover& b) {
+    const Volume& x = *a.v;
+    const Volume& y = *b.v;
+    if (&x.object() != &y.object()) next_.push_back(pairKey(x.id_, y.id_));
 }
 
 void Contacts::sweepWithin(const Group& g) {
@@ -493,21 +493,22 @@ void Contacts::sweepWithin(const Group& g) {
     const std::size_t n = g.movers.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Mover& a = ms[i];
-        if (!a.takes) continue;
+        if (!a.takes()) break;  // the rest take no part either
         for (std::size_t j = i + 1; j < n; ++j) {
             const Mover& b = ms[j];
             if (!(b.key < a.b.max.x)) break;
-            if (b.takes && b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));
+            if (a.b.overlaps(b.b)) meet(a, b);
         }
     }
 }
 
 void Contacts::reachOf(Group& g) {
+    g.reachSeen = true;
     g.reach.resize(g.movers.size());
     float reach = -kInf;
     for (std::size_t k = 0; k < g.movers.size(); ++k) {
         const Mover& m = g.movers[k];
-        if (m.takes) reach = std::max(reach, m.b.max.x);
+        if (m.takes()) reach = std::max(reach, m.b.max.x);
         g.reach[k] = reach;
     }
 }
@@ -515,17 +516,18 @@ void Contacts::reachOf(Group& g) {
 // Every overlapping pair of a member of g and one of h: for each of g (the fewer), the
 // members of h that begin along x before it ends, from the first one whose own end, or the
 // end of one before it, lies beyond its beginning.
-void Contacts::sweepAcross(const Group& g, const Group& h) {
+void Contacts::sweepAcross(const Group& g, Group& h) {
+    if (!h.reachSeen) reachOf(h);
     const Mover* const other = h.movers.data();
     const std::size_t n = h.movers.size();
     for (const Mover& a : g.movers) {
-        if (!a.takes) continue;
+        if (!a.takes()) break;
         auto from = std::upper_bound(h.reach.begin(), h.reach.begin() + static_cast<std::ptrdiff_t>(n), a.b.min.x) -
                     h.reach.begin();
         for (std::size_t k = static_cast<std::size_t>(from); k < n; ++k) {
             const Mover& b = other[k];
             if (!(b.key < a.b.max.x)) break;
-            if (b.takes && b.o != a.o && a.b.overlaps(b.b)) next_.push_back(pairKey(a.id, b.id));
+            if (a.b.overlaps(b.b)) meet(a, b);
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,11 @@ private:
     std::uint32_t id_ = 0;
     bool registered_ = false;
     bool standing_ = false;  // counted among its object's standing volumes when registered
+    // A moving volume's cells when its quiet box was worked out (their numbers in the grid,
+    // 0 for one not made yet), when there were at most four: while none of them changed
+    // since, the box lasts.
+    std::uint32_t quietCells_[4] = {};
+    std::uint32_t quietCellCount_ = 0;
     bool dirty_ = false;    // a standing volume to be placed in the grid anew
     bool gridded_ = false;  // a standing volume in the grid, over the cells below
     bool placedStale_ = false;  // worked out when a moving volume first looks at it
@@ -169,25 +175,21 @@ private:
     std::vector<Volume*> dirty_;
     std::vector<std::uint64_t> current_, next_, began_;
     // A moving volume taking part, with what the step keeps of it from one step to the next.
-    struct Mover {
+    // One cache line, as the step walks every one of them.
+    struct alignas(64) Mover {
         Aabb b;
         // A box round its bounds over its cells that no standing volume there reaches into
         // (or, where the bounds are within one's reach already, that the volume itself is
-        // not in): while its bounds stay in it and its cells are as they were, the mover
-        // meets nothing in the grid and its cells need not be worked out. Empty while it
-        // touches something.
+        // not in): while its bounds stay in it and its cells are as they were
+        // (Volume::quietCells_), the mover meets nothing in the grid and its cells need not
+        // be worked out. Empty while it touches something.
         Aabb quiet;
         Volume* v;
-        const Object* o;
-        std::uint32_t id;
+        // Where the sweep puts it: its lowest x while it takes part in this step (its
+        // volume is enabled and its bounds are numbers), else last (infinity).
+        float key;
         std::uint32_t seen;  // gridVersion_ when the quiet box was worked out (or found to last), else 0
-        // The numbers of the cells it was worked out over (0 for one not made yet), when
-        // there were at most four: while none of them changed since, it lasts.
-        std::uint32_t cells[4];
-        std::uint32_t cellCount;
-        float key;           // where the sweep puts it: its lowest x, or last without bounds
-        bool valid;          // its bounds are numbers
-        bool takes;          // ... and its volume is enabled: it is swept this step
+        bool takes() const { return key < std::numeric_limits<float>::infinity(); }
     };
     // The moving volumes of one pair of contact layers (what they are on, what they meet),
     // kept in order of their lowest x: from one step to the next the order hardly changes,
@@ -196,8 +198,9 @@ private:
     struct Group {
         std::uint32_t layers, meets;
         std::vector<Mover> movers;
-        std::vector<float> reach;  // the highest max.x of the movers that take part, up to each place
+        std::vector<float> reach;  // the highest max.x of the movers that take part, up to each place (worked out when first needed)
         std::size_t taking = 0;    // the movers that take part in this step
+        bool reachSeen = false;    // reach is worked out for this step
     };
     std::vector<Group> groups_;
     std::vector<Mover> strays_;  // movers whose volumes changed their layers, on the way to their group
@@ -218,8 +221,9 @@ private:
                b.min.y >= box.min.y && b.max.y <= box.max.y;
     }
     void probeGrid(Mover& m, const Cells& c);
+    void meet(const Mover& a, const Mover& b);
     void sweepWithin(const Group& g);
-    void sweepAcross(const Group& g, const Group& h);
+    void sweepAcross(const Group& g, Group& h);
 };
 
 }  // namespace engine
