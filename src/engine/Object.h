@@ -17,6 +17,7 @@ namespace engine {
 
 class Engine;
 class Object;
+class UiEvents;
 class Volume;
 
 // A piece of behaviour or data attached to one scene object. The engine calls the steps
@@ -51,9 +52,14 @@ protected:
     // The object is being removed (also at a scene reload).
     virtual void onRemove() {}
 
+    // Hit-testing looks at this component (a modal pop-up, a button, an image): the
+    // widgets say so when they are made, so that nothing asks every component what it is.
+    bool takesPointer_ = false;
+
 private:
     friend class Engine;
     friend class Object;
+    friend class UiEvents;
     Object* object_ = nullptr;
     std::uint64_t order_ = 0;  // creation order: the work lists are sorted by it
     bool enabled_ = true;

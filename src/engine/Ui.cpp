@@ -91,10 +91,6 @@ ScreenRect UiEvents::screenRect(const Object& o, int w, int h) { return screenRe
 
 ScreenRect UiEvents::screenRect(const Object& o) { return screenRect(o, o.engine().uiArea()); }
 
-bool UiEvents::takesPointer(const Component& c) {
-    return dynamic_cast<const Modal*>(&c) || dynamic_cast<const Button*>(&c) || dynamic_cast<const Image*>(&c);
-}
-
 Button* UiEvents::hit(Engine& e, float x, float y) {
     // The topmost widget under the point takes it (the one created last is drawn on top):
     // a button, or a panel that keeps the point from what lies under it.

@@ -52,8 +52,8 @@ struct UiArea {
 // A flat coloured panel (pop-up backgrounds, bars, icons).
 class Image : public Component {
 public:
-    Image() = default;
-    explicit Image(Color c) : color(c) {}
+    Image() { takesPointer_ = true; }
+    explicit Image(Color c) : color(c) { takesPointer_ = true; }
     Color color;
 };
 
@@ -61,8 +61,8 @@ public:
 // (which may be clear) and takes no taps; only what lies on the pop-up or above it does.
 class Modal : public Component {
 public:
-    Modal() = default;
-    explicit Modal(Color d) : dim(d) {}
+    Modal() { takesPointer_ = true; }
+    explicit Modal(Color d) : dim(d) { takesPointer_ = true; }
     Color dim{0.02f, 0.03f, 0.08f, 0.62f};
 };
 
@@ -101,6 +101,8 @@ private:
 class Button : public Component {
 public:
     using Action = std::function<void()>;
+
+    Button() { takesPointer_ = true; }
 
     bool interactable = true;
     Color color;  // colour of the image the button draws
@@ -161,7 +163,7 @@ public:
     static Button* hit(Engine& e, float x, float y);
     // The components that hit-testing looks at (modal pop-ups, buttons, images); the engine
     // keeps them in a list of their own.
-    static bool takesPointer(const Component& c);
+    static bool takesPointer(const Component& c) { return c.takesPointer_; }
     static ScreenRect screenRect(const Object& o, int screenW, int screenH);
     // The same on the engine's own screen, with its safe area.
     static ScreenRect screenRect(const Object& o, const UiArea& area);
