@@ -8,6 +8,7 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.seed) {
     // Room for the removals of a busy frame, so that the first ones do not grow the lists.
     marked_.reserve(64);
     removingNow_.reserve(64);
+    removedComponents_.reserve(256);
 }
 
 Engine::~Engine() { destroyAll(); }
@@ -343,20 +344,41 @@ void Engine::removeMarked() {
     if (removingNow_.empty()) return;
     std::sort(removingNow_.begin(), removingNow_.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
     std::uint64_t firstOrder = nextOrder_;
+    removedComponents_.clear();
     for (Object* o : removingNow_) {
         for (RoutineTicket t : o->routines_) scheduler_.kill(t);
         o->routines_.clear();
         for (auto& c : o->components_) {
             c->onRemove();
             firstOrder = std::min(firstOrder, c->order_);
+            removedComponents_.push_back(c.get());
         }
     }
-    // Every list is in creation order: only the part from the oldest removed component on
-    // is looked through.
-    auto leaveLists = [firstOrder](std::vector<Component*>& list) {
-        auto from = std::lower_bound(list.begin(), list.end(), firstOrder,
-                                     [](const Component* c, std::uint64_t order) { return c->order_ < order; });
-        list.erase(std::remove_if(from, list.end(), [](Component* c) { return c->object_->removing_; }), list.end());
+    // Every list is in creation order, and so are the removed components once sorted: each
+    // list finds them by their order and moves only what lies between them. When a removal
+    // step removed further objects, the lists are looked through for every marked object,
+    // from the oldest removed component on.
+    auto byOrder = [](const Component* c, std::uint64_t order) { return c->order_ < order; };
+    std::sort(removedComponents_.begin(), removedComponents_.end(),
+              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    const bool onlyThese = marked_.empty();
+    auto leaveLists = [this, firstOrder, onlyThese, byOrder](std::vector<Component*>& list) {
+        if (!onlyThese) {
+            auto from = std::lower_bound(list.begin(), list.end(), firstOrder, byOrder);
+            list.erase(std::remove_if(from, list.end(), [](Component* c) { return c->object_->removing_; }),
+                       list.end());
+            return;
+        }
+        auto rest = list.begin();  // kept, not moved yet
+        auto out = list.end();     // where the kept entries go once one was dropped
+        for (Component* c : removedComponents_) {
+            auto at = std::lower_bound(rest, list.end(), c->order_, byOrder);
+            if (at == list.end()) break;
+            if (*at != c) continue;  // not in this list
+            out = out == list.end() ? at : std::move(rest, at, out);
+            rest = at + 1;
+        }
+        if (out != list.end()) list.erase(std::move(rest, list.end(), out), list.end());
     };
     leaveLists(components_);
     leaveLists(pointerWidgets_);

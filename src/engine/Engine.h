@@ -183,6 +183,7 @@ private:
     std::vector<Component*> components_;  // in creation order
     std::vector<Component*> pointerWidgets_;
     std::vector<Object*> marked_, removingNow_;  // objects to remove at the end of the frame
+    std::vector<Component*> removedComponents_;  // theirs, in creation order
     std::vector<Component*> pendingCreate_;
     // Names of removed objects whose memory a later copy of a template takes over.
     static constexpr std::size_t kSpareNames = 64;

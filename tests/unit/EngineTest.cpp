@@ -223,6 +223,63 @@ TEST(FrameLoop, RemovalTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(w.engine.objectCount(), before - 1);
 }
 
+// Objects removed together leave every list of the engine, whatever their components'
+// places: next to each other or between kept ones, added to an object after newer objects
+// were made, on hidden objects (out of the per-frame list) or not started yet, and on the
+// pointer's widgets. What is kept keeps its creation order and its calls.
+TEST(FrameLoop, ObjectsRemovedTogetherLeaveEveryListAndTheRestKeepItsOrder) {
+    struct Case {
+        const char* removed;  // of a..f, in one frame
+        const char* hidden;   // hidden the frame before
+    };
+    const Case cases[] = {{"b", ""}, {"bd", ""}, {"abcdef", ""}, {"ce", "d"}, {"f", "f"}, {"be", "ab"}, {"a", "a"}};
+    for (const Case& k : cases) {
+        std::vector<std::string> j;
+        World w([&](Engine& e) {
+            for (const char* n : {"a", "b", "c", "d", "e", "f"}) {
+                Object& o = e.create(n);
+                o.add<Recorder>(&j, n);
+                if (*n == 'c' || *n == 'e') o.add<engine::Image>();
+            }
+        });
+        w.frames(1);
+        // Later parts of older objects, and a newcomer.
+        w.engine.find("b")->add<Recorder>(&j, "b2");
+        w.engine.find("e")->add<engine::Image>();
+        w.frames(1);
+        w.engine.find("a")->add<Recorder>(&j, "a3");
+        w.engine.create("g").add<Recorder>(&j, "g");
+        for (const char* n = k.hidden; *n; ++n) w.engine.find(std::string(1, *n))->setShown(false);
+        w.frames(1);
+        for (const char* n = k.removed; *n; ++n) w.engine.remove(*w.engine.find(std::string(1, *n)));
+        j.clear();
+        w.frames(2);
+        auto gone = [&k](const std::string& name) {
+            return std::string(k.removed).find(name[0]) != std::string::npos;
+        };
+        auto hidden = [&k](const std::string& name) { return std::string(k.hidden).find(name[0]) != std::string::npos; };
+        // Frame 4 runs everything shown; the removed go at its end.
+        std::vector<std::string> want;
+        for (const char* n : {"a", "b", "c", "d", "e", "f", "b2", "a3", "g"})
+            if (!hidden(n)) want.push_back(std::string(n) + ":frame@4");
+        for (const char* n : {"a", "a3", "b", "b2", "c", "d", "e", "f"})
+            if (gone(n)) want.push_back(std::string(n) + ":remove@4");
+        for (const char* n : {"a", "b", "c", "d", "e", "f", "b2", "a3", "g"})
+            if (!hidden(n) && !gone(n)) want.push_back(std::string(n) + ":frame@5");
+        EXPECT_EQ(j, want) << "removed " << k.removed << ", hidden " << k.hidden;
+        // The engine's lists hold the rest and only the rest.
+        std::size_t kept = 0;
+        for (const auto& o : w.engine.objects()) kept += o->components().size();
+        std::vector<engine::Component*> widgets;
+        EXPECT_EQ(w.engine.components().size(), kept) << "removed " << k.removed;
+        for (engine::Component* c : w.engine.components()) {
+            EXPECT_FALSE(c->object().removing()) << "removed " << k.removed;
+            if (engine::UiEvents::takesPointer(*c)) widgets.push_back(c);
+        }
+        EXPECT_EQ(w.engine.pointerWidgets(), widgets) << "removed " << k.removed;
+    }
+}
+
 TEST(FrameLoop, HiddenObjectsGetNoCallsAndStartWhenShown) {
     std::vector<std::string> j;
     World w([&](Engine& e) {
