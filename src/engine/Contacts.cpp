@@ -353,6 +353,13 @@ void Contacts::step(const Deliver& deliver) {
         std::size_t taking = 0;
         float last = -kInf;  // the lowest x of the one before
         for (std::size_t i = 0; i < count; ++i) {
+            // The volumes and objects a few places on are asked for now: the step reads a
+            // line or two of each, wherever they lie.
+            if (i + 8 < count) {
+                __builtin_prefetch(ms[i + 8].v);
+                __builtin_prefetch(reinterpret_cast<const char*>(ms[i + 8].v) + 64);
+            }
+            if (i + 4 < count) __builtin_prefetch(&ms[i + 4].v->object());
             Mover& m = ms[i];
             const Volume& v = *m.v;
             if (v.layers != g.layers || v.meets != g.meets) {

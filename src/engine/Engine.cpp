@@ -247,6 +247,10 @@ void Engine::frame(double dt) {
     //    hidden by an earlier step gets no call; one shown by an earlier step gets its call.
     //    A component without a step of its own marks the list stale from its default step.
     for (std::size_t i = 0, n = stepping_.size(); i < n;) {
+        // The components and objects a few places on are asked for now: each step reads a
+        // line of both, wherever they lie.
+        if (i + 8 < n) __builtin_prefetch(stepping_[i + 8]);
+        if (i + 4 < n) __builtin_prefetch(stepping_[i + 4]->object_);
         Component* c = stepping_[i];
         if (!c->enabled_ || !c->object_->active()) {
             ++i;
