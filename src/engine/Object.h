@@ -140,10 +140,12 @@ public:
             moveForwardCarried(distance);
             return;
         }
-        Vec3 to = worldPosition_ + forward_ * distance;  // as translate(forward() * distance)
-        if (to == localPosition_) return;
-        localPosition_ = to;
-        worldPosition_ = to;  // a root's world position is its own
+        // As translate(forward() * distance), one axis after the other.
+        float x = worldPosition_.x + forward_.x * distance;
+        float y = worldPosition_.y + forward_.y * distance;
+        float z = worldPosition_.z + forward_.z * distance;
+        if (x == localPosition_.x && y == localPosition_.y && z == localPosition_.z) return;
+        localPosition_ = worldPosition_ = {x, y, z};  // a root's world position is its own
         if (standingOwn_ != 0) ownVolumesMoved();  // a moving volume reads its position anyway
     }
     // About the object's own vertical axis.
