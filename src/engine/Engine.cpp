@@ -343,36 +343,31 @@ void Engine::deliverContact(Volume& a, Volume& b) {
 
 void Engine::removeMarked() {
     removalsPending_ = false;
+    // Objects that a removal step removes in turn go in a pass of their own, after this one:
+    // each is told once, and nothing is destroyed while a list still points at it.
+    while (!marked_.empty()) removePass();
+}
+
+void Engine::removePass() {
     // In the order of the scene's objects, as the scene would be walked.
     removingNow_.swap(marked_);
-    if (removingNow_.empty()) return;
     std::sort(removingNow_.begin(), removingNow_.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
-    std::uint64_t firstOrder = nextOrder_;
+    for (Object* o : removingNow_) o->gone_ = true;
     removedComponents_.clear();
     for (Object* o : removingNow_) {
         for (RoutineTicket t : o->routines_) scheduler_.kill(t);
         o->routines_.clear();
         for (auto& c : o->components_) {
             c->onRemove();
-            firstOrder = std::min(firstOrder, c->order_);
             removedComponents_.push_back(c.get());
         }
     }
     // Every list is in creation order, and so are the removed components once sorted: each
-    // list finds them by their order and moves only what lies between them. When a removal
-    // step removed further objects, the lists are looked through for every marked object,
-    // from the oldest removed component on.
+    // list finds them by their order and moves only what lies between them.
     auto byOrder = [](const Component* c, std::uint64_t order) { return c->order_ < order; };
     std::sort(removedComponents_.begin(), removedComponents_.end(),
               [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-    const bool onlyThese = marked_.empty();
-    auto leaveLists = [this, firstOrder, onlyThese, byOrder](std::vector<Component*>& list) {
-        if (!onlyThese) {
-            auto from = std::lower_bound(list.begin(), list.end(), firstOrder, byOrder);
-            list.erase(std::remove_if(from, list.end(), [](Component* c) { return c->object_->removing_; }),
-                       list.end());
-            return;
-        }
+    auto leaveLists = [this, byOrder](std::vector<Component*>& list) {
         auto rest = list.begin();  // kept, not moved yet
         auto out = list.end();     // where the kept entries go once one was dropped
         for (Component* c : removedComponents_) {
@@ -389,9 +384,9 @@ void Engine::removeMarked() {
     leaveLists(unstarted_);
     leaveLists(stepping_);
     if (!pendingCreate_.empty())
-        std::erase_if(pendingCreate_, [](Component* c) { return c->object_->removing_; });
+        std::erase_if(pendingCreate_, [](Component* c) { return c->object_->gone_; });
     for (Object* o : removingNow_) {
-        if (!o->parent_ || o->parent_->removing_) continue;
+        if (!o->parent_ || o->parent_->gone_) continue;
         auto& siblings = o->parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), o));
         o->parent_->carries_ = !siblings.empty();
@@ -404,7 +399,7 @@ void Engine::removeMarked() {
     }
     auto from = std::lower_bound(objects_.begin(), objects_.end(), removingNow_.front()->id_,
                                  [](const std::unique_ptr<Object>& o, std::uint32_t id) { return o->id_ < id; });
-    objects_.erase(std::remove_if(from, objects_.end(), [](const std::unique_ptr<Object>& o) { return o->removing_; }),
+    objects_.erase(std::remove_if(from, objects_.end(), [](const std::unique_ptr<Object>& o) { return o->gone_; }),
                    objects_.end());
     removingNow_.clear();
 }

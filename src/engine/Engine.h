@@ -171,6 +171,7 @@ private:
     void becameActive(Object& o);
     void destroyAll();
     void removeMarked();
+    void removePass();
     void deliverContact(Volume& a, Volume& b);
     void noteAdShown();
 

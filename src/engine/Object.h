@@ -211,6 +211,7 @@ private:
     void refreshForward() const;
     bool shown_ = true;
     bool removing_ = false;
+    bool gone_ = false;  // in the removal pass under way
     bool modal_ = false;  // carries a modal pop-up: showing or hiding it changes the screen
     std::uint32_t id_ = 0;
 };

@@ -280,6 +280,87 @@ TEST(FrameLoop, ObjectsRemovedTogetherLeaveEveryListAndTheRestKeepItsOrder) {
     }
 }
 
+// A removal step may remove other objects in turn (a carrier taking its load with it):
+// each of them is told once, leaves its parent and every list, and is gone from the scene,
+// whether it was made before or after the one removed, is its parent or its child's
+// neighbour, or removes another in turn.
+TEST(FrameLoop, ObjectsARemovalStepRemovesAreToldOnceAndLeaveEverything) {
+    // Removes the named objects when it is removed itself.
+    class TakesAlong : public engine::Component {
+    public:
+        explicit TakesAlong(std::vector<std::string> names) : names_(std::move(names)) {}
+
+    protected:
+        void onRemove() override {
+            for (const std::string& n : names_)
+                if (Object* o = engine().find(n)) engine().remove(*o);
+        }
+
+    private:
+        std::vector<std::string> names_;
+    };
+    struct Case {
+        const char* what;
+        const char* removed;                      // removed by the game in a frame
+        std::vector<std::pair<const char*, std::vector<std::string>>> takes;  // who takes whom along
+        std::vector<std::string> gone;            // every object gone at the end of that frame
+    };
+    const Case cases[] = {
+        {"a newer one", "a", {{"a", {"b"}}}, {"a", "b"}},
+        {"an older one", "b", {{"b", {"a"}}}, {"a", "b"}},
+        {"its own parent, with its other child", "p/c1", {{"p/c1", {"p"}}}, {"p", "p/c1", "p/c2"}},
+        {"a child of a parent that stays", "a", {{"a", {"q/d"}}}, {"a", "q/d"}},
+        {"one that takes another", "a", {{"a", {"b"}}, {"b", {"q"}}}, {"a", "b", "q", "q/d"}},
+        {"one removed in the same frame", "ab", {{"a", {"b"}}}, {"a", "b"}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> j;
+        World w([&](Engine& e) {
+            for (const char* n : {"a", "b"}) e.create(n).add<Recorder>(&j, n);
+            Object& p = e.create("p");
+            p.add<Recorder>(&j, "p");
+            for (const char* n : {"c1", "c2"}) e.create(n, &p).add<Recorder>(&j, std::string("p/") + n);
+            Object& q = e.create("q");
+            q.add<Recorder>(&j, "q");
+            e.create("d", &q).add<Recorder>(&j, "q/d");
+            e.create("z").add<Recorder>(&j, "z");
+        });
+        for (const auto& [who, whom] : k.takes) w.engine.find(who)->add<TakesAlong>(whom);
+        w.frames(2);
+        const std::size_t before = w.engine.objectCount();
+        std::string removed = k.removed;
+        if (removed == "p/c1") {
+            w.engine.remove(*w.engine.find("p/c1"));
+        } else {
+            for (char n : removed) w.engine.remove(*w.engine.find(std::string(1, n)));
+        }
+        j.clear();
+        w.frames(3);
+        for (const std::string& n : k.gone) {
+            EXPECT_EQ(w.engine.find(n), nullptr) << k.what << ": " << n;
+            EXPECT_EQ(std::count(j.begin(), j.end(), n + ":remove@3"), 1) << k.what << ": " << n;
+            EXPECT_EQ(std::count_if(j.begin(), j.end(), [&n](const std::string& line) {
+                          return line == n + ":frame@4" || line == n + ":frame@5";
+                      }),
+                      0)
+                << k.what << ": " << n;
+        }
+        EXPECT_EQ(w.engine.objectCount(), before - k.gone.size()) << k.what;
+        for (const char* kept : {"z", "q", "q/d", "p", "p/c2"}) {
+            if (std::find(k.gone.begin(), k.gone.end(), kept) != k.gone.end()) continue;
+            ASSERT_NE(w.engine.find(kept), nullptr) << k.what << ": " << kept;
+            EXPECT_EQ(std::count(j.begin(), j.end(), std::string(kept) + ":frame@5"), 1) << k.what << ": " << kept;
+        }
+        if (Object* q = w.engine.find("q")) EXPECT_EQ(q->childCount(), w.engine.find("q/d") ? 1u : 0u) << k.what;
+        if (Object* p = w.engine.find("p")) EXPECT_EQ(p->childCount(), w.engine.find("p/c1") ? 2u : 1u) << k.what;
+        // The engine's lists hold what is left and only that.
+        std::size_t kept = 0;
+        for (const auto& o : w.engine.objects()) kept += o->components().size();
+        EXPECT_EQ(w.engine.components().size(), kept) << k.what;
+        for (engine::Component* c : w.engine.components()) EXPECT_FALSE(c->object().removing()) << k.what;
+    }
+}
+
 TEST(FrameLoop, HiddenObjectsGetNoCallsAndStartWhenShown) {
     std::vector<std::string> j;
     World w([&](Engine& e) {
