@@ -296,9 +296,13 @@ void Contacts::regrid(Volume& v) {
 Contacts::Group& Contacts::groupOf(const Volume& v) {
     for (Group& g : groups_)
         if (g.layers == v.layers && g.meets == v.meets) return g;
+    // The first few groups (a street has two or three) make room for every mover at once;
+    // any more grow as they fill, so a game that keeps making new pairs of layers holds no
+    // more than it uses.
+    std::size_t room = groups_.size() < kRoomyGroups ? room_ : 16;
     Group& g = groups_.emplace_back(Group{v.layers, v.meets, {}, {}});
-    g.movers.reserve(room_);
-    g.reach.reserve(room_);
+    g.movers.reserve(room);
+    g.reach.reserve(room);
     return g;
 }
 
@@ -555,9 +559,9 @@ void Contacts::reserve(std::size_t volumes) {
     byId_.reserve(volumes);
     // Each group of movers makes room for all of them.
     room_ = std::max(room_, volumes);
-    for (Group& g : groups_) {
-        g.movers.reserve(room_);
-        g.reach.reserve(room_);
+    for (std::size_t k = 0; k < groups_.size() && k < kRoomyGroups; ++k) {
+        groups_[k].movers.reserve(room_);
+        groups_[k].reach.reserve(room_);
     }
     strays_.reserve(64);
     // A volume touches a few others at a time; a pair may be found once for each grid cell

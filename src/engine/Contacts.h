@@ -204,7 +204,8 @@ private:
     };
     std::vector<Group> groups_;
     std::vector<Mover> strays_;  // movers whose volumes changed their layers, on the way to their group
-    std::size_t room_ = 64;      // the movers a group makes room for when it is made
+    std::size_t room_ = 64;      // the movers one of the first groups makes room for when it is made
+    static constexpr std::size_t kRoomyGroups = 4;
     Group& groupOf(const Volume& v);
     // Works out the mover's bounds, its key and whether it takes part, and what it meets
     // in the grid; false when its volume no longer takes part at all.
