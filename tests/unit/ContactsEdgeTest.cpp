@@ -68,12 +68,7 @@ TEST(ContactsEdges, ThePlainRuleHoldsForReshapedMoversAndOddCoordinates) {
                     o->setPosition({rnd.range(-20.0f, 20.0f), 0, rnd.range(-20.0f, 20.0f)});
                 }
             }
-            std::set<Pair> now = overlapping(objs);
-            std::vector<Pair> want = contacts_reference::began(now, before);
-            got.clear();
-            w.frames(1);
-            ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;
-            before = now;
+            ASSERT_TRUE(contacts_reference::frameKeepsTheRule(w, objs, before, got)) << "seed " << seed << ", frame " << f;
         }
     }
 }

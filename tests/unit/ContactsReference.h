@@ -5,6 +5,8 @@
 // `began(now, before)`.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -50,6 +52,22 @@ inline std::vector<Pair> began(const std::set<Pair>& now, const std::set<Pair>& 
     for (const Pair& p : now)
         if (!before.count(p)) want.push_back(p);
     return want;
+}
+
+// One frame of the engine beside the rule: what the objects' Hits are told over the frame
+// (into `got`) must be the pairs that began by the rule; `before` becomes what overlaps as
+// the frame's step saw it.
+template <class World>
+::testing::AssertionResult frameKeepsTheRule(World& w, const std::vector<engine::Object*>& objs,
+                                             std::set<Pair>& before, std::vector<Pair>& got) {
+    std::set<Pair> now = overlapping(objs);
+    std::vector<Pair> want = began(now, before);
+    got.clear();
+    w.frames(1);
+    before = now;
+    if (got == want) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "told " << ::testing::PrintToString(got) << ", the rule "
+                                         << ::testing::PrintToString(want);
 }
 
 }  // namespace contacts_reference

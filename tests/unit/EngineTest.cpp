@@ -702,21 +702,7 @@ TEST(Contacts, TheStepFindsExactlyThePairsThatBeganWhateverMovesOrHides) {
                 if (roll == 95) v->setEnabled(!v->enabled());
             }
             if (f % 40 == 20) w.engine.find("group")->setShown(f % 80 != 20);
-            std::set<std::pair<std::uint32_t, std::uint32_t>> now;
-            for (Object* a : objs)
-                for (Object* b : objs) {
-                    auto *va = a->volumes()[0], *vb = b->volumes()[0];
-                    if (va->id() >= vb->id() || (!va->moves && !vb->moves)) continue;
-                    if (!a->active() || !b->active() || !va->enabled() || !vb->enabled() || !va->canMeet(*vb)) continue;
-                    if (va->bounds().overlaps(vb->bounds())) now.emplace(va->id(), vb->id());
-                }
-            std::vector<std::pair<std::uint32_t, std::uint32_t>> want;
-            for (auto& p : now)
-                if (!before.count(p)) want.push_back(p);
-            got.clear();
-            w.frames(1);
-            ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;
-            before = now;
+            ASSERT_TRUE(contacts_reference::frameKeepsTheRule(w, objs, before, got)) << "seed " << seed << ", frame " << f;
         }
     }
 }
@@ -821,12 +807,7 @@ TEST(Contacts, ThePlainRuleHoldsOnCellEdgesFarJumpsCarriersAndLateVolumes) {
                         }
                         break;
                     }
-            std::set<P> now = contacts_reference::overlapping(objs);
-            std::vector<P> want = contacts_reference::began(now, before);
-            got.clear();
-            w.frames(1);
-            ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;
-            before = now;
+            ASSERT_TRUE(contacts_reference::frameKeepsTheRule(w, objs, before, got)) << "seed " << seed << ", frame " << f;
             for (Object* o : removed) std::erase(objs, o);
             removed.clear();
         }
@@ -894,12 +875,7 @@ TEST(Contacts, CreepingWalkersMeetStandingVolumesThatComeToThem) {
                 standing.push_back(&o);
                 all.push_back(&o);
             }
-            std::set<P> now = contacts_reference::overlapping(all);
-            std::vector<P> want = contacts_reference::began(now, before);
-            got.clear();
-            w.frames(1);
-            ASSERT_EQ(got, want) << "seed " << seed << ", frame " << f;
-            before = now;
+            ASSERT_TRUE(contacts_reference::frameKeepsTheRule(w, all, before, got)) << "seed " << seed << ", frame " << f;
         }
     }
 }
