@@ -14,8 +14,8 @@
 #include "scene/Crowd.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
-#include "sim/Bot.h"
-#include "sim/HeapCount.h"
+#include "shared/Bot.h"
+#include "shared/HeapCount.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "game/state/State.h"
 #include "scene/Settings.h"
-#include "sim/Replay.h"
+#include "shared/Replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

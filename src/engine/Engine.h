@@ -1,6 +1,8 @@
 // The engine: one scene of objects, the frame loop, the clock, and the stand-ins for the
 // platform's services. One per game process (tests make their own); the platform calls
 // frame(dt) and never the game.
+// Layer 1, the bottom of the house: the engine includes nothing of ours outside engine/.
+// (scripts/layers.sh checks every include against the layers.)
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Draws the engine's scene and interface with OpenGL ES 2 (WebGL 1 on the web): the camera
 // in use, a sun, shading and distance fog, then the interface on top, then the house
 // advertisement while one is shown. It only reads the scene. One per window.
+// Layer 3: the renderer (render/) includes only the engine; it reads the scene through it.
+// (scripts/layers.sh checks every include against the layers.)
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "engine/Animator.h"
 #include "engine/Contacts.h"
 #include "engine/Engine.h"
-#include "sim/HeapCount.h"
+#include "shared/HeapCount.h"
 
 namespace {
 

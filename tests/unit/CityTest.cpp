@@ -19,7 +19,7 @@
 #include "GameProcess.h"
 #include "game/questions/MainPlayer.h"
 #include "scene/City.h"
-#include "sim/Bot.h"
+#include "shared/Bot.h"
 
 using fixture::GameProcess;
 

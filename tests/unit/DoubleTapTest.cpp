@@ -16,7 +16,7 @@
 #include "engine/Ui.h"
 #include "game/questions/MainPlayer.h"
 #include "platform/KeySwipes.h"
-#include "sim/Replay.h"
+#include "shared/Replay.h"
 
 using fixture::GameProcess;
 

@@ -15,8 +15,8 @@
 #include "game/questions/MainPlayer.h"
 #include "platform/FrameClock.h"
 #include "platform/KeySwipes.h"
-#include "sim/Names.h"
-#include "sim/Replay.h"
+#include "shared/Names.h"
+#include "shared/Replay.h"
 
 using platform::FrameClock;
 

@@ -13,7 +13,7 @@
 #include "game/state/Preferences.h"
 #include "platform/KeySwipes.h"
 #include "scene/Interface.h"
-#include "sim/Simulator.h"
+#include "shared/Simulator.h"
 
 using fixture::GameProcess;
 

@@ -13,7 +13,7 @@
 #include "TempDir.h"
 #include "game/state/Preferences.h"
 #include "platform/FilePrefsStore.h"
-#include "sim/Replay.h"
+#include "shared/Replay.h"
 
 using fixture::GameProcess;
 

@@ -8,8 +8,8 @@
 
 #include "TempDir.h"
 #include "game/state/State.h"
-#include "sim/Replay.h"
-#include "sim/Simulator.h"
+#include "shared/Replay.h"
+#include "shared/Simulator.h"
 
 TEST(Replay, ARecordedBotRunPlaysBackToTheSameState) {
     TempDir dir;

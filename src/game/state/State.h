@@ -2,6 +2,8 @@
 // class, one copy per process. They outlive every scene reload; only a process start (or
 // resetAll, which tests and the simulator's relaunch use) gives them their start values.
 // Components write them as state::Gameplay.avatarMovmantSpeed and so on.
+// Layer 2: the game's components (game/) include the engine and one another, nothing above.
+// (scripts/layers.sh checks every include against the layers.)
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/desktop/Sound.h"
+#include "platform/sound/Sound.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

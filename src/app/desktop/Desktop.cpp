@@ -2,6 +2,8 @@
 // The game in a window: GLFW with OpenGL ES 2, the mouse as the pointer, the arrow keys and
 // space as swipes, Escape to pause, OpenAL for the sound. With a script it runs the
 // simulator's commands on the real window and clock, and `screenshot FILE` too.
+// Layer 6, an app on top: includes anything below; no other app includes it.
+// (scripts/layers.sh checks every include against the layers.)
 #include <GLES2/gl2.h>
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -24,11 +26,11 @@
 #include "platform/Links.h"
 #include "platform/Paths.h"
 #include "platform/Signals.h"
-#include "platform/desktop/Sound.h"
+#include "platform/sound/Sound.h"
 #include "render/Renderer.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
-#include "sim/Simulator.h"
+#include "shared/Simulator.h"
 
 namespace {
 

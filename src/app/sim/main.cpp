@@ -1,5 +1,7 @@
 // numberstreet-sim [--scene NAME] [--seed N] [--save-dir DIR] [SCRIPT]
 // Runs a script from the file SCRIPT, or from standard input line by line.
+// Layer 6, an app on top: includes anything below; no other app includes it.
+// (scripts/layers.sh checks every include against the layers.)
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -10,7 +12,7 @@
 #include "platform/Signals.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
-#include "sim/Simulator.h"
+#include "shared/Simulator.h"
 
 namespace {
 int usage() {

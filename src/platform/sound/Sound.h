@@ -1,6 +1,8 @@
 // The game's sound on OpenAL: every named clip synthesized in code at start, the scene's
 // audio sources followed each frame (new voices start, stopped ones end, volumes and
 // switching as the sources say). Without a sound device the game runs silent.
+// Layer 4, beside the other services: the sound includes only the engine.
+// (scripts/layers.sh checks every include against the layers.)
 #pragma once
 
 #include <cstdint>

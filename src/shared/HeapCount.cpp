@@ -1,4 +1,4 @@
-#include "sim/HeapCount.h"
+#include "shared/HeapCount.h"
 
 namespace sim {
 

@@ -1,6 +1,9 @@
 // numberstreet-sim's interpreter: runs the game on a scene, frame by frame, on a simulated
 // 1080 x 1920 screen, driven by one command a line. The test harness and the tool for
 // reproducing a bug; it prints nothing but what the script asks for.
+// Layer 5: what the apps share (shared/: the script runner, the name table, replays, the
+// built-in player) includes the platform's services and everything below, never an app.
+// (scripts/layers.sh checks every include against the layers.)
 #pragma once
 
 #include <csignal>
@@ -13,9 +16,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "sim/Bot.h"
-#include "sim/Replay.h"
-#include "sim/Names.h"
+#include "shared/Bot.h"
+#include "shared/Replay.h"
+#include "shared/Names.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/Simulator.h"
+#include "shared/Simulator.h"
 
 #include <charconv>
 #include <chrono>
@@ -17,7 +17,7 @@
 #include "scene/Crowd.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
-#include "sim/HeapCount.h"
+#include "shared/HeapCount.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/Names.h"
+#include "shared/Names.h"
 
 #include "game/ads/AdsBootstrap.h"
 #include "game/ads/AdsInterstitial.h"

@@ -1,4 +1,4 @@
-#include "sim/Bot.h"
+#include "shared/Bot.h"
 
 #include <cmath>
 

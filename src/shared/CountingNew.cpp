@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "sim/HeapCount.h"
+#include "shared/HeapCount.h"
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};

@@ -1,6 +1,8 @@
 // The game in the browser: the same engine, scene and renderer on WebGL 1 through
 // emscripten's GLFW, touches as the pointer, OpenAL on Web Audio, and the save file in the
 // browser's persistent storage (IndexedDB under /save).
+// Layer 6, an app on top: includes anything below; no other app includes it.
+// (scripts/layers.sh checks every include against the layers.)
 #include <GLES2/gl2.h>
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -21,12 +23,12 @@
 #include "platform/FileSaveStore.h"
 #include "platform/FrameClock.h"
 #include "platform/KeySwipes.h"
-#include "platform/desktop/Sound.h"
+#include "platform/sound/Sound.h"
 #include "render/Renderer.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
-#include "sim/Names.h"
-#include "sim/Replay.h"
+#include "shared/Names.h"
+#include "shared/Replay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sim/Replay.h"
+#include "shared/Replay.h"
 
 #include <algorithm>
 #include <cmath>
