@@ -13,6 +13,7 @@
 
 #include "GameProcess.h"
 #include "TempDir.h"
+#include "game/questions/MainPlayer.h"
 #include "platform/FileSaveStore.h"
 
 using fixture::GameProcess;
@@ -314,4 +315,47 @@ TEST(SavedRecord, CountsAtTheirLimitsStayThereAndSaveAsNumbers) {
     g.frames(1);
     EXPECT_EQ(state::Btns.MyCoins, kMax);
     EXPECT_EQ(g.btns().MyHighScore, std::numeric_limits<float>::max());
+}
+
+TEST(SavedRecord, TheScoreAtTheEndOfARunIsTheOneShownBestAndSaved) {
+    // However the run ends, the runner may keep its speed behind the end screen (a question
+    // left to run out does not stop it): the score must stand at what it was when the run
+    // ended, there, in the menu's high score and in the saved record, however long the end
+    // screen stays up.
+    enum Way { TimeOut, WrongSideGivenUp, WrongSideRunOut };
+    for (Way way : {TimeOut, WrongSideGivenUp, WrongSideRunOut}) {
+        GameProcess g("city-calm");
+        g.frames(1);
+        g.startRun();
+        auto* mp = g.engine->findComponent<MainPlayer>();
+        ASSERT_TRUE(g.until([] { return state::Gameplay.QustionTime; }, 60)) << way;
+        g.frames(10);
+        if (way != TimeOut) {
+            bool rightIsTrue = g.text("UI/Run/QustionPopUp/RightAnswerBtn/RightSentence") == mp->TrueQustion;
+            ASSERT_TRUE(g.tap(rightIsTrue ? "UI/Run/QustionPopUp/LeftAnswerBtn" : "UI/Run/QustionPopUp/RightAnswerBtn"));
+            ASSERT_TRUE(g.until([&] { return g.at("UI/Run/LastChancePopUp").active(); }, 10)) << way;
+            if (way == WrongSideGivenUp) ASSERT_TRUE(g.tap("UI/Run/LastChancePopUp/GiveUpBtn"));
+        }
+        ASSERT_TRUE(g.until([] { return state::MainPlayer.RunOver; }, 20)) << way;
+        float atEnd = state::Gameplay.Score;
+        ASSERT_GT(atEnd, 0) << way;
+        ASSERT_TRUE(g.until([&] { return g.at("UI/Run/LoseScreenPopUp").active(); }, 3)) << way;
+        // Two minutes of the end screen, the house advertisement closed as a child would.
+        for (int f = 0; f < 120 * 60; ++f) {
+            if (g.engine->suspended()) g.engine->ads().player.skip();
+            g.frames(1);
+        }
+        EXPECT_EQ(state::Gameplay.Score, atEnd) << way;
+        EXPECT_EQ(state::Gameplay.HighScore, atEnd) << way;
+        EXPECT_EQ(g.text("UI/Run/LoseScreenPopUp/EndGameScore"), Btns::WriteMyMoneyCorectly(atEnd)) << way;
+        EXPECT_EQ(g.text("UI/Run/LoseScreenPopUp/HighScore"), Btns::WriteMyMoneyCorectly(atEnd)) << way;
+        g.btns().OnEndGameSetActive();
+        g.frames(2);
+        EXPECT_EQ(g.btns().MyHighScore, atEnd) << way;
+        EXPECT_EQ(g.btns().HighScoreTxt->text, "High score: " + Btns::WriteMyMoneyCorectly(atEnd)) << way;
+        g.relaunch();
+        g.frames(1);
+        ASSERT_TRUE(g.saves->record("Btns")) << way;
+        EXPECT_FLOAT_EQ(nlohmann::json::parse(*g.saves->record("Btns"))["MyScore"].get<float>(), atEnd) << way;
+    }
 }

@@ -61,7 +61,10 @@ void Gameplay::onFrame() {
         StartSpeedCalculate = false;
     }
     if (StartScoreCalculate) {
-        if (g.avatarMovmantSpeed != 0) g.Score += ScoreNumToAdd;
+        // The score counts while the runner runs, until the run is over: after a time-out
+        // the runner keeps its speed behind the end screen, and a score that went on
+        // growing there would reach the high score and the saved record.
+        if (g.avatarMovmantSpeed != 0 && !state::MainPlayer.RunOver) g.Score += ScoreNumToAdd;
         if (GameScore) GameScore->text = Btns::WriteMyMoneyCorectly(g.Score);
         if (g.Score > g.HighScore) g.HighScore = g.Score;
     }
