@@ -1,11 +1,13 @@
 #include "shared/Simulator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 #include "game/menu/Btns.h"
 #include "game/questions/MainPlayer.h"
@@ -217,306 +219,565 @@ int Simulator::compare(const std::vector<std::string>& args, std::size_t at, int
     return -1;
 }
 
+int Call::fail(int status, const std::string& message) const { return sim.fail(status, line, message); }
+
+int Call::usage() const {
+    return sim.fail(Simulator::kError, line, "usage: " + verb.usage + (verb.bounds ? verb.bounds(sim) : std::string()));
+}
+
+std::function<std::string(const Simulator&)> fixedBounds(std::string text) {
+    return [text = std::move(text)](const Simulator&) { return text; };
+}
+
+void writeVerbs(std::ostream& out, const std::vector<Verb>& verbs) {
+    constexpr std::size_t kWidth = 80, kIndent = 6;
+    for (const Verb& v : verbs) {
+        out << "  " << v.usage << '\n';
+        std::size_t at = 0, column = 0;
+        while (at < v.effect.size()) {
+            std::size_t end = v.effect.find(' ', at);
+            if (end == std::string::npos) end = v.effect.size();
+            std::size_t word = end - at;
+            if (column > 0 && column + 1 + word > kWidth) {
+                out << '\n';
+                column = 0;
+            }
+            if (column == 0) {
+                out << std::string(kIndent, ' ');
+                column = kIndent;
+            } else {
+                out << ' ';
+                ++column;
+            }
+            out.write(v.effect.data() + at, static_cast<std::streamsize>(word));
+            column += word;
+            at = end + 1;
+        }
+        if (column > 0) out << '\n';
+    }
+}
+
+namespace {
+
+// How many of the line's first words name the verb, or 0 when they do not.
+std::size_t wordsNaming(const Verb& verb, const std::vector<std::string>& words) {
+    std::string_view name = verb.name;
+    std::size_t i = 0;
+    for (std::size_t at = 0; at <= name.size(); ++i) {
+        std::size_t end = std::min(name.find(' ', at), name.size());
+        if (i >= words.size() || words[i] != name.substr(at, end - at)) return 0;
+        at = end + 1;
+    }
+    return i;
+}
+
+}  // namespace
+
+const Verb* Simulator::findVerb(const std::vector<std::string>& words) const {
+    const Verb* found = nullptr;
+    std::size_t foundWords = 0;
+    for (const std::vector<Verb>* table : {&verbs(), &appVerbs_}) {
+        for (const Verb& v : *table) {
+            std::size_t n = wordsNaming(v, words);
+            if (n <= foundWords) continue;
+            long long args = static_cast<long long>(words.size() - n);
+            if (n > 1 && (args < v.least || args > v.most)) continue;
+            found = &v;
+            foundWords = n;
+        }
+    }
+    return found;
+}
+
 int Simulator::runLine(const std::string& text, int line) {
     toldSuspended_ = false;
     std::vector<std::string> w;
     if (!splitWords(text, w)) return fail(kError, line, "unclosed quote");
     if (w.empty() || w[0][0] == '#') return -1;
-    const std::string& cmd = w[0];
-    auto argCount = [&](std::size_t n) { return w.size() == n + 1; };
+    const Verb* verb = findVerb(w);
+    if (!verb) return fail(kError, line, "unknown command '" + w[0] + "'");
+    Call call{*this, *verb, w, line};
+    // The words after the verb's own ("print buttons" is two).
+    long long args = static_cast<long long>(w.size()) - 1 - std::count(verb->name.begin(), verb->name.end(), ' ');
+    if (args < verb->least || args > verb->most) return call.usage();
+    return verb->run(call);
+}
 
-    if (cmd == "scene") {
-        if (!argCount(1)) return fail(kError, line, "usage: scene NAME");
-        const engine::SceneDef* def = scene::find(w[1]);
-        if (!def) return fail(kError, line, "unknown scene '" + w[1] + "'");
-        sceneName_ = w[1];
-        engine_->load(*def);
-        return -1;
-    }
-    if (cmd == "crowd") {
-        long long n;
-        bool usage = (!argCount(1) && !argCount(2)) || !parseInt(w[1], n) || n < 1 || n > 100 ||
-                     (argCount(2) && w[2] != "shown" && w[2] != "hidden");
-        if (usage) return fail(kError, line, "usage: crowd N [shown|hidden] (N from 1 to 100)");
-        const engine::SceneDef* def = scene::find(sceneName_);
-        if (!def) return fail(kError, line, "unknown scene '" + sceneName_ + "'");
-        engine_->load(scene::crowded(*def, static_cast<int>(n), argCount(2) && w[2] == "hidden"));
-        return -1;
-    }
-    if (cmd == "seed") {
-        std::uint64_t s;
-        if (!argCount(1) || !parseUnsigned(w[1], s)) return fail(kError, line, "usage: seed N");
-        engine_->random().reseed(s);
-        return -1;
-    }
-    if (cmd == "fps") {
-        long long n;
-        if (!argCount(1) || !parseInt(w[1], n) || n < 1 || n > 1000)
-            return fail(kError, line, "usage: fps N (1 to 1000)");
-        fps_ = static_cast<int>(n);
-        return -1;
-    }
-    // Counts and times are finite, not negative, and at most a simulated day.
-    if (cmd == "frames") {
-        long long n;
-        long long most = static_cast<long long>(kMostSeconds) * fps_;
-        if (!argCount(1) || !parseInt(w[1], n) || n < 0 || n > most)
-            return fail(kError, line, "usage: frames N (0 to " + std::to_string(most) + ", a simulated day)");
-        advance(static_cast<long>(n));
-        return -1;
-    }
-    if (cmd == "seconds") {
-        double s;
-        if (!argCount(1) || !parseNumber(w[1], s) || s < 0 || s > kMostSeconds)
-            return fail(kError, line, "usage: seconds S (0 to " + std::to_string(kMostSeconds) + ", a simulated day)");
-        advance(static_cast<long>(std::ceil(s * fps_ - 1e-9)));
-        return -1;
-    }
-    if (cmd == "expect") {
-        if (!argCount(3)) return fail(kError, line, "usage: expect NAME OP VALUE");
-        bool holds = false;
-        if (int r = compare(w, 1, line, holds); r >= 0) return r;
-        if (!holds) {
-            const engine::FieldAccess* f = names_.field(w[1]);
-            return fail(kFailed, line,
-                        "expected " + w[1] + " " + w[2] + " " + w[3] + ", got " + engine::formatValue(f->get()));
+const std::vector<Verb>& Simulator::verbs() {
+    using W = std::vector<std::string>;
+    static const std::vector<Verb> table = {
+        {.name = "scene",
+         .usage = "scene NAME",
+         .effect = "load that scene afresh (class-wide state kept, as a reload does): `city` (the default), "
+                   "`city-calm` (the same city without obstacles and coins) or `straight` (an endless straight "
+                   "road, a test bed)",
+         .least = 1,
+         .most = 1,
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 const W& w = c.words;
+                 const engine::SceneDef* def = scene::find(w[1]);
+                 if (!def) return c.fail(kError, "unknown scene '" + w[1] + "'");
+                 s.sceneName_ = w[1];
+                 s.engine_->load(*def);
+                 return -1;
+             }},
+        {.name = "crowd",
+         .usage = "crowd N [shown|hidden]",
+         .effect = "load the current scene afresh with its street's crowd N times as large (N from 1 to 100): "
+                   "N - 1 more crowd spawners, each with its remover, in rows beside the lobby street, as the "
+                   "benchmarks build it; `hidden` hides the street life and the extra rows from the start. "
+                   "Restarts keep it; `scene` loads the plain scene",
+         .least = 1,
+         .most = 2,
+         .bounds = fixedBounds(" (N from 1 to 100)"),
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 const W& w = c.words;
+                 long long n;
+                 if (!parseInt(w[1], n) || n < 1 || n > 100 || (w.size() == 3 && w[2] != "shown" && w[2] != "hidden"))
+                     return c.usage();
+                 const engine::SceneDef* def = scene::find(s.sceneName_);
+                 if (!def) return c.fail(kError, "unknown scene '" + s.sceneName_ + "'");
+                 s.engine_->load(scene::crowded(*def, static_cast<int>(n), w.size() == 3 && w[2] == "hidden"));
+                 return -1;
+             }},
+        {.name = "seed",
+         .usage = "seed N",
+         .effect = "reseed the game's random numbers",
+         .least = 1,
+         .most = 1,
+         .run =
+             [](const Call& c) {
+                 std::uint64_t seed;
+                 if (!parseUnsigned(c.words[1], seed)) return c.usage();
+                 c.sim.engine_->random().reseed(seed);
+                 return -1;
+             }},
+        {.name = "fps",
+         .usage = "fps N",
+         .effect = "frame rate of the simulated clock from now on (default 60)",
+         .least = 1,
+         .most = 1,
+         .bounds = fixedBounds(" (1 to 1000)"),
+         .run =
+             [](const Call& c) {
+                 long long n;
+                 if (!parseInt(c.words[1], n) || n < 1 || n > 1000) return c.usage();
+                 c.sim.fps_ = static_cast<int>(n);
+                 return -1;
+             }},
+        // Counts and times are finite, not negative, and at most a simulated day.
+        {.name = "frames",
+         .usage = "frames N",
+         .effect = "advance N frames",
+         .least = 1,
+         .most = 1,
+         .bounds =
+             [](const Simulator& s) {
+                 return " (0 to " + std::to_string(static_cast<long long>(kMostSeconds) * s.fps_) + ", a simulated day)";
+             },
+         .run =
+             [](const Call& c) {
+                 long long n;
+                 long long most = static_cast<long long>(kMostSeconds) * c.sim.fps_;
+                 if (!parseInt(c.words[1], n) || n < 0 || n > most) return c.usage();
+                 c.sim.advance(static_cast<long>(n));
+                 return -1;
+             }},
+        {.name = "seconds",
+         .usage = "seconds S",
+         .effect = "advance as many frames as S seconds take, rounded up",
+         .least = 1,
+         .most = 1,
+         .bounds = fixedBounds(" (0 to " + std::to_string(kMostSeconds) + ", a simulated day)"),
+         .run =
+             [](const Call& c) {
+                 double seconds;
+                 if (!parseNumber(c.words[1], seconds) || seconds < 0 || seconds > kMostSeconds) return c.usage();
+                 c.sim.advance(static_cast<long>(std::ceil(seconds * c.sim.fps_ - 1e-9)));
+                 return -1;
+             }},
+        {.name = "until",
+         .usage = "until NAME OP VALUE max S",
+         .effect = "advance frame by frame until the comparison holds; fails after S seconds",
+         .least = 5,
+         .most = 5,
+         .bounds = fixedBounds(" (S from 0 to " + std::to_string(kMostSeconds) + ")"),
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 const W& w = c.words;
+                 double maxSeconds;
+                 if (w[4] != "max" || !parseNumber(w[5], maxSeconds) || maxSeconds < 0 || maxSeconds > kMostSeconds)
+                     return c.usage();
+                 long limit = static_cast<long>(std::ceil(maxSeconds * s.fps_ - 1e-9));
+                 for (long i = 0;; ++i) {
+                     bool holds = false;
+                     if (int r = s.compare(w, 1, c.line, holds); r >= 0) return r;
+                     if (holds) return -1;
+                     if (i >= limit || s.stopRequested()) break;
+                     s.advance(1);
+                 }
+                 const engine::FieldAccess* f = s.names_.field(w[1]);
+                 return c.fail(kFailed, w[1] + " " + w[2] + " " + w[3] + " did not hold within " + w[5] +
+                                            " s (it is " + engine::formatValue(f->get()) + ")");
+             }},
+        {.name = "expect",
+         .usage = "expect NAME OP VALUE",
+         .effect = "fail unless the comparison holds (`==` `!=` `<` `<=` `>` `>=`; floats within 1e-4)",
+         .least = 3,
+         .most = 3,
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 const W& w = c.words;
+                 bool holds = false;
+                 if (int r = s.compare(w, 1, c.line, holds); r >= 0) return r;
+                 if (!holds) {
+                     const engine::FieldAccess* f = s.names_.field(w[1]);
+                     return c.fail(kFailed, "expected " + w[1] + " " + w[2] + " " + w[3] + ", got " +
+                                                engine::formatValue(f->get()));
+                 }
+                 return -1;
+             }},
+        {.name = "op",
+         .usage = "op Class.Operation [I]",
+         .effect = "call a public operation of the scene's component, as a bound control would",
+         .least = 1,
+         .most = 2,
+         .run =
+             [](const Call& c) {
+                 const W& w = c.words;
+                 const Names::Op* op = c.sim.names_.op(w[1]);
+                 if (!op) return c.fail(kError, "unknown operation '" + w[1] + "'");
+                 long long arg = 0;
+                 if (op->takesArg) {
+                     if (w.size() != 3 || !parseInt(w[2], arg) || arg < INT32_MIN || arg > INT32_MAX)
+                         return c.fail(kError, w[1] + " takes a whole number");
+                 } else if (w.size() != 2) {
+                     return c.fail(kError, w[1] + " takes no argument");
+                 }
+                 if (!op->call(static_cast<int>(arg))) return c.fail(kError, "the scene has no component for " + w[1]);
+                 return -1;
+             }},
+        {.name = "set",
+         .usage = "set Class.Field VALUE",
+         .effect = "set a field",
+         .least = 2,
+         .most = 2,
+         .run =
+             [](const Call& c) {
+                 const W& w = c.words;
+                 const engine::FieldAccess* f = c.sim.names_.field(w[1]);
+                 if (!f) return c.fail(kError, "unknown name '" + w[1] + "'");
+                 if (!f->set) return c.fail(kError, w[1] + " cannot be set");
+                 engine::Value v;
+                 if (!engine::parseValueLike(f->get(), w[2], v))
+                     return c.fail(kError, "bad value '" + w[2] + "' for " + w[1]);
+                 if (!f->set(v)) return c.fail(kError, w[1] + " cannot be set in this scene");
+                 return -1;
+             }},
+        {.name = "print",
+         .usage = "print NAME ...",
+         .effect = "one line `NAME=VALUE` per name",
+         .least = 1,
+         .most = Verb::kAny,
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 const W& w = c.words;
+                 std::vector<const engine::FieldAccess*> fs;
+                 for (std::size_t i = 1; i < w.size(); ++i) {
+                     const engine::FieldAccess* f = s.names_.field(w[i]);
+                     if (!f) return c.fail(kError, "unknown name '" + w[i] + "'");
+                     fs.push_back(f);
+                 }
+                 for (std::size_t i = 0; i < fs.size(); ++i)
+                     s.out_ << w[i + 1] << '=' << engine::formatValue(fs[i]->get()) << '\n';
+                 s.out_.flush();
+                 return -1;
+             }},
+        {.name = "print record",
+         .usage = "print record",
+         .effect = "one line `record=` and the saved record as the menu would save it now",
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 Btns* b = s.engine_->findComponent<Btns>();
+                 if (!b) return c.fail(kError, "the scene has no menu controller");
+                 s.out_ << "record=" << b->OnSave() << '\n';
+                 s.out_.flush();
+                 return -1;
+             }},
+        {.name = "print buttons",
+         .usage = "print buttons",
+         .effect = "one line `button PATH X0 Y0 X1 Y1` for each button a player could tap now, with its "
+                   "rectangle in screen pixels",
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 for (const auto& b : engine::UiEvents::tappableButtons(*s.engine_))
+                     s.out_ << "button " << b.path << ' ' << std::lround(b.rect.x0) << ' ' << std::lround(b.rect.y0)
+                            << ' ' << std::lround(b.rect.x1) << ' ' << std::lround(b.rect.y1) << '\n';
+                 s.out_.flush();
+                 return -1;
+             }},
+        {.name = "print texts",
+         .usage = "print texts",
+         .effect = "one line `text PATH \"TEXT\"` (JSON-escaped) for each text a player can read now, button "
+                   "labels included, in drawing order; what lies behind a pop-up's dim is left out",
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 for (const auto& t : engine::UiEvents::visibleTexts(*s.engine_))
+                     s.out_ << "text " << t.path << ' ' << engine::jsonQuote(t.text) << '\n';
+                 s.out_.flush();
+                 return -1;
+             }},
+        {.name = "start",
+         .usage = "start",
+         .effect = "press the play pop-up's start control (the run start and the camera switch)",
+         .run =
+             [](const Call& c) {
+                 // The play pop-up's start control, as the scene binds it.
+                 engine::Object* control = c.sim.engine_->find("UI/PlayPopUp/StartBtn");
+                 engine::Button* b = control ? control->get<engine::Button>() : nullptr;
+                 if (!b) return c.fail(kError, "the scene has no start control");
+                 b->invoke();
+                 return -1;
+             }},
+        {.name = "pointer",
+         .usage = "pointer down|move|up X Y",
+         .effect = "a pointer event for the next frame (pixels, origin bottom left); it reaches the swipe "
+                   "input and clicks buttons",
+         .least = 3,
+         .most = 3,
+         .bounds = fixedBounds(" (pixels, at most a million)"),
+         .run =
+             [](const Call& c) {
+                 const W& w = c.words;
+                 double x, y;
+                 if (!parseNumber(w[2], x) || !parseNumber(w[3], y) || std::fabs(x) > kMostPixels ||
+                     std::fabs(y) > kMostPixels)
+                     return c.usage();
+                 engine::PointerEvent::Kind kind;
+                 if (w[1] == "down") kind = engine::PointerEvent::Down;
+                 else if (w[1] == "move") kind = engine::PointerEvent::Move;
+                 else if (w[1] == "up") kind = engine::PointerEvent::Up;
+                 else return c.fail(kError, "usage: " + c.verb.usage);
+                 c.sim.engine_->pointer().queue({kind, static_cast<float>(x), static_cast<float>(y)});
+                 return -1;
+             }},
+        {.name = "click",
+         .usage = "click PATH",
+         .effect = "tap the button at that scene path (pressed in the next frame, released in the one after); "
+                   "fails if it cannot be tapped now. The press is aimed at that control, so it is taken also on "
+                   "a screen that has just come up (a finger's `pointer down` there is lost for a quarter of a "
+                   "second: `screen.settled` tells when it would be taken)",
+         .least = 1,
+         .most = 1,
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 const W& w = c.words;
+                 engine::Object* o = s.engine_->find(w[1]);
+                 engine::Button* b = o ? o->get<engine::Button>() : nullptr;
+                 if (!b) return c.fail(kError, "no button at '" + w[1] + "'");
+                 engine::ScreenRect r = engine::UiEvents::screenRect(*o);
+                 float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+                 if (engine::UiEvents::hit(*s.engine_, cx, cy) != b)
+                     return c.fail(kFailed, "the button at '" + w[1] + "' cannot be clicked now");
+                 // A tap: pressed in the next frame, released in the one after. The press is aimed
+                 // at the named control, so a screen that has only just come up takes it (a
+                 // finger's quick second tap, `pointer down`, is lost there instead).
+                 s.engine_->pointer().queue({engine::PointerEvent::Down, cx, cy, true});
+                 s.advance(1);
+                 s.engine_->pointer().queue({engine::PointerEvent::Up, cx, cy});
+                 s.advance(1);
+                 return -1;
+             }},
+        {.name = "swipe",
+         .usage = "swipe DX DY",
+         .effect = "press at the centre in the next frame, release at centre + (DX, DY) in the one after",
+         .least = 2,
+         .most = 2,
+         .bounds = fixedBounds(" (pixels, at most a million)"),
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 const W& w = c.words;
+                 double dx, dy;
+                 if (!parseNumber(w[1], dx) || !parseNumber(w[2], dy) || std::fabs(dx) > kMostPixels ||
+                     std::fabs(dy) > kMostPixels)
+                     return c.usage();
+                 float cx = s.engine_->screenWidth() / 2.0f, cy = s.engine_->screenHeight() / 2.0f;
+                 s.engine_->pointer().queue({engine::PointerEvent::Down, cx, cy});
+                 s.advance(1);
+                 s.engine_->pointer().queue({engine::PointerEvent::Up, cx + float(dx), cy + float(dy)});
+                 s.advance(1);
+                 return -1;
+             }},
+        {.name = "ads",
+         .usage = "ads fill on|off, ads finish or ads skip",
+         .effect = "`ads fill on` and `ads fill off`: advertisements load (after the load delay) or fail to "
+                   "fill; `ads finish` and `ads skip`: the advertisement on screen ends, watched to the end or "
+                   "skipped. While one is on screen `frames` and `seconds` pass no game time and say so on "
+                   "standard error",
+         .least = 1,
+         .most = 2,
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 const W& w = c.words;
+                 engine::AdPlayer& player = s.engine_->ads().player;
+                 if (w.size() == 3 && w[1] == "fill" && (w[2] == "on" || w[2] == "off")) {
+                     s.adsFill_ = w[2] == "on";
+                     s.engine_->ads().settings.fill = s.adsFill_;
+                     return -1;
+                 }
+                 if (w.size() == 2 && (w[1] == "finish" || w[1] == "skip")) {
+                     if (!player.showing()) return c.fail(kError, "no advertisement is shown");
+                     s.noteAd(w[1] == "finish" ? 'f' : 's');
+                     if (w[1] == "finish") {
+                         player.finish();
+                     } else {
+                         player.skip();
+                     }
+                     return -1;
+                 }
+                 return c.usage();
+             }},
+        {.name = "bot",
+         .usage = "bot on [DELAY] or bot off",
+         .effect = "the built-in player: answers every question on the true side DELAY seconds after it opens "
+                   "(1 by default) and swipes past obstacles",
+         .least = 1,
+         .most = 2,
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 const W& w = c.words;
+                 double d = 1.0;
+                 if (w.size() == 2 && w[1] == "off") {
+                     s.bot_.on = false;
+                     return -1;
+                 }
+                 if (w[1] == "on" && (w.size() == 2 || (parseNumber(w[2], d) && d >= 0 && d <= kMostSeconds))) {
+                     s.bot_.on = true;
+                     s.bot_.delay = d;
+                     return -1;
+                 }
+                 return c.usage();
+             }},
+        {.name = "report",
+         .usage = "report on|off",
+         .effect = "one line `report: ...` for each question, answer (`time-out` for one that ran out), coin, "
+                   "crash, last chance and end of a run, which says why it ended (`wrong side`, `time-out`, "
+                   "`give-up` or `obstacle`)",
+         .least = 1,
+         .most = 1,
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 const W& w = c.words;
+                 if (w[1] != "on" && w[1] != "off") return c.usage();
+                 s.report_ = w[1] == "on";
+                 s.seen_ = Seen{};
+                 s.seen_.coins = state::Btns.MyCoins;
+                 s.seen_.wrong = state::Btns.MainWrongAnswers;
+                 s.seen_.right = state::Btns.MainStatsCorrectAnswers;
+                 return -1;
+             }},
+        {.name = "log",
+         .usage = "log on|off",
+         .effect = "echo the game's debug log as `log: LINE`",
+         .least = 1,
+         .most = 1,
+         .run =
+             [](const Call& c) {
+                 const W& w = c.words;
+                 if (w[1] != "on" && w[1] != "off") return c.usage();
+                 c.sim.echoLog_ = w[1] == "on";
+                 return -1;
+             }},
+        {.name = "relaunch",
+         .usage = "relaunch",
+         .effect = "quit as the game quits (saving), reset the class-wide state, launch again on the same save "
+                   "directory",
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 s.quit();
+                 s.engine_.reset();
+                 state::resetAll();
+                 s.launch();
+                 return -1;
+             }},
+        {.name = "bench",
+         .usage = "bench N",
+         .effect = "N frames as fast as they go: the built-in player plays, an end of a run restarts at once, "
+                   "advertisements are watched through; prints `bench_frames=N`, `bench_ns_per_frame=` and "
+                   "`bench_allocs_per_frame=` (`n/a` where the program does not count its allocations)",
+         .least = 1,
+         .most = 1,
+         .bounds = fixedBounds(" (1 to a simulated day of frames)"),
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 long long n;
+                 if (!parseInt(c.words[1], n) || n < 1 || n > static_cast<long long>(kMostSeconds) * s.fps_)
+                     return c.usage();
+                 return s.bench(n);
+             }},
+    };
+    return table;
+}
+
+// As fast as it goes: the bot plays, ends of runs restart at once, advertisements are
+// watched through.
+int Simulator::bench(long long n) {
+    bool wasOn = bot_.on;
+    bot_.on = true;
+    auto startRun = [&] {
+        if (engine::Object* c = engine_->find("UI/PlayPopUp/StartBtn"))
+            if (auto* b = c->get<engine::Button>()) b->invoke();
+    };
+    if (!state::MainPlayer.GameStarted) startRun();
+    double dt = 1.0 / fps_;
+    std::int64_t allocations = sim::heapAllocations();
+    auto t0 = std::chrono::steady_clock::now();
+    std::uint64_t seen = 0;
+    engine::Object* lose = nullptr;
+    engine::Button* restart = nullptr;
+    for (long long i = 0; i < n && !stopRequested(); ++i) {
+        if (engine_->suspended()) engine_->ads().player.finish();
+        if (seen != engine_->sceneGeneration()) {
+            seen = engine_->sceneGeneration();
+            lose = engine_->find("UI/Run/LoseScreenPopUp");
+            engine::Object* r = engine_->find("UI/Run/LoseScreenPopUp/RestartBtn");
+            restart = r ? r->get<engine::Button>() : nullptr;
         }
-        return -1;
+        if (lose && lose->active() && restart) restart->invoke();
+        bot_.beforeFrame(*engine_);
+        engine_->frame(dt);
     }
-    if (cmd == "until") {
-        double maxSeconds;
-        if (w.size() != 6 || w[4] != "max" || !parseNumber(w[5], maxSeconds) || maxSeconds < 0 ||
-            maxSeconds > kMostSeconds)
-            return fail(kError, line,
-                        "usage: until NAME OP VALUE max S (S from 0 to " + std::to_string(kMostSeconds) + ")");
-        long limit = static_cast<long>(std::ceil(maxSeconds * fps_ - 1e-9));
-        for (long i = 0;; ++i) {
-            bool holds = false;
-            if (int r = compare(w, 1, line, holds); r >= 0) return r;
-            if (holds) return -1;
-            if (i >= limit || stopRequested()) break;
-            advance(1);
-        }
-        const engine::FieldAccess* f = names_.field(w[1]);
-        return fail(kFailed, line,
-                    w[1] + " " + w[2] + " " + w[3] + " did not hold within " + w[5] + " s (it is " +
-                        engine::formatValue(f->get()) + ")");
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / n;
+    std::int64_t allocated = sim::heapAllocations();
+    bot_.on = wasOn;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", ns);
+    out_ << "bench_frames=" << n << "\nbench_ns_per_frame=" << buf << "\n";
+    if (allocations >= 0) {
+        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(allocated - allocations) / static_cast<double>(n));
+        out_ << "bench_allocs_per_frame=" << buf << "\n";
+    } else {
+        out_ << "bench_allocs_per_frame=n/a\n";
     }
-    if (cmd == "op") {
-        if (w.size() != 2 && w.size() != 3) return fail(kError, line, "usage: op Class.Operation [I]");
-        const Names::Op* op = names_.op(w[1]);
-        if (!op) return fail(kError, line, "unknown operation '" + w[1] + "'");
-        long long arg = 0;
-        if (op->takesArg) {
-            if (w.size() != 3 || !parseInt(w[2], arg) || arg < INT32_MIN || arg > INT32_MAX)
-                return fail(kError, line, w[1] + " takes a whole number");
-        } else if (w.size() != 2) {
-            return fail(kError, line, w[1] + " takes no argument");
-        }
-        if (!op->call(static_cast<int>(arg))) return fail(kError, line, "the scene has no component for " + w[1]);
-        return -1;
-    }
-    if (cmd == "set") {
-        if (!argCount(2)) return fail(kError, line, "usage: set Class.Field VALUE");
-        const engine::FieldAccess* f = names_.field(w[1]);
-        if (!f) return fail(kError, line, "unknown name '" + w[1] + "'");
-        if (!f->set) return fail(kError, line, w[1] + " cannot be set");
-        engine::Value v;
-        if (!engine::parseValueLike(f->get(), w[2], v)) return fail(kError, line, "bad value '" + w[2] + "' for " + w[1]);
-        if (!f->set(v)) return fail(kError, line, w[1] + " cannot be set in this scene");
-        return -1;
-    }
-    if (cmd == "print") {
-        if (w.size() < 2) return fail(kError, line, "usage: print NAME ...");
-        std::vector<const engine::FieldAccess*> fs;
-        if (w.size() == 2 && w[1] == "buttons") {
-            // Every button a player could tap now, with its rectangle in screen pixels.
-            for (const auto& b : engine::UiEvents::tappableButtons(*engine_))
-                out_ << "button " << b.path << ' ' << std::lround(b.rect.x0) << ' ' << std::lround(b.rect.y0) << ' '
-                     << std::lround(b.rect.x1) << ' ' << std::lround(b.rect.y1) << '\n';
-            out_.flush();
-            return -1;
-        }
-        if (w.size() == 2 && w[1] == "texts") {
-            // Every text a player can read now, in drawing order (button labels too).
-            for (const auto& t : engine::UiEvents::visibleTexts(*engine_))
-                out_ << "text " << t.path << ' ' << engine::jsonQuote(t.text) << '\n';
-            out_.flush();
-            return -1;
-        }
-        if (w.size() == 2 && w[1] == "record") {
-            Btns* b = engine_->findComponent<Btns>();
-            if (!b) return fail(kError, line, "the scene has no menu controller");
-            out_ << "record=" << b->OnSave() << '\n';
-            out_.flush();
-            return -1;
-        }
-        for (std::size_t i = 1; i < w.size(); ++i) {
-            const engine::FieldAccess* f = names_.field(w[i]);
-            if (!f) return fail(kError, line, "unknown name '" + w[i] + "'");
-            fs.push_back(f);
-        }
-        for (std::size_t i = 0; i < fs.size(); ++i) out_ << w[i + 1] << '=' << engine::formatValue(fs[i]->get()) << '\n';
-        out_.flush();
-        return -1;
-    }
-    if (cmd == "start") {
-        if (!argCount(0)) return fail(kError, line, "usage: start");
-        // The play pop-up's start control, as the scene binds it.
-        engine::Object* control = engine_->find("UI/PlayPopUp/StartBtn");
-        engine::Button* b = control ? control->get<engine::Button>() : nullptr;
-        if (!b) return fail(kError, line, "the scene has no start control");
-        b->invoke();
-        return -1;
-    }
-    if (cmd == "click") {
-        if (!argCount(1)) return fail(kError, line, "usage: click PATH");
-        engine::Object* o = engine_->find(w[1]);
-        engine::Button* b = o ? o->get<engine::Button>() : nullptr;
-        if (!b) return fail(kError, line, "no button at '" + w[1] + "'");
-        engine::ScreenRect r = engine::UiEvents::screenRect(*o);
-        float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
-        if (engine::UiEvents::hit(*engine_, cx, cy) != b)
-            return fail(kFailed, line, "the button at '" + w[1] + "' cannot be clicked now");
-        // A tap: pressed in the next frame, released in the one after. The press is aimed
-        // at the named control, so a screen that has only just come up takes it (a
-        // finger's quick second tap, `pointer down`, is lost there instead).
-        engine_->pointer().queue({engine::PointerEvent::Down, cx, cy, true});
-        advance(1);
-        engine_->pointer().queue({engine::PointerEvent::Up, cx, cy});
-        advance(1);
-        return -1;
-    }
-    if (cmd == "pointer") {
-        double x, y;
-        if (!argCount(3) || !parseNumber(w[2], x) || !parseNumber(w[3], y) || std::fabs(x) > kMostPixels ||
-            std::fabs(y) > kMostPixels)
-            return fail(kError, line, "usage: pointer down|move|up X Y (pixels, at most a million)");
-        engine::PointerEvent::Kind kind;
-        if (w[1] == "down") kind = engine::PointerEvent::Down;
-        else if (w[1] == "move") kind = engine::PointerEvent::Move;
-        else if (w[1] == "up") kind = engine::PointerEvent::Up;
-        else return fail(kError, line, "usage: pointer down|move|up X Y");
-        engine_->pointer().queue({kind, static_cast<float>(x), static_cast<float>(y)});
-        return -1;
-    }
-    if (cmd == "swipe") {
-        double dx, dy;
-        if (!argCount(2) || !parseNumber(w[1], dx) || !parseNumber(w[2], dy) || std::fabs(dx) > kMostPixels ||
-            std::fabs(dy) > kMostPixels)
-            return fail(kError, line, "usage: swipe DX DY (pixels, at most a million)");
-        float cx = engine_->screenWidth() / 2.0f, cy = engine_->screenHeight() / 2.0f;
-        engine_->pointer().queue({engine::PointerEvent::Down, cx, cy});
-        advance(1);
-        engine_->pointer().queue({engine::PointerEvent::Up, cx + float(dx), cy + float(dy)});
-        advance(1);
-        return -1;
-    }
-    if (cmd == "bench") {
-        long long n;
-        if (!argCount(1) || !parseInt(w[1], n) || n < 1 || n > static_cast<long long>(kMostSeconds) * fps_)
-            return fail(kError, line, "usage: bench N (1 to a simulated day of frames)");
-        // As fast as it goes: the bot plays, ends of runs restart at once, advertisements
-        // are watched through.
-        bool wasOn = bot_.on;
-        bot_.on = true;
-        auto startRun = [&] {
-            if (engine::Object* c = engine_->find("UI/PlayPopUp/StartBtn"))
-                if (auto* b = c->get<engine::Button>()) b->invoke();
-        };
-        if (!state::MainPlayer.GameStarted) startRun();
-        double dt = 1.0 / fps_;
-        std::int64_t allocations = sim::heapAllocations();
-        auto t0 = std::chrono::steady_clock::now();
-        std::uint64_t seen = 0;
-        engine::Object* lose = nullptr;
-        engine::Button* restart = nullptr;
-        for (long long i = 0; i < n && !stopRequested(); ++i) {
-            if (engine_->suspended()) engine_->ads().player.finish();
-            if (seen != engine_->sceneGeneration()) {
-                seen = engine_->sceneGeneration();
-                lose = engine_->find("UI/Run/LoseScreenPopUp");
-                engine::Object* r = engine_->find("UI/Run/LoseScreenPopUp/RestartBtn");
-                restart = r ? r->get<engine::Button>() : nullptr;
-            }
-            if (lose && lose->active() && restart) restart->invoke();
-            bot_.beforeFrame(*engine_);
-            engine_->frame(dt);
-        }
-        double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / n;
-        std::int64_t allocated = sim::heapAllocations();
-        bot_.on = wasOn;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.0f", ns);
-        out_ << "bench_frames=" << n << "\nbench_ns_per_frame=" << buf << "\n";
-        if (allocations >= 0) {
-            std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(allocated - allocations) / static_cast<double>(n));
-            out_ << "bench_allocs_per_frame=" << buf << "\n";
-        } else {
-            out_ << "bench_allocs_per_frame=n/a\n";
-        }
-        out_.flush();
-        return -1;
-    }
-    if (cmd == "bot") {
-        double d = 1.0;
-        if (argCount(1) && w[1] == "off") {
-            bot_.on = false;
-            return -1;
-        }
-        if ((argCount(1) || argCount(2)) && w[1] == "on" && (w.size() == 2 || (parseNumber(w[2], d) && d >= 0 && d <= kMostSeconds))) {
-            bot_.on = true;
-            bot_.delay = d;
-            return -1;
-        }
-        return fail(kError, line, "usage: bot on [DELAY] or bot off");
-    }
-    if (cmd == "report") {
-        if (!argCount(1) || (w[1] != "on" && w[1] != "off")) return fail(kError, line, "usage: report on|off");
-        report_ = w[1] == "on";
-        seen_ = Seen{};
-        seen_.coins = state::Btns.MyCoins;
-        seen_.wrong = state::Btns.MainWrongAnswers;
-        seen_.right = state::Btns.MainStatsCorrectAnswers;
-        return -1;
-    }
-    if (cmd == "ads") {
-        engine::AdPlayer& player = engine_->ads().player;
-        if (argCount(2) && w[1] == "fill" && (w[2] == "on" || w[2] == "off")) {
-            adsFill_ = w[2] == "on";
-            engine_->ads().settings.fill = adsFill_;
-            return -1;
-        }
-        if (argCount(1) && (w[1] == "finish" || w[1] == "skip")) {
-            if (!player.showing()) return fail(kError, line, "no advertisement is shown");
-            noteAd(w[1] == "finish" ? 'f' : 's');
-            if (w[1] == "finish") {
-                player.finish();
-            } else {
-                player.skip();
-            }
-            return -1;
-        }
-        return fail(kError, line, "usage: ads fill on|off, ads finish or ads skip");
-    }
-    if (cmd == "log") {
-        if (!argCount(1) || (w[1] != "on" && w[1] != "off")) return fail(kError, line, "usage: log on|off");
-        echoLog_ = w[1] == "on";
-        return -1;
-    }
-    if (cmd == "relaunch") {
-        if (!argCount(0)) return fail(kError, line, "usage: relaunch");
-        quit();
-        engine_.reset();
-        state::resetAll();
-        launch();
-        return -1;
-    }
-    if (extraCommand) {
-        int r = extraCommand(w, line);
-        if (r != -2) return r;
-    }
-    return fail(kError, line, "unknown command '" + cmd + "'");
+    out_.flush();
+    return -1;
 }
 
 int Simulator::run(std::istream& in) {

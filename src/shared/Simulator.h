@@ -22,6 +22,50 @@
 
 namespace sim {
 
+class Simulator;
+struct Verb;
+
+// One line of a script as its verb's handler sees it.
+struct Call {
+    Simulator& sim;
+    const Verb& verb;
+    // The whole line, the verb's own words first.
+    const std::vector<std::string>& words;
+    int line;
+    // Says on the error stream what is wrong with this line; returns the status to stop with.
+    int fail(int status, const std::string& message) const;
+    // The verb's usage and its bounds: the message for words the verb does not take.
+    int usage() const;
+};
+
+// A row of the verb table, the script language's one list of commands: it runs the lines,
+// and --help and the README's table of commands are printed from it.
+struct Verb {
+    static constexpr int kAny = 1 << 30;
+    // The words that name it: "frames", or "print buttons" for a form with its own row. A row
+    // of more than one word takes a line that has those words and an argument count it takes;
+    // any other line is the shorter verb's.
+    std::string name;
+    // The first column of --help and of the README's table: "frames N".
+    std::string usage;
+    // What it does, as the README's table says it (backquotes for names, one line).
+    std::string effect;
+    // How many words may follow the name: other counts are refused with the usage.
+    int least = 0, most = 0;
+    // What the usage message adds after the usage (" (1 to 1000)"), as it is now: the most
+    // frames follow the frame rate.
+    std::function<std::string(const Simulator&)> bounds;
+    // Runs a line the counts allow; returns -1 to go on, or the exit status to stop with.
+    std::function<int(const Call&)> run;
+};
+
+// Fixed bounds for Verb::bounds.
+std::function<std::string(const Simulator&)> fixedBounds(std::string text);
+
+// The table as --help prints it: each usage on a line of its own indented by two spaces, its
+// effect after it wrapped at 80 columns and indented by six.
+void writeVerbs(std::ostream& out, const std::vector<Verb>& verbs);
+
 struct Options {
     std::string scene;
     std::uint64_t seed = 1;
@@ -52,9 +96,14 @@ public:
     // A window runs each frame itself (its clock, drawing, events); without one the
     // simulated clock steps the engine.
     std::function<void(engine::Engine&, double dt)> frameDriver;
-    // Commands of the program that embeds the simulator (`screenshot FILE`): returns -2
-    // when it does not know the command, else what runLine returns.
-    std::function<int(const std::vector<std::string>& words, int line)> extraCommand;
+    // The built-in verbs, the table --help prints.
+    static const std::vector<Verb>& verbs();
+    // Verbs of the program that embeds the simulator (`screenshot FILE`), taken after the
+    // built-in ones.
+    void addVerb(Verb verb) { appVerbs_.push_back(std::move(verb)); }
+    const std::vector<Verb>& appVerbs() const { return appVerbs_; }
+    // Says on the error stream what is wrong at a line of the script; returns status.
+    int fail(int status, int line, const std::string& message);
     Bot& bot() { return bot_; }
     // Set from outside (a signal's number) to stop the script: the frames stop, the game
     // quits as it quits, and run() returns 128 + the number.
@@ -76,7 +125,8 @@ public:
 private:
     void launch();
     void advance(long frames);
-    int fail(int status, int line, const std::string& message);
+    int bench(long long frames);
+    const Verb* findVerb(const std::vector<std::string>& words) const;
     int compare(const std::vector<std::string>& args, std::size_t at, int line, bool& holds);
 
     Options options_;
@@ -98,6 +148,7 @@ private:
     std::optional<std::string> launchSave_;
     std::string saveDir_;
     Bot bot_;
+    std::vector<Verb> appVerbs_;
     bool report_ = false;
     struct Seen {
         bool question = false, lastChance = false, end = false;

@@ -296,24 +296,25 @@ int main(int argc, char** argv) {
     // SIGTERM, SIGINT and SIGHUP end the session as closing the window does: saved.
     game.stopFlag = platform::quitSignals();
     game.frameDriver = [&](engine::Engine& e, double dt) { windowFrame(w, e, false, dt); };
-    game.extraCommand = [&](const std::vector<std::string>& words, int line) -> int {
-        if (words[0] == "window" && words.size() == 2 && words[1] == "stats") {
-            std::printf("window_frames=%ld\nwindow_fps=%.1f\nwindow_draw_calls_max=%d\n", w.frames,
-                        w.seconds > 0 ? w.frames / w.seconds : 0.0, w.mostDrawCalls);
-            std::fflush(stdout);
-            return -1;
-        }
-        if (words[0] != "screenshot") return -2;
-        if (words.size() != 2) {
-            std::cerr << "numberstreet: line " << line << ": usage: screenshot FILE\n";
-            return 2;
-        }
-        if (!screenshot(w, words[1])) {
-            std::cerr << "numberstreet: line " << line << ": cannot write " << words[1] << "\n";
-            return 2;
-        }
-        return -1;
-    };
+    // The window's own verbs, after the simulator's.
+    game.addVerb({.name = "screenshot",
+                  .usage = "screenshot FILE",
+                  .effect = "the window as a PNG",
+                  .least = 1,
+                  .most = 1,
+                  .run = [&](const sim::Call& c) {
+                      if (!screenshot(w, c.words[1])) return c.fail(sim::Simulator::kError, "cannot write " + c.words[1]);
+                      return -1;
+                  }});
+    game.addVerb({.name = "window stats",
+                  .usage = "window stats",
+                  .effect = "frames, frames per second and draw calls so far",
+                  .run = [&](const sim::Call&) {
+                      std::printf("window_frames=%ld\nwindow_fps=%.1f\nwindow_draw_calls_max=%d\n", w.frames,
+                                  w.seconds > 0 ? w.frames / w.seconds : 0.0, w.mostDrawCalls);
+                      std::fflush(stdout);
+                      return -1;
+                  }});
     int status = 0;
     if (!script.empty()) {
         std::ifstream in(script);

@@ -1,5 +1,6 @@
 // numberstreet-sim [--scene NAME] [--seed N] [--save-dir DIR] [SCRIPT]
-// Runs a script from the file SCRIPT, or from standard input line by line.
+// Runs a script from the file SCRIPT, or from standard input line by line; --help lists the
+// verbs.
 // Layer 6, an app on top: includes anything below; no other app includes it.
 // (scripts/layers.sh checks every include against the layers.)
 #include <charconv>
@@ -15,9 +16,21 @@
 #include "shared/Simulator.h"
 
 namespace {
+const char* kUsage =
+    "usage: numberstreet-sim [--scene NAME] [--seed N] [--save-dir DIR] [--settings FILE] [--replay FILE] [SCRIPT]\n";
+
 int usage() {
-    std::cerr << "usage: numberstreet-sim [--scene NAME] [--seed N] [--save-dir DIR] [--settings FILE] [--replay FILE] [SCRIPT]\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+// The usage and the verbs, from the table the script runs by.
+int help() {
+    std::cout << kUsage
+              << "Runs the game frame by frame on a simulated 1080 x 1920 screen, one command a line from SCRIPT\n"
+                 "or standard input (each line runs as soon as it is read).\n\nCommands:\n";
+    sim::writeVerbs(std::cout, sim::Simulator::verbs());
+    return 0;
 }
 }  // namespace
 
@@ -60,8 +73,7 @@ int main(int argc, char** argv) {
         } else if (a == "--settings") {
             if (!value(settingsFile)) return usage();
         } else if (a == "-h" || a == "--help") {
-            usage();
-            return 0;
+            return help();
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             return usage();
         } else if (script.empty()) {
