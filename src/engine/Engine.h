@@ -128,6 +128,8 @@ public:
     }
     bool paused() const { return paused_; }
     double pausedTime() const { return pausedTotal_ + (paused_ ? time_ - pausedSince_ : 0.0); }
+    // Game time with the paused stretches left out.
+    double unpausedTime() const { return time_ - pausedTime(); }
 
     Scheduler& scheduler() { return scheduler_; }
     Contacts& contacts() { return contacts_; }

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/menu/Btns.h"
 #include "game/run/Headings.h"
+#include "game/state/Asked.h"
 #include "game/state/Counts.h"
 #include "game/state/Preferences.h"
 #include "game/state/State.h"
@@ -59,6 +60,7 @@ void MainPlayer::onFrame() {
         state::Gameplay.EndClockTime = false;
     }
     if (mp.GiveUpActivate) {
+        state::askedEnd(state::AskedRecord::GiveUp, engine().unpausedTime());
         // A give-up after a wrong turn still names the question that turn missed.
         noteEnd(3, endReason_ == 1 ? endMissed_ : std::string());
         LastChancePopupUsed = true;
@@ -82,6 +84,10 @@ void MainPlayer::onTriggerEntered(engine::Object& other) {
         state::MovmentBtns.MoveEnabeld = false;
         StartTickingSound = true;
         PLayerXPos = object().position().x;
+        // What the child sees: the true sentence on the side it was written to.
+        bool trueOnRight = RightSentence && RightSentence->text == TrueQustion;
+        state::askedOpen(askedKind_, GamplayLevel, TrueQustion, FalseQustion, trueOnRight,
+                         engine().unpausedTime());
         play(ClockAoudio);
         setMusicVolume(0.1f);
     }
@@ -92,6 +98,9 @@ void MainPlayer::onTriggerEntered(engine::Object& other) {
     if (tag == "RoadBlock") crash(CrashKind::RoadBlock);
     if (tag == "Obstecle") crash(CrashKind::Obstacle);
 }
+
+// A question still open when the scene goes (the menu from the pause pop-up) was given up.
+void MainPlayer::onRemove() { state::askedEnd(state::AskedRecord::GiveUp, engine().unpausedTime()); }
 
 void MainPlayer::onCollision(engine::Object& other) {
     if (other.tag == "Obstecle") crash(CrashKind::Obstacle);
@@ -112,6 +121,8 @@ void MainPlayer::crash(CrashKind kind) {
     // A closed road piece is the side a wrong answer turned to: the true sentence was missed.
     if (kind == CrashKind::RoadBlock) noteEnd(1, TrueQustion);
     else noteEnd(4, std::string());
+    // An obstacle met with the sums still up ends that question unanswered.
+    if (kind == CrashKind::Obstacle) state::askedEnd(state::AskedRecord::ObstacleCrash, engine().unpausedTime());
     play(ObctecleCrash);
     buzz(kCrashBuzzMs);
     g.CorrentMovmentSpeed = g.avatarMovmantSpeed;
@@ -136,14 +147,14 @@ void MainPlayer::crash(CrashKind kind) {
 void MainPlayer::SetTrueOrFalse() {
     engine::Random& rnd = engine().random();
     switch (state::MainPlayer.GamplayChoose) {
-        case 1: PlusAndMinusQustions(); break;
-        case 2: DoubleOrDevideQustions(); break;
-        case 3: PrestengeQustions(); break;
+        case 1: askedKind_ = 1; PlusAndMinusQustions(); break;
+        case 2: askedKind_ = 2; DoubleOrDevideQustions(); break;
+        case 3: askedKind_ = 3; PrestengeQustions(); break;
         case 4:
             switch (rnd.range(1, 4)) {
-                case 1: PlusAndMinusQustions(); break;
-                case 2: DoubleOrDevideQustions(); break;
-                default: PrestengeQustions(); break;
+                case 1: askedKind_ = 1; PlusAndMinusQustions(); break;
+                case 2: askedKind_ = 2; DoubleOrDevideQustions(); break;
+                default: askedKind_ = 3; PrestengeQustions(); break;
             }
             break;
         default: break;
@@ -313,6 +324,7 @@ Routine MainPlayer::QustionsTimer() {
     if (TimeTillEndOfQustion && TimeTillEndOfQustion->value() < 0.01000067f &&
         (state::Gameplay.QustionTime || !answered)) {
         noteEnd(2, TrueQustion);
+        state::askedEnd(state::AskedRecord::TimeOut, engine().unpausedTime());
         play(ClockTimeOut);
         if (QustionTimePopUp) QustionTimePopUp->setShown(false);
         LoseScreenTime();

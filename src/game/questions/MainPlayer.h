@@ -86,6 +86,7 @@ protected:
     void onFrame() override;
     void onTriggerEntered(engine::Object& other) override;
     void onCollision(engine::Object& other) override;
+    void onRemove() override;
 
 private:
     // A crash at a closed road piece (a wrong answer's side) or at an obstacle.
@@ -110,4 +111,5 @@ private:
     // The speed the run last ran at (the start speed until the run moves).
     float runningSpeed_ = 5.0f;
     bool reviving_ = false;  // the revival's half turn is under way
+    std::int32_t askedKind_ = 0;  // the kind of sums the last question asked
 };

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "game/menu/Btns.h"
 #include "game/run/Headings.h"
+#include "game/state/Asked.h"
 #include "game/state/State.h"
 
 using engine::Routine;
@@ -190,6 +191,7 @@ void Gameplay::avatarGoLeft() { answer(false); }
 void Gameplay::avatarGoRight() { answer(true); }
 
 void Gameplay::answer(bool right) {
+    state::askedAnswer(right, engine().unpausedTime());
     startRoutine(right ? TurnavatarRight() : TurnavatarLeft());
     state::Gameplay.QustionTime = false;
     if (QustionPopUp) QustionPopUp->setShown(false);

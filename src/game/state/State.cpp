@@ -1,4 +1,5 @@
 #include "game/state/State.h"
+#include "game/state/Asked.h"
 #include "game/state/Preferences.h"
 
 namespace state {
@@ -14,6 +15,7 @@ void resetAll() {
     AdsInterstitial = {};
     AdsRewarded = {};
     Preferences = {};
+    Asked = {};
 }
 
 }  // namespace state
