@@ -49,10 +49,9 @@ void KeySwipes::press(engine::Engine& e, Key k) {
 
 void KeySwipes::pauseForBackground(engine::Engine& e) {
     if (e.suspended()) return;
-    for (const char* up : {"UI/Run/PausePopUp", "UI/Run/QustionPopUp"}) {
-        engine::Object* o = e.find(up);
-        if (o && o->active()) return;
-    }
+    // A question too: the pause stops its clock and puts its sums away until Continue.
+    engine::Object* o = e.find("UI/Run/PausePopUp");
+    if (o && o->active()) return;
     tapButton(e, "UI/Run/PauseBtn", Guard::None);
 }
 

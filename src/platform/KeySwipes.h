@@ -21,8 +21,8 @@ public:
     void press(engine::Engine& e, Key k);
     // The window or the page went to the background: a run under way is paused, as a
     // player's Pause would, so that coming back never finds the runner already moving
-    // towards an obstacle. A question is left as it is (its clock runs on under a pause),
-    // and so is every screen without a pause control.
+    // towards an obstacle, nor a question's time gone (the pause stops its clock). Every
+    // screen without a pause control is left as it is.
     void pauseForBackground(engine::Engine& e);
     // Before each frame: releases a swipe pressed the frame before.
     void beforeFrame(engine::Engine& e);

@@ -75,8 +75,12 @@ void Bot::beforeFrame(engine::Engine& e) {
     // A question: answer it on the side of the true sentence after the delay.
     bool open = state::Gameplay.QustionTime && p && p->QustionTimePopUp && p->QustionTimePopUp->active();
     if (open) {
-        if (questionSince_ == -1) questionSince_ = e.time();
-        if (questionSince_ >= 0 && e.time() - questionSince_ >= delay - 1e-9 && pendingRelease_ == 0) {
+        // The think time is the run's own: under the pause pop-up the sums are put away.
+        double now = state::runTime(e.time());
+        if (questionSince_ == -1) questionSince_ = now;
+        // A finger's tap is taken only once the pause is over and the screen has settled.
+        bool canTap = !state::Gameplay.Paused && e.uiEvents().takesTapAt(e.time());
+        if (questionSince_ >= 0 && now - questionSince_ >= delay - 1e-9 && pendingRelease_ == 0 && canTap) {
             // A tap on the answer control of the true side, as a player's finger makes it.
             bool right = p->RightSentence && p->RightSentence->text == p->TrueQustion;
             engine::Button* b = right ? g->RightAnswerBtn : g->LeftAnswerBtn;

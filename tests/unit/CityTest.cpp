@@ -100,12 +100,12 @@ struct CityRun : GameProcess {
         }
         return questionOpen();
     }
-    // The frames of a question's countdown, from its step wait as the engine rounds it.
+    // The frames of a question's countdown: it ends at the first frame at or after its 100
+    // step waits.
     static int questionFrames() {
-        double base = state::MainPlayer.TimerTime == 1 ? 0.05 : state::MainPlayer.TimerTime == 2 ? 0.04 : 0.03;
-        double wait = static_cast<float>(state::Btns.AvatarSkillValue + static_cast<float>(base));
-        int perWait = static_cast<int>(std::ceil(wait * 60 - 1e-4));
-        return 100 * std::max(perWait, 1);
+        float base = state::MainPlayer.TimerTime == 1 ? 0.05f : state::MainPlayer.TimerTime == 2 ? 0.04f : 0.03f;
+        double wait = state::Btns.AvatarSkillValue + base;
+        return static_cast<int>(std::ceil(100 * wait * 60 - 1e-4));
     }
     // Waits `frames` frames into the open question (the last safe moment is one frame
     // before its countdown's last wait ends) and answers it truly.

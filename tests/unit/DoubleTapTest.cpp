@@ -290,7 +290,7 @@ TEST(PauseControl, HiddenAndDeadBetweenNoThanksAndTheEndScreen) {
             ASSERT_EQ(c.up("UI/Run/LoseScreenPopUp"), f + 1 >= endsAfter) << "frame " << f;
         }
         EXPECT_EQ(snapshot(*c.engine), atTheEnd);
-        EXPECT_EQ(state::MainPlayer.RunEndReason, 3);
+        EXPECT_EQ(state::MainPlayer.RunEndReason, 1);  // the wrong turn that opened the last chance
     }
 }
 

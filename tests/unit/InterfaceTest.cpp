@@ -311,12 +311,19 @@ TEST(PauseControl, TheEscapeKeyPausesAndGoesOnOnlyWhereAFingerCould) {
     keys.press(*u.engine, platform::KeySwipes::Key::Escape);
     EXPECT_TRUE(u.up("UI/Run/PausePopUp"));
     EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
-    // The question runs out while paused: the end screen covers the pause pop-up, and the
-    // key no longer reaches its continue control.
+    // The question's clock stands while paused: no end screen comes over the pause pop-up.
+    float bar = u.at("UI/Run/QustionPopUp/QustionsSlider").get<engine::Slider>()->value();
+    EXPECT_FALSE(u.until([&] { return u.up("UI/Run/LoseScreenPopUp"); }, 10));
+    EXPECT_EQ(u.at("UI/Run/QustionPopUp/QustionsSlider").get<engine::Slider>()->value(), bar);
+    keys.press(*u.engine, platform::KeySwipes::Key::Escape);  // goes on
+    u.frames(1);
+    EXPECT_FALSE(u.up("UI/Run/PausePopUp"));
+    // Left to run out, the question ends the run; under the end screen the key pauses nothing.
     ASSERT_TRUE(u.until([&] { return u.up("UI/Run/LoseScreenPopUp"); }, 10));
+    u.frames(30);
     keys.press(*u.engine, platform::KeySwipes::Key::Escape);
-    EXPECT_TRUE(u.up("UI/Run/PausePopUp"));
-    EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
+    u.frames(1);
+    EXPECT_FALSE(u.up("UI/Run/PausePopUp"));
 }
 
 TEST(PauseControl, GoingToTheBackgroundPausesARunnerOnItsWay) {
@@ -339,11 +346,17 @@ TEST(PauseControl, GoingToTheBackgroundPausesARunnerOnItsWay) {
     ASSERT_TRUE(u.tap("UI/Run/PausePopUp/ContinueBtn"));
     u.frames(2);
     EXPECT_GT(state::Gameplay.avatarMovmantSpeed, 0.0f);
-    // A question stays answerable: its clock would run on under the pause pop-up.
+    // A question is paused too: its clock stands and its sums are put away until Continue.
     ASSERT_TRUE(u.toQuestion());
     keys.pauseForBackground(*u.engine);
     u.frames(2);
-    EXPECT_FALSE(u.up("UI/Run/PausePopUp"));
+    EXPECT_TRUE(u.up("UI/Run/PausePopUp"));
+    EXPECT_FALSE(u.up("UI/Run/QustionPopUp/LeftAnswerBtn"));
+    EXPECT_FALSE(u.up("UI/Run/QustionPopUp/RightAnswerBtn"));
+    float bar = u.at("UI/Run/QustionPopUp/QustionsSlider").get<engine::Slider>()->value();
+    u.frames(600);
+    EXPECT_EQ(u.at("UI/Run/QustionPopUp/QustionsSlider").get<engine::Slider>()->value(), bar);
+    EXPECT_FALSE(u.up("UI/Run/LoseScreenPopUp"));
 }
 
 TEST(KeySwipes, TheArrowKeysAndSpaceTapNoControlThatLiesInTheMiddle) {

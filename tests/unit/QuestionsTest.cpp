@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "RunnerFixture.h"
 
@@ -112,25 +115,50 @@ TEST(Generator, PercentagesAtEveryLevelAndTheirLogLines) {
     }
 }
 
-TEST(Generator, ALevelWithoutARowKeepsTheLastSentences) {
-    RunnerRoad r(7, false);
-    r.p->GamplayLevel = 9;
-    r.p->PlusAndMinusQustions();
-    EXPECT_EQ(r.p->TrueQustion, "");  // nothing generated yet
-    r.p->GamplayLevel = 1;
-    r.p->PlusAndMinusQustions();
-    std::string t = r.p->TrueQustion, f = r.p->FalseQustion;
-    for (int bad : {0, 9, -1}) {
-        r.p->GamplayLevel = bad;
-        r.p->PlusAndMinusQustions();
-        EXPECT_EQ(r.p->TrueQustion, t);
-        EXPECT_EQ(r.p->FalseQustion, f);
+// A level beyond a kind's table (the mix raises its levels past the last rows late in a
+// run) asks that table's last row, and one below it the first row: the same sums, draw for
+// draw, as the row itself.
+TEST(Generator, ALevelOutsideTheTableAsksItsNearestRow) {
+    struct Case {
+        int kind, level, row;
+    };
+    for (Case c : {Case{1, 9, 8}, Case{1, 40, 8}, Case{1, 0, 1}, Case{1, -3, 1}, Case{2, 4, 3}, Case{2, 12, 3},
+                   Case{2, 0, 1}, Case{3, 11, 10}, Case{3, 25, 10}, Case{3, 0, 1}}) {
+        auto sentences = [&](int level) {
+            RunnerRoad r(40 + c.kind, false);
+            state::MainPlayer.GamplayChoose = c.kind;
+            r.p->GamplayLevel = level;
+            std::vector<std::string> out;
+            for (int i = 0; i < 50; ++i) {
+                if (c.kind == 1) r.p->PlusAndMinusQustions();
+                if (c.kind == 2) r.p->DoubleOrDevideQustions();
+                if (c.kind == 3) r.p->PrestengeQustions();
+                out.push_back(r.p->TrueQustion + " / " + r.p->FalseQustion);
+            }
+            EXPECT_EQ(r.p->GamplayLevel, level) << "the level itself is left as it is";
+            return out;
+        };
+        std::vector<std::string> beyond = sentences(c.level);
+        EXPECT_EQ(beyond, sentences(c.row)) << "kind " << c.kind << " level " << c.level;
+        EXPECT_FALSE(beyond.front().empty());
     }
-    r.p->GamplayLevel = 4;
-    r.p->DoubleOrDevideQustions();
-    r.p->GamplayLevel = 11;
-    r.p->PrestengeQustions();
-    EXPECT_EQ(r.p->TrueQustion, t);
+}
+
+// No question repeats the sum just asked, in any kind, at the smallest rows too (ten
+// percentages, a hundred products).
+TEST(Generator, NoSumRepeatsTheOneJustAsked) {
+    for (int kind : {1, 2, 3, 4}) {
+        RunnerRoad r(60 + kind, false);
+        state::MainPlayer.GamplayChoose = kind;
+        r.p->GamplayLevel = 1;
+        r.p->GamplayMax1 = r.p->GamplayMax2 = r.p->GamplayMax3 = 1;
+        std::string last;
+        for (int i = 0; i < 2000; ++i) {
+            r.p->SetTrueOrFalse();
+            ASSERT_NE(r.p->TrueQustion, last) << "kind " << kind << " question " << i;
+            last = r.p->TrueQustion;
+        }
+    }
 }
 
 TEST(Generator, MixModeCopiesEachKindsLevel) {

@@ -2,7 +2,10 @@
 // schedule, score and high score, pause and continue, question time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "Fixture.h"
 #include "game/menu/Btns.h"
@@ -75,7 +78,72 @@ TEST_P(Schedule, AnUndisturbedRunFollowsTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, Schedule, ::testing::Values(60, 30));
 
-TEST(RunController, PauseAndContinueAddASecondSchedule) {
+// A pause holds the speed schedule where it stands and Continue lets the same schedule go
+// on: after any number of pauses the run's speed, score and question pace at each moment of
+// its own (unpaused) time are those of a run never paused, frame for frame.
+TEST(RunController, SpeedAndScoreAfterPausesFollowTheUnpausedSchedule) {
+    struct Pause {
+        double at, seconds;  // run time at which it is tapped, and how long it lasts
+    };
+    struct Case {
+        const char* name;
+        std::vector<Pause> pauses;
+    };
+    std::vector<Pause> ten, tenQuick;
+    for (int i = 0; i < 10; ++i) ten.push_back({1.0 + 1.4 * i, 0.5 + 0.3 * i});  // ten in the first 15 s
+    for (int i = 0; i < 10; ++i) tenQuick.push_back({29.9, 1.0 / 60});               // a frame each, at a step
+    const std::vector<Case> cases = {{"none", {}},
+                                     {"one", {{10, 5}}},
+                                     {"ten in the first 15 s", ten},
+                                     {"ten of a frame just before a step", tenQuick},
+                                     {"one of ten minutes over a step", {{25, 600}}}};
+    struct Seen {
+        float speed, score, add;
+        int timer;
+        bool operator==(const Seen&) const = default;
+    };
+    for (int fps : {60, 30}) {
+        const int runFrames = 150 * fps;  // past the last step, at 120 s
+        std::vector<Seen> unpaused;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(fps) + " frames a second");
+            RunFixture r(fps);
+            r.start();
+            std::size_t next = 0;
+            int run = 0;  // frames run unpaused
+            std::vector<Seen> seen;
+            while (run < runFrames) {
+                if (next < c.pauses.size() && run >= std::llround(c.pauses[next].at * fps)) {
+                    r.g->Pause();
+                    r.world.frames(std::max(1, static_cast<int>(std::llround(c.pauses[next].seconds * fps))));
+                    r.g->PauseContinue();
+                    ++next;
+                    continue;
+                }
+                r.world.frames(1);
+                ++run;
+                seen.push_back({state::Gameplay.avatarMovmantSpeed, state::Gameplay.Score, r.g->ScoreNumToAdd,
+                                state::MainPlayer.TimerTime});
+            }
+            EXPECT_EQ(next, c.pauses.size());
+            if (unpaused.empty()) {
+                unpaused = seen;
+                EXPECT_FLOAT_EQ(unpaused.back().speed, 9);
+                EXPECT_EQ(unpaused.back().timer, 2);
+                continue;
+            }
+            for (int f = 0; f < runFrames; ++f)
+                ASSERT_EQ(seen[f], unpaused[f]) << "run frame " << f << ": speed " << seen[f].speed << " against "
+                                                << unpaused[f].speed << ", score " << seen[f].score << " against "
+                                                << unpaused[f].score;
+            r.at(400);
+            EXPECT_FLOAT_EQ(state::Gameplay.avatarMovmantSpeed, 9);  // one schedule, ended at 9
+            EXPECT_EQ(r.world.engine.scheduler().running(), 0u);
+        }
+    }
+}
+
+TEST(RunController, PauseFreezesTheRunnerAndContinueGivesItBack) {
     RunFixture r;
     r.start();
     r.at(10);
@@ -92,22 +160,6 @@ TEST(RunController, PauseAndContinueAddASecondSchedule) {
     EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 5.0f);
     EXPECT_TRUE(r.runner().get<engine::Animator>()->enabled());
     EXPECT_FALSE(r.g->PausePopUp->active());
-    struct Step {
-        double t;
-        float speed;
-    };
-    for (Step s : {Step{30, 6}, Step{45, 7}, Step{60, 8}, Step{75, 9}, Step{90, 10}, Step{120, 11}, Step{150, 12},
-                   Step{180, 13}}) {
-        r.at(s.t);
-        EXPECT_FLOAT_EQ(state::Gameplay.avatarMovmantSpeed, s.speed) << s.t;
-    }
-    EXPECT_EQ(state::MainPlayer.TimerTime, 2);
-    r.at(210);
-    EXPECT_FLOAT_EQ(state::Gameplay.avatarMovmantSpeed, 14);
-    EXPECT_EQ(state::MainPlayer.TimerTime, 3);
-    r.at(400);
-    EXPECT_FLOAT_EQ(state::Gameplay.avatarMovmantSpeed, 14);  // both schedules have ended
-    EXPECT_EQ(r.world.engine.scheduler().running(), 0u);
     EXPECT_EQ(r.world.engine.find("Audio/UiAudioSource")->get<engine::AudioSource>()->playCount("click"), 2);
 }
 

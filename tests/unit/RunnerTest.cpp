@@ -6,7 +6,9 @@
 #include "game/menu/Btns.h"
 #include "game/run/MovmentBtns.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 using fixture::RunnerRoad;
 
@@ -155,67 +157,81 @@ TEST(QuestionTimer, AnsweredAtAnyMomentBeforeTheLastWaitEndsDoesNotTimeOut) {
     }
 }
 
-TEST(QuestionTimer, UnansweredItTimesOutAfterExactly100Waits) {
-    struct Case {
-        int timerTime;
-        float skill;
-        int framesPerWait;  // at 60 frames per second
-    };
-    for (Case c : {Case{1, 0, 3}, Case{2, 0, 3}, Case{3, 0, 2}, Case{1, 0.015f, 4}, Case{1, 0.0025f, 4}}) {
-        RunnerRoad r;
-        state::MainPlayer.TimerTime = c.timerTime;
-        state::Btns.AvatarSkillValue = c.skill;
-        std::uint64_t k = r.openQuestion();
-        int total = 100 * c.framesPerWait;
-        r.world.frames(total - 1);
-        EXPECT_FALSE(r.p->LoseScreenPopUp->active()) << c.timerTime << " " << c.skill;
-        r.world.frames(1);
-        EXPECT_EQ(r.frame(), k + total);
-        EXPECT_TRUE(r.p->LoseScreenPopUp->active()) << c.timerTime << " " << c.skill;
-        EXPECT_FALSE(r.p->QustionTimePopUp->active());
-        EXPECT_EQ(r.effects("timeOut"), 1);
-        EXPECT_EQ(state::GoogleAds.ShowThisAd, 1);
-        EXPECT_FALSE(r.p->StartTickingSound);
-        r.world.seconds(10);
-        EXPECT_EQ(r.effects("timeOut"), 1);  // once
-    }
+// A question left unanswered lasts its 100 step waits (5, 4 or 3 seconds plus 100 times
+// the avatar's skill) to within one frame, at any frame rate: the bar's last step ends at
+// the first frame at or after that time.
+TEST(QuestionTimer, UnansweredItLastsItsWholeTimeWithinAFrameAtAnyRate) {
+    const float skills[] = {0, 0.0025f, 0.005f, 0.0075f, 0.01f, 0.0125f, 0.015f};
+    for (int fps : {30, 60, 144})
+        for (int stage : {1, 2, 3})
+            for (float skill : skills) {
+                SCOPED_TRACE(std::to_string(fps) + " steps a second, stage " + std::to_string(stage) + ", skill " +
+                             std::to_string(skill));
+                RunnerRoad r;
+                r.world.dt = 1.0 / fps;
+                state::MainPlayer.TimerTime = stage;
+                state::Btns.AvatarSkillValue = skill;
+                r.openQuestion();
+                const double opened = r.world.engine.time();
+                const double wait = skill + (stage == 1 ? 0.05f : stage == 2 ? 0.04f : 0.03f);
+                const double total = 100 * wait;
+                while (!r.p->LoseScreenPopUp->active() && r.world.engine.time() - opened < total + 1) {
+                    // In every frame the bar shows the steps begun so far: the first at once,
+                    // the next each time a step wait has passed.
+                    double t = r.world.engine.time() - opened;
+                    int begun = std::min(100, 1 + static_cast<int>(std::floor((t + 1e-6) / wait)));
+                    ASSERT_NEAR(r.p->TimeTillEndOfQustion->value(), 1 - 0.01 * begun, 1e-4) << t << " s";
+                    r.world.frames(1);
+                }
+                ASSERT_TRUE(r.p->LoseScreenPopUp->active());
+                double took = r.world.engine.time() - opened;
+                EXPECT_GE(took, total - 1e-6);
+                EXPECT_LT(took, total + 1.0 / fps - 1e-9);
+                EXPECT_FALSE(r.p->QustionTimePopUp->active());
+                EXPECT_EQ(r.effects("timeOut"), 1);
+                EXPECT_EQ(state::GoogleAds.ShowThisAd, 1);
+                EXPECT_FALSE(r.p->StartTickingSound);
+                EXPECT_EQ(state::MainPlayer.RunEndReason, 2);
+                r.world.seconds(2);
+                EXPECT_EQ(r.effects("timeOut"), 1);  // once
+            }
 }
 
-TEST(QuestionTimer, TwoCountdownsLowerTheOneBar) {
+// The overlap case: a countdown whose question was answered lowers the bar no more and
+// ends nothing, so the next question has its whole time.
+TEST(QuestionTimer, AnAnsweredQuestionsCountdownLeavesTheBarToTheNext) {
     RunnerRoad r;
     r.openQuestion();
     r.world.frames(30);
     r.g->avatarGoLeft();  // answered: the bar is full again
-    r.world.frames(209);
-    state::Gameplay.QustionTime = false;
-    r.openQuestion();  // 240 frames after the first: both countdowns now lower the bar
-    float bar = r.p->TimeTillEndOfQustion->value();
-    r.world.frames(30);  // ten waits of each
-    EXPECT_NEAR(bar - r.p->TimeTillEndOfQustion->value(), 0.2f, 1e-4);
-    r.world.frames(30);  // the first countdown has ended, without a time-out
-    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
-    bar = r.p->TimeTillEndOfQustion->value();
     r.world.frames(30);
-    EXPECT_NEAR(bar - r.p->TimeTillEndOfQustion->value(), 0.1f, 1e-4);  // one countdown left
-    r.world.frames(209);
+    EXPECT_EQ(r.p->TimeTillEndOfQustion->value(), 1.0f);  // and left alone
+    r.world.frames(179);
+    state::Gameplay.QustionTime = false;
+    std::uint64_t k = r.openQuestion();  // 240 frames after the first, whose 300 are not over
+    float bar = r.p->TimeTillEndOfQustion->value();
+    r.world.frames(30);  // ten waits of one countdown
+    EXPECT_NEAR(bar - r.p->TimeTillEndOfQustion->value(), 0.1f, 1e-4);
+    r.world.frames(static_cast<int>(k + 300 - r.frame()) - 1);
     EXPECT_FALSE(r.p->LoseScreenPopUp->active());
     r.world.frames(1);  // 100 waits after the second question began: its time ran out
     EXPECT_TRUE(r.p->LoseScreenPopUp->active());
+    EXPECT_EQ(r.effects("timeOut"), 1);
 }
 
-TEST(QuestionTimer, AQuickAnswerCountsWhileAnOlderCountdownStillDrainsTheBar) {
+TEST(QuestionTimer, AQuickAnswerWhileAnOlderCountdownWouldStillRunKeepsTheBarFull) {
     RunnerRoad r;
     r.openQuestion();
     r.world.frames(30);
     r.g->avatarGoLeft();
     r.world.frames(209);
     state::Gameplay.QustionTime = false;
-    r.openQuestion();  // 240 frames after the first: its countdown still runs for 60 more
+    r.openQuestion();  // 240 frames after the first
     r.world.frames(10);
-    r.g->avatarGoLeft();  // answered at once; the older countdown goes on lowering the bar
+    r.g->avatarGoLeft();  // answered at once
     r.world.frames(400);
-    EXPECT_LT(r.p->TimeTillEndOfQustion->value(), 0.01000067f);  // drained by both countdowns
-    EXPECT_FALSE(r.p->LoseScreenPopUp->active());  // yet the answered question did not time out
+    EXPECT_EQ(r.p->TimeTillEndOfQustion->value(), 1.0f);
+    EXPECT_FALSE(r.p->LoseScreenPopUp->active());
     EXPECT_EQ(r.effects("timeOut"), 0);
 }
 
@@ -421,8 +437,9 @@ TEST(EndScreen, TheRunsEndSaysWhyAndWhichQuestionWasMissed) {
         int reason;
         bool missed;  // the true sentence of the last question is named
     };
-    for (Case c : {Case{WrongSide, 1, true}, Case{TimeOut, 2, true}, Case{GiveUpAfterObstacle, 3, false},
-                   Case{GiveUpAfterWrongSide, 3, true}, Case{Obstacle, 4, false}}) {
+    // "No, thanks" after a crash ends the run for the crash's mistake, as without the tap.
+    for (Case c : {Case{WrongSide, 1, true}, Case{TimeOut, 2, true}, Case{GiveUpAfterObstacle, 4, false},
+                   Case{GiveUpAfterWrongSide, 1, true}, Case{Obstacle, 4, false}}) {
         RunnerRoad r;
         state::MainPlayer.RunEndReason = 4;  // left over from an earlier run
         state::MainPlayer.MissedQuestion = "1 + 1 = 2";

@@ -184,10 +184,12 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
          [](Walk& w) { return w.question() && w.endScreen(); },
          "UI/Run/LoseScreenPopUp",
          {"UI/Run/LoseScreenPopUp/EndReason", "UI/Run/LoseScreenPopUp/Missed/Card/MissedQuestion"}},
-        {"end screen while paused",
-         [](Walk& w) { return w.question() && w.tap("UI/Run/PauseBtn") && w.endScreen(); },
-         "UI/Run/LoseScreenPopUp",
-         {"UI/Run/LoseScreenPopUp/EndReason"}},
+        {"a question after a pause",
+         [](Walk& w) {
+             return w.question() && w.tap("UI/Run/PauseBtn") && w.tap("UI/Run/PausePopUp/ContinueBtn");
+         },
+         nullptr,
+         {"UI/Run/QustionPopUp/LeftAnswerBtn/LeftSentence", "UI/Run/QustionPopUp/RightAnswerBtn/RightSentence"}},
     };
     struct Phone {
         int width, height;

@@ -282,7 +282,7 @@ async function row(r) {
         await g.tap('UI/Run/LastChancePopUp/GiveUpBtn', r.touch);
       }
       say('the end screen after a wrong answer', await g.until('UI/Run/LoseScreenPopUp', 'shown', 10000) &&
-          await g.print('MainPlayer.RunEndReason') === (after === 'last chance' ? '3' : '1'), await g.print('MainPlayer.RunEndReason'));
+          await g.print('MainPlayer.RunEndReason') === '1', await g.print('MainPlayer.RunEndReason'));  // the wrong turn, "No, thanks" or not
     } else {
       // The next question is left to run out: the end screen comes at once.
       await g.shot(`${tag}-5-question`);

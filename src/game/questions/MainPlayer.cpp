@@ -1,6 +1,10 @@
 #include "game/questions/MainPlayer.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/Engine.h"
+#include "engine/Scheduler.h"
 #include "game/menu/Btns.h"
 #include "game/run/Headings.h"
 #include "game/state/Asked.h"
@@ -54,15 +58,15 @@ void MainPlayer::onFrame() {
     }
     if (StartTickingSound && ClockAndObjAudioSource && !ClockAndObjAudioSource->isPlaying()) play(ClockAoudio);
     if (state::Gameplay.EndClockTime) {
-        answers_ += 1;
         StartTickingSound = false;
         setMusicVolume(1.0f);
         state::Gameplay.EndClockTime = false;
     }
     if (mp.GiveUpActivate) {
         state::askedEnd(state::AskedRecord::GiveUp, engine().unpausedTime());
-        // A give-up after a wrong turn still names the question that turn missed.
-        noteEnd(3, endReason_ == 1 ? endMissed_ : std::string());
+        // "No, thanks" comes after a crash: the run ends for the mistake that crashed it (a
+        // wrong turn names the sum it missed), as it would have without the tap.
+        if (endReason_ != 1 && endReason_ != 4) noteEnd(3, std::string());
         LastChancePopupUsed = true;
         startRoutine(LastChancePopUpTimer());
         mp.GiveUpActivate = false;
@@ -146,19 +150,36 @@ void MainPlayer::crash(CrashKind kind) {
 
 void MainPlayer::SetTrueOrFalse() {
     engine::Random& rnd = engine().random();
-    switch (state::MainPlayer.GamplayChoose) {
-        case 1: askedKind_ = 1; PlusAndMinusQustions(); break;
-        case 2: askedKind_ = 2; DoubleOrDevideQustions(); break;
-        case 3: askedKind_ = 3; PrestengeQustions(); break;
-        case 4:
-            switch (rnd.range(1, 4)) {
-                case 1: askedKind_ = 1; PlusAndMinusQustions(); break;
-                case 2: askedKind_ = 2; DoubleOrDevideQustions(); break;
-                default: askedKind_ = 3; PrestengeQustions(); break;
-            }
-            break;
-        default: break;
+    std::int32_t kind = state::MainPlayer.GamplayChoose;
+    if (kind == 4) {
+        // The mix asks the three kinds in rounds, each round all three in a random order, so
+        // that every kind keeps coming however the levels stand.
+        if (mixLeft_ == 0) {
+            std::int32_t first = rnd.range(1, 4);
+            std::int32_t a = first == 1 ? 2 : 1, b = first == 3 ? 2 : 3;
+            if (rnd.range(0, 2) == 1) std::swap(a, b);
+            mixRound_[0] = first;
+            mixRound_[1] = a;
+            mixRound_[2] = b;
+            mixLeft_ = 3;
+        }
+        kind = mixRound_[3 - mixLeft_];
+        mixLeft_ -= 1;
     }
+    // Never the sum just asked again: drawn anew until it differs (every row of every kind
+    // holds many sums, so a second draw almost always does).
+    const std::string previous = TrueQustion;
+    for (int tries = 0; tries < 64; ++tries) {
+        switch (kind) {
+            case 1: PlusAndMinusQustions(); break;
+            case 2: DoubleOrDevideQustions(); break;
+            case 3: PrestengeQustions(); break;
+            default: break;
+        }
+        if (kind >= 1 && kind <= 3) askedKind_ = kind;
+        if (previous.empty() || TrueQustion != previous) break;
+    }
+    questions_ += 1;
     startRoutine(QustionsTimer());
 
     // The true sentence goes on the side where the road goes on: the continuation the
@@ -187,8 +208,9 @@ void MainPlayer::PlusAndMinusQustions() {
         if (state::MainPlayer.GamplayChoose == 4) GamplayLevel = GamplayMax1;
         static const int ranges[8][2] = {{1, 10},    {10, 25},   {25, 50},   {50, 100},
                                          {100, 200}, {200, 300}, {300, 400}, {400, 500}};
-        if (GamplayLevel < 1 || GamplayLevel > 8) return;  // no row: the last sentences stay
-        const int* r = ranges[GamplayLevel - 1];
+        // A level beyond the table (the mix raises its levels past the last row) asks the
+        // last row's sums.
+        const int* r = ranges[std::clamp(GamplayLevel, 1, 8) - 1];
         int a = rnd.range(r[0], r[1] + 1);
         int b = rnd.range(r[0], r[1] + 1);
         bool subtract = rnd.range(1, 3) == 2;
@@ -204,8 +226,7 @@ void MainPlayer::PlusAndMinusQustions() {
 void MainPlayer::DoubleOrDevideQustions() {
     if (state::MainPlayer.GamplayChoose == 4) GamplayLevel = GamplayMax2;
     static const int rows[3][3] = {{1, 10, 2}, {10, 20, 10}, {20, 30, 10}};  // range, false result's excess
-    if (GamplayLevel < 1 || GamplayLevel > 3) return;
-    const int* r = rows[GamplayLevel - 1];
+    const int* r = rows[std::clamp(GamplayLevel, 1, 3) - 1];
     engine::Random& rnd = engine().random();
     int a = rnd.range(r[0], r[1] + 1);
     int b = rnd.range(r[0], r[1] + 1);
@@ -216,10 +237,9 @@ void MainPlayer::DoubleOrDevideQustions() {
 
 void MainPlayer::PrestengeQustions() {
     if (state::MainPlayer.GamplayChoose == 4) GamplayLevel = GamplayMax3;
-    if (GamplayLevel < 1 || GamplayLevel > 10) return;
     static const int wholes[10] = {100, 200, 300, 400, 500, 100, 200, 300, 400, 500};
     static const int kMax[10] = {10, 10, 10, 10, 10, 10, 20, 30, 40, 50};
-    int level = GamplayLevel;
+    int level = std::clamp(GamplayLevel, 1, 10);
     int w = wholes[level - 1];
     int k = engine().random().range(1, kMax[level - 1] + 1);
     // Single precision, as the game computes it; every value is a whole number.
@@ -296,7 +316,12 @@ void MainPlayer::applyMixRaise(std::int32_t level) {
 }
 
 // A question's countdown: the bar drains in 100 steps; if it was not set back to full by
-// an answer, the time ran out.
+// an answer, the time ran out. Step k ends at the first frame at or after k step waits of
+// the run's own time from the countdown's start, so the question lasts its 100 step waits
+// to within a frame at any frame rate (each wait rounded up to whole frames would give
+// every step at least three frames at 60 a second, and the avatars' bonuses nothing), and
+// a pause stops the clock where it stands. Once its question is answered, or a newer
+// question has taken the bar, the countdown ends quietly: each question has its whole time.
 Routine MainPlayer::QustionsTimer() {
     if (TimeTillEndOfQustion) TimeTillEndOfQustion->setValue(1.0f);
     const float decrement = 0.01f;
@@ -308,27 +333,33 @@ Routine MainPlayer::QustionsTimer() {
         case 3: stepWait = skill + 0.03f; break;
         default: break;
     }
+    const std::int64_t question = questions_;
+    const std::int64_t answersAtStart = state::Gameplay.Answers;
+    auto current = [&] { return questions_ == question && state::Gameplay.Answers == answersAtStart; };
+    auto clock = [&] { return state::runTime(engine().time()); };
+    const double start = clock();
     std::int32_t steps = 0;
-    const std::int64_t answersAtStart = answers_;
     do {
         if (TimeTillEndOfQustion) TimeTillEndOfQustion->setValue(TimeTillEndOfQustion->value() - decrement);
-        co_await wait(stepWait);
+        if (stepWait > 0) {
+            const double until = start + static_cast<double>(stepWait) * (steps + 1);
+            while (clock() < until - engine::Scheduler::kTolerance) {
+                co_await wait(state::Gameplay.Paused ? 0.0 : until - clock());
+                if (!current()) co_return;
+            }
+        } else {
+            co_await wait(0);  // no pace: a frame a step, as a wait shorter than a frame
+            if (!current()) co_return;
+        }
         steps += 1;
     } while (steps < 100);
-    // The bar ran out and a question is still open, or no answer came since this countdown
-    // began (a crash and revival in the middle of a question closes question time but
-    // leaves the question up). An older countdown may go on lowering the bar after a newer
-    // question was answered; that answer must still count, so a drained bar alone does not
-    // end the run. An answer in this very frame has raised the clock's stop already.
-    bool answered = answers_ != answersAtStart || state::Gameplay.EndClockTime;
-    if (TimeTillEndOfQustion && TimeTillEndOfQustion->value() < 0.01000067f &&
-        (state::Gameplay.QustionTime || !answered)) {
-        noteEnd(2, TrueQustion);
-        state::askedEnd(state::AskedRecord::TimeOut, engine().unpausedTime());
-        play(ClockTimeOut);
-        if (QustionTimePopUp) QustionTimePopUp->setShown(false);
-        LoseScreenTime();
-    }
+    // The question is still open and unanswered (a crash and revival in the middle of a
+    // question close question time but leave the question up).
+    noteEnd(2, TrueQustion);
+    state::askedEnd(state::AskedRecord::TimeOut, engine().unpausedTime());
+    play(ClockTimeOut);
+    if (QustionTimePopUp) QustionTimePopUp->setShown(false);
+    LoseScreenTime();
     StartTickingSound = false;
     setMusicVolume(1.0f);
 }

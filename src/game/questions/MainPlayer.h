@@ -106,8 +106,12 @@ private:
     // Why the run ends if the end screen comes next, and the question it missed.
     std::int32_t endReason_ = 0;
     std::string endMissed_;
-    // Answers given in this run, counted when the corner turn raises the clock's stop.
-    std::int64_t answers_ = 0;
+    // Questions opened by this runner; a countdown whose question is no longer the latest
+    // ends quietly.
+    std::int64_t questions_ = 0;
+    // The mix's current round of kinds and how many of it are still to come.
+    std::int32_t mixRound_[3] = {1, 2, 3};
+    std::int32_t mixLeft_ = 0;
     // The speed the run last ran at (the start speed until the run moves).
     float runningSpeed_ = 5.0f;
     bool reviving_ = false;  // the revival's half turn is under way

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Scheduler.h"
 #include "game/menu/Btns.h"
 #include "game/run/Headings.h"
 #include "game/state/Asked.h"
@@ -89,16 +90,18 @@ void Gameplay::AvaterToGameMode() {
     StartSpeedCalculate = true;
 }
 
-// The speed schedule: every 30 seconds one step faster, up to 9.
+// The speed schedule: every 30 seconds of the run one step faster, up to 9. The seconds
+// are the run's own: a pause holds the schedule where it stands, and Continue lets the same
+// schedule go on from there.
 Routine Gameplay::ChangeGameSpeed() {
     auto& g = state::Gameplay;
     std::int32_t i = 0;
     while (true) {
         if (g.avatarMovmantSpeed == 9.0f) co_return;
-        co_await wait(30);
-        // Every Continue adds a schedule, and together they step past 9: a child who taps
-        // pause and continue again and again would run ever faster. The speed stops at 14,
-        // where one pause and continue already lead and which the city is built for.
+        const double until = state::runTime(engine().time()) + 30;
+        while (state::runTime(engine().time()) < until - engine::Scheduler::kTolerance)
+            co_await wait(g.Paused ? 0.0 : until - state::runTime(engine().time()));
+        // The city is built for speeds up to 14; no schedule steps past it.
         if (g.avatarMovmantSpeed != 0) g.avatarMovmantSpeed = std::min(g.avatarMovmantSpeed + 1.0f, kTopSpeed);
         ScoreNumToAdd += 0.3f;
         g.CorrentMovmentSpeed = g.avatarMovmantSpeed;
@@ -112,6 +115,21 @@ Routine Gameplay::ChangeGameSpeed() {
     }
 }
 
+void Gameplay::onCreate() {
+    // A new scene starts unpaused (the engine's pause ends with the scene too).
+    auto& g = state::Gameplay;
+    if (g.Paused) g.PausedSeconds += engine().time() - g.PausedSince;
+    g.Paused = false;
+}
+
+// The answer controls, which carry the sums: under the pause pop-up they are put away, so
+// that a pause gives no time to think, and a question that opens in the frame after the
+// pause waits there, whole, until Continue.
+void Gameplay::showAnswers(bool shown) {
+    for (engine::Button* b : {RightAnswerBtn, LeftAnswerBtn})
+        if (b) b->object().setShown(shown);
+}
+
 void Gameplay::Pause() {
     auto& g = state::Gameplay;
     if (UiAudioSource) UiAudioSource->play(clickSound);
@@ -119,6 +137,11 @@ void Gameplay::Pause() {
     g.avatarMovmantSpeed = 0;
     if (AvatarAnimator) AvatarAnimator->setEnabled(!AvatarAnimator->enabled());
     if (PausePopUp) PausePopUp->setShown(true);
+    showAnswers(false);
+    if (!g.Paused) {
+        g.Paused = true;
+        g.PausedSince = engine().time();
+    }
     engine().setPaused(true);
 }
 
@@ -128,9 +151,13 @@ void Gameplay::PauseContinue() {
     g.avatarMovmantSpeed = g.PauseMovmentSpeed;
     if (AvatarAnimator) AvatarAnimator->setEnabled(true);
     if (PausePopUp) PausePopUp->setShown(false);
+    showAnswers(true);
+    if (g.Paused) {
+        g.PausedSeconds += engine().time() - g.PausedSince;
+        g.Paused = false;
+    }
     engine().setPaused(false);
-    // The earlier schedule goes on too: both now step the speed.
-    startRoutine(ChangeGameSpeed());
+    // The schedule that was running goes on by itself: none is added.
 }
 
 // One tenth of a lane change: a step sideways by the heading windows, and an eighth of
@@ -192,6 +219,7 @@ void Gameplay::avatarGoRight() { answer(true); }
 
 void Gameplay::answer(bool right) {
     state::askedAnswer(right, engine().unpausedTime());
+    state::Gameplay.Answers += 1;
     startRoutine(right ? TurnavatarRight() : TurnavatarLeft());
     state::Gameplay.QustionTime = false;
     if (QustionPopUp) QustionPopUp->setShown(false);

@@ -54,6 +54,7 @@ public:
     static const engine::OpTable<Gameplay>& operations();
 
 protected:
+    void onCreate() override;
     void onFrame() override;
 
 private:
@@ -69,6 +70,7 @@ private:
     engine::Routine turn(float by);
     void answer(bool right);
     void playOnRunner(const char* state);
+    void showAnswers(bool shown);
     // The lane changes under way, so that a corner's line-up can end them.
     std::vector<engine::RoutineTicket> laneChanges_;
 };

@@ -49,6 +49,15 @@ struct GameplayRecord {
     bool setCamera = false;
     float Score = 0.0f;
     float HighScore = 0.0f;
+    // The player's pause (the pause control, Escape, the game sent to the background) and
+    // the game time it has taken so far. The speed schedule and the question clock count
+    // the run's own time only: a pause neither ages them nor hurries them.
+    bool Paused = false;
+    double PausedSince = 0;
+    double PausedSeconds = 0;
+    // Answers given with either answer control. A question's countdown watches it: once
+    // its own question is answered it lowers the bar no more and ends nothing.
+    std::int64_t Answers = 0;
 };
 
 struct MovmentBtnsRecord {
@@ -113,5 +122,10 @@ inline AdsRewardedRecord AdsRewarded;
 
 // Puts every record back to its process-start values.
 void resetAll();
+
+// The run's own time at game time `now`: game time less the player's pauses.
+inline double runTime(double now) {
+    return now - Gameplay.PausedSeconds - (Gameplay.Paused ? now - Gameplay.PausedSince : 0.0);
+}
 
 }  // namespace state
