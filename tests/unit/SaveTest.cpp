@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "GameProcess.h"
 #include "TempDir.h"
@@ -106,7 +107,7 @@ TEST(SavedRecord, APurchaseAChoiceAndAHighScoreSurviveEveryWayOut) {
     }
 }
 
-TEST(SavedRecord, SoundMixDifficultyAndSkillDoNotSurviveAProcessEnd) {
+TEST(SavedRecord, SoundAndMixDifficultyDoNotSurviveAProcessEnd) {
     GameProcess g;
     g.frames(1);
     state::Btns.SoundOn = false;
@@ -122,9 +123,48 @@ TEST(SavedRecord, SoundMixDifficultyAndSkillDoNotSurviveAProcessEnd) {
     g.frames(1);
     EXPECT_TRUE(state::Btns.SoundOn);
     EXPECT_EQ(state::MainPlayer.MixDifficulty, 0);
-    EXPECT_EQ(state::Btns.AvatarSkillValue, 0.0f);
+    EXPECT_EQ(state::Btns.AvatarSkillValue, 0.0f);  // the skill of avatar 0, the one in use
     EXPECT_EQ(state::MainPlayer.SaveMyLifeChance, 1);
     EXPECT_EQ(state::MainPlayer.GamplayChoose, 4);  // the kind is saved
+}
+
+// The avatar in use brings its bonus from the saved progress: after a relaunch (and after
+// a return to the menu) a question lasts 5 seconds plus 100 times that avatar's skill, as
+// the shop says, without the use button pressed again.
+TEST(SavedRecord, TheAvatarInUseKeepsItsSkillAfterARelaunch) {
+    const float skills[18] = {0,     0,     0.0025f, 0.0025f, 0.005f,  0.005f,  0.005f, 0.0075f, 0.0075f,
+                              0.01f, 0.01f, 0.01f,   0.0125f, 0.0125f, 0.0125f, 0.015f, 0.015f,  0.015f};
+    for (int n = 0; n < 18; ++n) {
+        SCOPED_TRACE("avatar " + std::to_string(n));
+        GameProcess g("city-calm");
+        g.frames(1);
+        state::Btns.MyCoins = 200000;
+        state::Btns.avatrChooseNum = n;
+        g.btns().BuyButton();
+        g.btns().PlayWithThisAvatar();
+        ASSERT_EQ(state::Btns.AvatarSkillValue, skills[n]);
+        g.relaunch();
+        g.frames(1);
+        EXPECT_EQ(state::Btns.PlayingAvatarNum, n);
+        EXPECT_EQ(state::Btns.AvatarSkillValue, skills[n]);
+        g.btns().OnEndGameSetActive();  // a return to the menu loads the record again
+        g.frames(2);
+        EXPECT_EQ(state::Btns.AvatarSkillValue, skills[n]);
+        if (n % 3 != 0 && n != 17) continue;  // the question's own time for a few of them
+        g.startRun();
+        MainPlayer* p = nullptr;
+        ASSERT_TRUE(g.until(
+            [&] {
+                p = g.gameplay().runner()->get<MainPlayer>();
+                return state::Gameplay.QustionTime && p->QustionTimePopUp->active();
+            },
+            30));
+        double opened = g.engine->time();
+        ASSERT_TRUE(g.until([&] { return p->LoseScreenPopUp->active(); }, 10));
+        double took = g.engine->time() - opened, total = 100 * (skills[n] + 0.05f);
+        EXPECT_GE(took, total - 1e-6);
+        EXPECT_LT(took, total + 1.0 / 60);
+    }
 }
 
 TEST(SavedRecord, StatsTotalCoinsEarnedIsIgnoredAndSavedAsZero) {

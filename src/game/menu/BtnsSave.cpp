@@ -203,6 +203,10 @@ bool Btns::OnLoad(const std::string& record) {
     mp.GamplayPresentageMin = d.PresentageMin;
     mp.GamplayChoose = d.GamplayLevelChoice;
     b.PlayingAvatarNum = d.CurrentAvatarSave;
+    // The avatar in use brings its bonus with it: the shop says it is in use, so its extra
+    // seconds hold from the first question after a launch, not only after the use button.
+    b.AvatarSkillValue =
+        btns_internal::validAvatar(b.PlayingAvatarNum) ? btns_internal::kBuiltIn[b.PlayingAvatarNum][3] : 0.0f;
     CharaectersBuyMatrixSaveSystemUsing = d.BuyMatrixUsing;
     CharaectersBuyMatrixSaveSystemBought = d.BuyMatrixBought;
     OnFirstGAmeStart = false;
