@@ -13,6 +13,7 @@ namespace engine {
 
 class Animator : public Component {
 public:
+    Animator() : Component(Kind::Animator) {}
     // The states this animator knows; empty means any name is accepted. A list shared by
     // every character of a kind, which must outlive the animator (the street's and the
     // runners' lists are the game's own, kept for the whole process).
@@ -28,8 +29,13 @@ public:
     double stateSince() const { return since_; }
     int plays() const { return plays_; }
 
-    void setInteger(const std::string& name, int value) { ints_[name] = value; }
+    void setInteger(const std::string& name, int value) {
+        ints_[name] = value;
+        if (name == "pose") pose_ = value;
+    }
     int getInteger(const std::string& name) const;
+    // The "pose" parameter, which the renderer reads every frame.
+    int pose() const { return pose_; }
 
 protected:
     void onFrame() override;
@@ -39,6 +45,7 @@ private:
     std::string state_;
     double since_ = 0;
     int plays_ = 0;
+    int pose_ = 0;
     std::map<std::string, int> ints_;
 };
 

@@ -17,6 +17,7 @@ enum class CharacterKind { Girl, Boy };
 // What a character looks like; data for the renderer.
 class Appearance : public Component {
 public:
+    Appearance() : Component(Kind::Appearance) {}
     CharacterKind kind = CharacterKind::Boy;
     Color skin{0.85f, 0.66f, 0.5f, 1};
     Color hair{0.2f, 0.13f, 0.08f, 1};

@@ -25,6 +25,7 @@ public:
         std::uint64_t id;
     };
 
+    AudioSource() : Component(Kind::AudioSource) {}
     float volume = 1.0f;
 
     // Plays the clip once. A switched-off source, or no clip, plays nothing.

@@ -8,6 +8,7 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    Camera() : Component(Kind::Camera) {}
     float fieldOfView = 60.0f;  // vertical, degrees
 };
 

@@ -11,7 +11,16 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.seed) {
     removedComponents_.reserve(256);
 }
 
-Engine::~Engine() { destroyAll(); }
+Engine::~Engine() {
+    destroyAll();
+    for (SceneWatcher* w : std::vector<SceneWatcher*>(watchers_)) w->engineGone();
+}
+
+void Engine::addWatcher(SceneWatcher& w) {
+    if (std::find(watchers_.begin(), watchers_.end(), &w) == watchers_.end()) watchers_.push_back(&w);
+}
+
+void Engine::removeWatcher(SceneWatcher& w) { std::erase(watchers_, &w); }
 
 void Engine::load(const SceneDef& scene) {
     if (saves_ && !objects_.empty()) saves_->collect(*this);
@@ -114,8 +123,9 @@ void Engine::registerComponent(Component& c) {
     components_.push_back(&c);
     if (UiEvents::takesPointer(c)) {
         pointerWidgets_.push_back(&c);
-        if (dynamic_cast<const Modal*>(&c)) c.object_->modal_ = true;
+        if (c.kind() == Component::Kind::Modal) c.object_->modal_ = true;
     }
+    for (SceneWatcher* w : watchers_) w->componentAdded(c);
     if (c.object_->active()) {
         unstarted_.push_back(&c);  // the newest, so its place is the end
         c.inUnstarted_ = true;
@@ -156,11 +166,15 @@ void Engine::becameInactive(Object& o) {
     // the contacts.
     if (!o.components_.empty()) steppingStale_ = true;
     for (Volume* v : o.volumes_) contacts_.activeChanged(*v);
+    if (!o.components_.empty())
+        for (SceneWatcher* w : watchers_) w->activeChanged(o);
 }
 
 void Engine::becameActive(Object& o) {
     if (o.modal_ && !loading_) uiEvents_.screenChanged(time_);
     for (Volume* v : o.volumes_) contacts_.activeChanged(*v);
+    if (!o.components_.empty())
+        for (SceneWatcher* w : watchers_) w->activeChanged(o);
     for (auto& c : o.components_) {
         if (!c->started_ && !c->inUnstarted_) {
             insertInOrder(unstarted_, *c);
@@ -367,6 +381,8 @@ void Engine::removePass() {
     auto byOrder = [](const Component* c, std::uint64_t order) { return c->order_ < order; };
     std::sort(removedComponents_.begin(), removedComponents_.end(),
               [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    for (SceneWatcher* w : watchers_)
+        for (Component* c : removedComponents_) w->componentRemoved(*c);
     auto leaveLists = [this, byOrder](std::vector<Component*>& list) {
         auto rest = list.begin();  // kept, not moved yet
         auto out = list.end();     // where the kept entries go once one was dropped
@@ -412,6 +428,7 @@ void Engine::destroyAll() {
     }
     for (auto& o : objects_)
         for (auto& c : o->components_) c->onRemove();
+    for (SceneWatcher* w : watchers_) w->sceneCleared();
     components_.clear();
     pointerWidgets_.clear();
     marked_.clear();

@@ -41,6 +41,24 @@ struct SceneDef {
     std::function<void(Engine&)> build;
 };
 
+// What follows the scene from outside the game (the renderer's and the sound's own lists of
+// what they draw and play): told when a component joins the scene, when an object becomes
+// active or inactive (it or a parent shown or hidden), when a component leaves (before it
+// is destroyed) and when the whole scene goes. A component's own fields may still be set
+// after it joined: a watcher reads them later, when it draws. Watchers only read the scene.
+class SceneWatcher {
+public:
+    virtual void componentAdded(Component& c) = 0;
+    virtual void activeChanged(Object& o) = 0;
+    virtual void componentRemoved(Component& c) = 0;
+    virtual void sceneCleared() = 0;
+    // The engine is destroyed: it tells nothing more.
+    virtual void engineGone() = 0;
+
+protected:
+    ~SceneWatcher() = default;
+};
+
 struct EngineConfig {
     std::uint64_t seed = 1;
     int screenWidth = 1080;
@@ -106,6 +124,10 @@ public:
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
+
+    // Watchers of the scene (each at most once); removeWatcher is safe for one not added.
+    void addWatcher(SceneWatcher& w);
+    void removeWatcher(SceneWatcher& w);
 
     // Scene-owned sound clips; they live until the scene is reloaded.
     const AudioClip* makeClip(std::string name, double length, bool loops = false);
@@ -211,6 +233,7 @@ private:
     void joinStepping(Component& c);
     static std::size_t after(const std::vector<Component*>& list, const Component& c);
     std::deque<AudioClip> clips_;
+    std::vector<SceneWatcher*> watchers_;
     Scheduler scheduler_;
     Contacts contacts_;
     Random random_;

@@ -14,9 +14,9 @@ class Look : public Component {
 public:
     enum class Shape { Box, Cylinder, Cone, Sphere, Coin };
 
-    Look() = default;
+    Look() : Component(Kind::Look) {}
     Look(std::string style_, Shape shape_, Vec3 size_, Color color_, Vec3 offset_ = {})
-        : style(std::move(style_)), shape(shape_), size(size_), offset(offset_), color(color_) {}
+        : Component(Kind::Look), style(std::move(style_)), shape(shape_), size(size_), offset(offset_), color(color_) {}
 
     std::string style;  // "road", "building", "barrier", "cone", "crate", "hurdle", "coin", ...
     Shape shape = Shape::Box;

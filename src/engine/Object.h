@@ -24,7 +24,16 @@ class Volume;
 // below while the object is active (it and every parent shown) and the component enabled.
 class Component : public PoolAllocated {
 public:
+    // What the platform's drawing and sound look for, said by the engine's own kinds of
+    // data when they are made, so that nothing asks a component what it is in a frame.
+    enum class Kind : std::uint8_t { Other, Look, Appearance, Camera, AudioSource, Animator, Rect, Modal, Image, Button, Icon, Slider, Text };
+
+    Component() = default;
     virtual ~Component() = default;
+
+    Kind kind() const { return kind_; }
+    // Creation order: earlier components have smaller numbers.
+    std::uint64_t order() const { return order_; }
 
     Object& object() const { return *object_; }
     Engine& engine() const;  // inline, below Object
@@ -55,6 +64,7 @@ protected:
     // Hit-testing looks at this component (a modal pop-up, a button, an image): the
     // widgets say so when they are made, so that nothing asks every component what it is.
     bool takesPointer_ = false;
+    explicit Component(Kind kind) : kind_(kind) {}
 
 private:
     friend class Engine;
@@ -68,6 +78,7 @@ private:
     bool noFrameStep_ = false;
     bool inUnstarted_ = false;  // in the engine's work lists (entries of hidden objects
     bool inStepping_ = false;   // leave them at the end of the phase that walks them)
+    Kind kind_ = Kind::Other;
 };
 
 // An object's lists draw from the engine's pool, as the object itself does.
@@ -156,6 +167,8 @@ public:
     void setShown(bool shown);
     bool active() const { return active_; }
     bool removing() const { return removing_; }
+    // Creation order among the scene's objects (the order the scene is walked in).
+    std::uint32_t id() const { return id_; }
 
     template <class T, class... Args>
     T& add(Args&&... args) {

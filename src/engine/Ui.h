@@ -18,8 +18,8 @@ namespace engine {
 class Rect : public Component {
 public:
     static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
-    Rect() = default;
-    Rect(float ax, float ay, float x, float y, float w, float h) : anchorX(ax), anchorY(ay), offsetX(x), offsetY(y), width(w), height(h) {}
+    Rect() : Component(Kind::Rect) {}
+    Rect(float ax, float ay, float x, float y, float w, float h) : Component(Kind::Rect), anchorX(ax), anchorY(ay), offsetX(x), offsetY(y), width(w), height(h) {}
     float anchorX = 0.5f, anchorY = 0.5f;
     float offsetX = 0, offsetY = 0;
     float width = 100, height = 100;
@@ -52,8 +52,8 @@ struct UiArea {
 // A flat coloured panel (pop-up backgrounds, bars, icons).
 class Image : public Component {
 public:
-    Image() { takesPointer_ = true; }
-    explicit Image(Color c) : color(c) { takesPointer_ = true; }
+    Image() : Component(Kind::Image) { takesPointer_ = true; }
+    explicit Image(Color c) : Component(Kind::Image), color(c) { takesPointer_ = true; }
     Color color;
 };
 
@@ -61,14 +61,15 @@ public:
 // (which may be clear) and takes no taps; only what lies on the pop-up or above it does.
 class Modal : public Component {
 public:
-    Modal() { takesPointer_ = true; }
-    explicit Modal(Color d) : dim(d) { takesPointer_ = true; }
+    Modal() : Component(Kind::Modal) { takesPointer_ = true; }
+    explicit Modal(Color d) : Component(Kind::Modal), dim(d) { takesPointer_ = true; }
     Color dim{0.02f, 0.03f, 0.08f, 0.62f};
 };
 
 // A small sign drawn in the widget's rectangle: the check mark on a chosen option.
 class Icon : public Component {
 public:
+    Icon() : Component(Component::Kind::Icon) {}
     enum Kind { Check };
     Kind kind = Check;
     Color color{0.1f, 0.5f, 0.2f, 1};
@@ -76,9 +77,9 @@ public:
 
 class Text : public Component {
 public:
-    Text() = default;
+    Text() : Component(Kind::Text) {}
     explicit Text(std::string t, float size = 60, Color c = {1, 1, 1, 1})
-        : text(std::move(t)), fontSize(size), color(c) {}
+        : Component(Kind::Text), text(std::move(t)), fontSize(size), color(c) {}
     std::string text;
     float fontSize = 60;  // reference pixels
     Color color{1, 1, 1, 1};
@@ -89,8 +90,8 @@ class Slider : public Component {
 public:
     Color fill{0.3f, 0.8f, 0.4f, 1};
     Color back{0.15f, 0.15f, 0.2f, 0.8f};
-    Slider() = default;
-    explicit Slider(float v) { setValue(v); }
+    Slider() : Component(Kind::Slider) {}
+    explicit Slider(float v) : Component(Kind::Slider) { setValue(v); }
     float value() const { return value_; }
     void setValue(float v);
 
@@ -102,7 +103,7 @@ class Button : public Component {
 public:
     using Action = std::function<void()>;
 
-    Button() { takesPointer_ = true; }
+    Button() : Component(Kind::Button) { takesPointer_ = true; }
 
     bool interactable = true;
     Color color;  // colour of the image the button draws

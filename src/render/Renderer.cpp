@@ -2,6 +2,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -139,7 +142,7 @@ void emit(std::vector<Vertex>& out, const std::vector<Vertex>& local, const Mat3
     }
 }
 
-void lookMesh(const engine::Look& l, std::vector<Vertex>& out) {
+void lookMesh(const engine::Look& l, std::vector<Vertex>& out, std::vector<Vertex>& disc) {
     float m = l.style == "building" ? 1.0f : l.style == "road" ? (l.size.x >= l.size.z ? 2.0f : 3.0f) : 0.0f;
     Vec3 c = l.offset;
     switch (l.shape) {
@@ -165,7 +168,7 @@ void lookMesh(const engine::Look& l, std::vector<Vertex>& out) {
             break;
         case engine::Look::Shape::Sphere: lathe(out, c, l.size.x / 2, l.size.x / 2, 0.01f, l.color); break;
         case engine::Look::Shape::Coin: {
-            std::vector<Vertex> disc;
+            disc.clear();
             lathe(disc, {0, -l.size.z / 2, 0}, l.size.x / 2, l.size.x / 2, l.size.z, l.color, 4.0f, 14);
             Mat3 stand = Mat3::fromEuler({90, 0, 0});
             emit(out, disc, stand, c);
@@ -175,10 +178,13 @@ void lookMesh(const engine::Look& l, std::vector<Vertex>& out) {
 }
 
 // A character made of boxes, posed by its animator's state.
-void character(const engine::Appearance& a, const engine::Animator* anim, double now, std::vector<Vertex>& out) {
+// `body` and `part` are room the caller keeps from frame to frame.
+void character(const engine::Appearance& a, const engine::Animator* anim, double now, std::vector<Vertex>& out,
+               std::vector<Vertex>& body, std::vector<Vertex>& part) {
     float k = a.height / 1.7f;
     float wide = a.build == 0 ? 0.85f : a.build == 2 ? 1.25f : 1.0f;
-    std::string state = anim ? anim->state() : "";
+    static const std::string none;
+    const std::string& state = anim ? anim->state() : none;
     double t = anim && anim->enabled() ? now - anim->stateSince() : 0.0;
     float swing = 0, armLift = 0, lean = 0, fall = 0, wave = 0;
     if (state.rfind("TTB_IP_run", 0) == 0 && state != "TTB_IP_runOUT" && state != "TTB_IP_runjumpFLY") {
@@ -197,12 +203,12 @@ void character(const engine::Appearance& a, const engine::Animator* anim, double
     } else if (state == "TTB_wave") {
         wave = 1;
     }
-    int pose = anim ? anim->getInteger("pose") : 0;
-    std::vector<Vertex> body;
+    int pose = anim ? anim->pose() : 0;
+    body.clear();
     auto limb = [&](Vec3 pivot, Vec3 size, float angle, Color col) {
-        std::vector<Vertex> v;
-        box(v, {0, -size.y / 2, 0}, size, col);
-        emit(body, v, Mat3::fromEuler({angle * 57.2958f, 0, 0}), pivot);
+        part.clear();
+        box(part, {0, -size.y / 2, 0}, size, col);
+        emit(body, part, Mat3::fromEuler({angle * 57.2958f, 0, 0}), pivot);
     };
     Color trousers = a.trousers, shirt = a.shirt, skin = a.skin;
     bool jump = state == "TTB_IP_runjumpFLY";
@@ -247,9 +253,9 @@ void character(const engine::Appearance& a, const engine::Animator* anim, double
         case 4: box(body, {0, 1.0f, -0.17f * wide}, {0.5f * wide, 0.8f, 0.04f}, ac, a.shine > 0.5f ? 4.0f : 0.0f); break;
         case 5:
             for (float side : {-1.0f, 1.0f}) {
-                std::vector<Vertex> wing;
-                box(wing, {side * 0.35f, 0, 0}, {0.7f, 0.35f, 0.03f}, ac, 4.0f);
-                emit(body, wing, Mat3::fromEuler({0, side * 25.0f, side * 20.0f}), {0, 1.3f, -0.18f});
+                part.clear();
+                box(part, {side * 0.35f, 0, 0}, {0.7f, 0.35f, 0.03f}, ac, 4.0f);
+                emit(body, part, Mat3::fromEuler({0, side * 25.0f, side * 20.0f}), {0, 1.3f, -0.18f});
             }
             break;
         case 6:
@@ -270,6 +276,13 @@ void character(const engine::Appearance& a, const engine::Animator* anim, double
 struct Mat4 {
     float m[16] = {0};
 };
+
+// This thread's CPU time, in microseconds.
+double threadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 Mat4 viewProj(const engine::Object& cam, float fovDeg, float aspect) {
     Mat3 r = cam.rotation();
@@ -315,10 +328,15 @@ void bindWorld(unsigned buffer) {
 }  // namespace
 
 Renderer::Renderer() : font_(new Font) {}
-Renderer::~Renderer() { delete font_; }
+Renderer::~Renderer() {
+    stopFollowing();
+    delete font_;
+}
+
+bool Renderer::loadFont(std::string& problem, const std::string& fontFile) { return font_->load(fontFile, problem); }
 
 bool Renderer::init(std::string& problem, const std::string& fontFile) {
-    if (!font_->load(fontFile, problem)) return false;
+    if (!loadFont(problem, fontFile)) return false;
     worldProgram_ = link(kWorldVs, kWorldFs, {"aPos", "aNormal", "aColor", "aMaterial"}, problem);
     uiProgram_ = link(kUiVs, kUiFs, {"aPos", "aUv", "aColor"}, problem);
     if (!problem.empty()) return false;
@@ -339,87 +357,277 @@ bool Renderer::init(std::string& problem, const std::string& fontFile) {
     return true;
 }
 
+// --- the lists ----------------------------------------------------------------------------
+
+namespace {
+
+template <class List, class Key>
+auto placeOf(List& list, Key key) {
+    return std::lower_bound(list.begin(), list.end(), key, [](const auto& entry, Key k) { return entry.order < k; });
+}
+
+// Puts `entry` in its place of an ordered list, or takes the one with its key out.
+template <class List, class Entry>
+void keep(List& list, const Entry& entry, bool in) {
+    auto at = placeOf(list, entry.order);
+    bool there = at != list.end() && at->order == entry.order;
+    if (in && there) *at = entry;
+    else if (in) list.insert(at, entry);
+    else if (there) list.erase(at);
+}
+
+// The ground, in tiles: the fog is worked out at the corners of what is drawn, so one big
+// square would be fogged all over, as far as its far corners, and look like sky.
+void ground(std::vector<Vertex>& out) {
+    const float tile = 10, half = 300, cx = -40, cz = 30;
+    for (float x = cx - half; x < cx + half; x += tile)
+        for (float z = cz - half; z < cz + half; z += tile)
+            quad(out, {x, -0.01f, z}, {x, -0.01f, z + tile}, {x + tile, -0.01f, z + tile}, {x + tile, -0.01f, z}, {0, 1, 0},
+                 {0.42f, 0.58f, 0.38f, 1}, 0);
+}
+
+}  // namespace
+
+bool Renderer::wants(engine::Component::Kind kind) const {
+    using K = engine::Component::Kind;
+    switch (kind) {
+        case K::Look: case K::Appearance: case K::Camera: case K::Animator: case K::Rect: case K::Modal:
+        case K::Image: case K::Button: case K::Icon: case K::Slider: case K::Text: return true;
+        default: return false;
+    }
+}
+
+void Renderer::sync(engine::Object& o) {
+    using K = engine::Component::Kind;
+    const bool on = o.active();
+    const engine::Animator* animator = nullptr;
+    Widget w{&o, o.id(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, 0};
+    bool rect = false;
+    for (const auto& up : o.components()) {
+        if (up->kind() == K::Animator && !animator) animator = static_cast<const engine::Animator*>(up.get());
+    }
+    for (const auto& up : o.components()) {
+        const engine::Component& c = *up;
+        looked();
+        switch (c.kind()) {
+            case K::Look: {
+                const auto& l = static_cast<const engine::Look&>(c);
+                if (l.stands) syncStanding(l, on);
+                else keep(moving_, Moving{&c, c.order(), nullptr}, on);
+                break;
+            }
+            case K::Appearance: keep(moving_, Moving{&c, c.order(), animator}, on); break;
+            case K::Camera: keep(cameras_, Viewpoint{static_cast<const engine::Camera*>(&c), c.order()}, on); break;
+            case K::Rect: rect = true; break;
+            case K::Modal: if (!w.modal) w.modal = static_cast<const engine::Modal*>(&c), ++w.widgets; break;
+            case K::Image: if (!w.image) w.image = static_cast<const engine::Image*>(&c), ++w.widgets; break;
+            case K::Button: if (!w.button) w.button = static_cast<const engine::Button*>(&c), ++w.widgets; break;
+            case K::Icon: if (!w.icon) w.icon = static_cast<const engine::Icon*>(&c), ++w.widgets; break;
+            case K::Slider: if (!w.slider) w.slider = static_cast<const engine::Slider*>(&c), ++w.widgets; break;
+            case K::Text: if (!w.text) w.text = static_cast<const engine::Text*>(&c), ++w.widgets; break;
+            default: break;
+        }
+    }
+    if (rect || w.widgets > 0) {
+        w.banner = o.name() == "BannerPlace";
+        if (w.banner && !bannerPlace_ && o.path() == "UI/Hud/BannerPlace") bannerPlace_ = &o;
+        // Keyed by the object's creation order, as the interface is drawn.
+        auto at = std::lower_bound(widgets_.begin(), widgets_.end(), w.id, [](const Widget& x, std::uint32_t id) { return x.id < id; });
+        bool there = at != widgets_.end() && at->id == w.id;
+        bool in = on && rect && w.widgets > 0;
+        if (in && there) *at = w;
+        else if (in) widgets_.insert(at, w);
+        else if (there) widgets_.erase(at);
+    }
+}
+
+void Renderer::syncStanding(const engine::Look& l, bool shown) {
+    auto at = placeOf(standing_, l.order());
+    if (at == standing_.end() || at->order != l.order()) {
+        // A new piece: its place comes after those of every older piece.
+        bool last = at == standing_.end();
+        at = standing_.insert(at, Standing{&l, l.order(), static_.size(), 0, shown});
+        if (!last) staticWhole_ = true;  // not made after the others: the buffer is laid out anew
+        writeStanding(static_cast<std::size_t>(at - standing_.begin()));
+        return;
+    }
+    if (at->shown == shown) return;
+    at->shown = shown;
+    writeStanding(static_cast<std::size_t>(at - standing_.begin()));
+}
+
+// Writes a piece's vertices in its place, as it stands now, or nothing (all at one point)
+// while it is hidden; a piece whose shape needs another number of vertices than its place
+// holds has the buffer laid out anew.
+void Renderer::writeStanding(std::size_t slot) {
+    Standing& s = standing_[slot];
+    if (staticWhole_) return;
+    scratch_.clear();
+    lookMesh(*s.look, scratch_, part_);
+    if (s.first == static_.size() && s.count == 0) {  // the newest piece: its place is made now
+        s.count = scratch_.size();
+        static_.resize(static_.size() + s.count);
+    } else if (scratch_.size() != s.count) {
+        staticWhole_ = true;
+        return;
+    }
+    Vertex* out = static_.data() + s.first;
+    if (s.shown) {
+        const Mat3 r = s.look->object().rotation();
+        const Vec3 p = s.look->object().position();
+        for (const Vertex& v : scratch_) {
+            Vec3 w = r * Vec3{v.x, v.y, v.z} + p;
+            Vec3 n = r * Vec3{v.nx, v.ny, v.nz};
+            *out++ = {w.x, w.y, w.z, n.x, n.y, n.z, v.r, v.g, v.b, v.a, v.material};
+        }
+    } else {
+        std::fill(out, out + s.count, Vertex{});
+    }
+    if (dirtyFrom_ == dirtyTo_) {
+        dirtyFrom_ = s.first;
+        dirtyTo_ = s.first + s.count;
+    } else {
+        dirtyFrom_ = std::min(dirtyFrom_, s.first);
+        dirtyTo_ = std::max(dirtyTo_, s.first + s.count);
+    }
+    counts_.staticVerticesWritten += s.count;
+}
+
+// The whole static buffer: the ground, then every standing piece in creation order.
+void Renderer::rebuildStatic() {
+    staticWhole_ = false;
+    static_.clear();
+    ground(static_);
+    holes_ = 0;
+    for (std::size_t i = 0; i < standing_.size(); ++i) {
+        standing_[i].first = static_.size();
+        standing_[i].count = 0;
+        writeStanding(i);
+    }
+    dirtyFrom_ = 0;
+    dirtyTo_ = static_.size();
+    staticCapacity_ = 0;  // the GL buffer is made anew
+}
+
+void Renderer::forget(engine::Component& c) {
+    using K = engine::Component::Kind;
+    switch (c.kind()) {
+        case K::Look: {
+            auto at = placeOf(standing_, c.order());
+            if (at != standing_.end() && at->order == c.order()) {
+                std::fill(static_.begin() + static_cast<long>(at->first), static_.begin() + static_cast<long>(at->first + at->count),
+                          Vertex{});
+                dirtyFrom_ = dirtyFrom_ == dirtyTo_ ? at->first : std::min(dirtyFrom_, at->first);
+                dirtyTo_ = std::max(dirtyTo_, at->first + at->count);
+                holes_ += at->count;
+                standing_.erase(at);
+                // Many pieces gone: the buffer is laid out anew without their places.
+                if (holes_ > static_.size() / 2) staticWhole_ = true;
+            } else {
+                keep(moving_, Moving{&c, c.order(), nullptr}, false);
+            }
+            break;
+        }
+        case K::Appearance: keep(moving_, Moving{&c, c.order(), nullptr}, false); break;
+        case K::Camera: keep(cameras_, Viewpoint{nullptr, c.order()}, false); break;
+        case K::Animator: break;  // its object goes with it, and so does what it posed
+        default: {
+            const engine::Object& o = c.object();
+            if (&o == bannerPlace_) bannerPlace_ = nullptr;
+            auto at = std::lower_bound(widgets_.begin(), widgets_.end(), o.id(), [](const Widget& x, std::uint32_t id) { return x.id < id; });
+            if (at != widgets_.end() && at->id == o.id()) widgets_.erase(at);
+            break;
+        }
+    }
+}
+
+void Renderer::clear() {
+    standing_.clear();
+    moving_.clear();
+    cameras_.clear();
+    widgets_.clear();
+    bannerPlace_ = nullptr;
+    staticWhole_ = true;
+    dirtyFrom_ = dirtyTo_ = 0;
+}
+
+// --- a frame --------------------------------------------------------------------------------
+
+void Renderer::prepare(engine::Engine& e, int width, int height) {
+    counts_ = {};
+    catchUp(e);
+    counts_.changed = lookedAt();
+    if (staticWhole_) rebuildStatic();
+    prepareWorld(e, width, height);
+    prepareUi(e, width, height);
+    prepareAd(e, width, height);
+    counts_.standing = static_cast<int>(standing_.size());
+    for (const Standing& s : standing_) counts_.standingShown += s.shown ? 1 : 0;
+    counts_.staticVertices = static_.size();
+}
+
 void Renderer::draw(engine::Engine& e, int width, int height) {
+    prepare(e, width, height);
+    double t0 = threadMicroseconds();
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
     glClearColor(0.55f, 0.75f, 0.95f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawWorld(e, width, height);
-    drawUi(e, width, height);
-    drawAd(e, width, height);
+    submitWorld();
+    flushUi(ui_, width, height);
+    flushUi(adUi_, width, height);
+    glMicroseconds_ = threadMicroseconds() - t0;
 }
 
-// What never moves is put in one buffer, made anew only when what is shown of it changes.
-void Renderer::rebuildStatic(engine::Engine& e) {
-    std::uint64_t sig = 1469598103934665603ULL;
-    std::size_t count = 0;
-    for (engine::Component* c : e.components()) {
-        auto* l = dynamic_cast<engine::Look*>(c);
-        if (!l || !l->stands || !l->object().active()) continue;
-        sig = (sig ^ reinterpret_cast<std::uintptr_t>(l)) * 1099511628211ULL;
-        ++count;
-    }
-    if (sig == staticSignature_ && count == staticCount_ && staticScene_ == e.sceneGeneration()) return;
-    staticSignature_ = sig;
-    staticCount_ = count;
-    staticScene_ = e.sceneGeneration();
-    static_.clear();
-    // The ground, in tiles: the fog is worked out at the corners of what is drawn, so one big
-    // square would be fogged all over, as far as its far corners, and look like sky.
-    const float tile = 10, half = 300, cx = -40, cz = 30;
-    for (float x = cx - half; x < cx + half; x += tile)
-        for (float z = cz - half; z < cz + half; z += tile)
-            quad(static_, {x, -0.01f, z}, {x, -0.01f, z + tile}, {x + tile, -0.01f, z + tile}, {x + tile, -0.01f, z}, {0, 1, 0},
-                 {0.42f, 0.58f, 0.38f, 1}, 0);
-    std::vector<Vertex> local;
-    for (engine::Component* c : e.components()) {
-        auto* l = dynamic_cast<engine::Look*>(c);
-        if (!l || !l->stands || !l->object().active()) continue;
-        local.clear();
-        lookMesh(*l, local);
-        emit(static_, local, l->object().rotation(), l->object().position());
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, staticBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(static_.size() * sizeof(Vertex)), static_.data(), GL_STATIC_DRAW);
-}
-
-void Renderer::drawWorld(engine::Engine& e, int width, int height) {
-    const engine::Object* cam = nullptr;
-    float fov = 60;
-    for (auto* c : e.findComponents<engine::Camera>())
-        if (c->object().active()) {
-            cam = &c->object();
-            fov = c->fieldOfView;
-        }
-    if (!cam) return;
-    rebuildStatic(e);
+void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
+    eye_ = nullptr;
     dynamic_.clear();
-    std::vector<Vertex> local;
-    for (engine::Component* c : e.components()) {
-        if (!c->object().active()) continue;
-        if (auto* l = dynamic_cast<engine::Look*>(c); l && !l->stands) {
-            local.clear();
-            lookMesh(*l, local);
-            emit(dynamic_, local, l->object().rotation(), l->object().position());
-        } else if (auto* a = dynamic_cast<engine::Appearance*>(c)) {
-            local.clear();
-            character(*a, a->object().get<engine::Animator>(), e.time(), local);
-            emit(dynamic_, local, a->object().rotation(), a->object().position());
+    counts_.walked += static_cast<int>(cameras_.size());
+    if (cameras_.empty()) return;
+    // The newest camera shown is the one in use.
+    eye_ = &cameras_.back().camera->object();
+    fov_ = cameras_.back().camera->fieldOfView;
+    ++counts_.drawn;
+    for (const Moving& m : moving_) {
+        ++counts_.walked;
+        ++counts_.drawn;
+        scratch_.clear();
+        if (m.component->kind() == engine::Component::Kind::Look) {
+            lookMesh(static_cast<const engine::Look&>(*m.component), scratch_, part_);
+        } else {
+            character(static_cast<const engine::Appearance&>(*m.component), m.animator, e.time(), scratch_, body_, part_);
         }
+        emit(dynamic_, scratch_, m.component->object().rotation(), m.component->object().position());
     }
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // the shapes are closed and few: both faces are drawn
-    glDisable(GL_BLEND);
-    glUseProgram(worldProgram_);
     // The city fills the whole screen. A screen narrower than 9:16 keeps the design's width of
     // view (a taller view, not a narrower street); a wider one sees more to the sides.
+    float fov = fov_;
     float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     const float design = engine::Rect::kReferenceWidth / engine::Rect::kReferenceHeight;
     if (aspect < design)
         fov = 2 * std::atan(std::tan(fov * 3.14159265f / 360) * design / aspect) * 180 / 3.14159265f;
-    Mat4 vp = viewProj(*cam, fov, aspect);
-    glUniformMatrix4fv(glGetUniformLocation(worldProgram_, "uViewProj"), 1, GL_FALSE, vp.m);
-    Vec3 eye = cam->position();
+    Mat4 vp = viewProj(*eye_, fov, aspect);
+    std::copy(std::begin(vp.m), std::end(vp.m), viewProj_);
+}
+
+void Renderer::submitWorld() {
+    if (!eye_) return;
+    if (staticCapacity_ < static_.size()) {
+        glBindBuffer(GL_ARRAY_BUFFER, staticBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<long>(static_.size() * sizeof(Vertex)), static_.data(), GL_STATIC_DRAW);
+        staticCapacity_ = static_.size();
+    } else if (dirtyTo_ > dirtyFrom_) {
+        glBindBuffer(GL_ARRAY_BUFFER, staticBuffer_);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<long>(dirtyFrom_ * sizeof(Vertex)),
+                        static_cast<long>((dirtyTo_ - dirtyFrom_) * sizeof(Vertex)), static_.data() + dirtyFrom_);
+    }
+    dirtyFrom_ = dirtyTo_ = 0;
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // the shapes are closed and few: both faces are drawn
+    glDisable(GL_BLEND);
+    glUseProgram(worldProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(worldProgram_, "uViewProj"), 1, GL_FALSE, viewProj_);
+    Vec3 eye = eye_->position();
     glUniform3f(glGetUniformLocation(worldProgram_, "uEye"), eye.x, eye.y, eye.z);
     glUniform3f(glGetUniformLocation(worldProgram_, "uSun"), 0.45f, 0.8f, 0.4f);
     glUniform3f(glGetUniformLocation(worldProgram_, "uFogColor"), 0.62f, 0.78f, 0.95f);
@@ -445,7 +653,7 @@ engine::ScreenRect grow(engine::ScreenRect r, float d) { return {r.x0 - d, r.y0 
 Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 }  // namespace
 
-void Renderer::drawUi(engine::Engine& e, int width, int height) {
+void Renderer::prepareUi(engine::Engine& e, int width, int height) {
     ui_.clear();
     float su = font_->solidU(), sv = font_->solidV();
     const engine::UiArea area = engine::UiArea::of(width, height, e.safeArea());
@@ -455,18 +663,22 @@ void Renderer::drawUi(engine::Engine& e, int width, int height) {
         if (w > (r.x1 - r.x0) * 0.96f && w > 0) px *= (r.x1 - r.x0) * 0.96f / w;
         font_->layout(t, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2, px, c, ui_);
     };
-    for (auto& up : e.objects()) {
-        const engine::Object& o = *up;
-        if (!o.active() || !o.get<engine::Rect>()) continue;
+    for (const Widget& wd : widgets_) {
+        const engine::Object& o = *wd.object;
+        counts_.walked += wd.widgets;
+        const std::size_t before = ui_.size();
         engine::ScreenRect r = engine::UiEvents::screenRect(o, area);
         // A modal pop-up dims everything drawn before it.
-        if (auto* m = o.get<engine::Modal>(); m && m->enabled() && m->dim.a > 0)
+        if (auto* m = wd.modal; m && m->enabled() && m->dim.a > 0)
             rect(ui_, {0, 0, static_cast<float>(width), static_cast<float>(height)}, m->dim, su, sv);
-        if (auto* img = o.get<engine::Image>(); img && img->color.a > 0) {
-            if (o.name() == "BannerPlace") continue;
+        if (auto* img = wd.image; img && img->color.a > 0) {
+            if (wd.banner) {
+                if (ui_.size() > before) counts_.drawn += wd.widgets;
+                continue;
+            }
             rect(ui_, r, img->color, su, sv);
         }
-        if (auto* b = o.get<engine::Button>()) {
+        if (auto* b = wd.button) {
             Color c = b->color;
             if (!b->interactable) c = times(c, 0.6f);
             rect(ui_, grow(r, 4 * scale), {0.05f, 0.06f, 0.12f, 0.9f}, su, sv);
@@ -474,7 +686,7 @@ void Renderer::drawUi(engine::Engine& e, int width, int height) {
             rect(ui_, {r.x0, r.y0, r.x1, r.y0 + (r.y1 - r.y0) * 0.12f}, times(c, 0.82f), su, sv);
             if (!b->label.empty()) fitText(b->label, r, std::min((r.y1 - r.y0) * 0.42f, 64 * scale), {0.12f, 0.13f, 0.2f, 1});
         }
-        if (auto* icon = o.get<engine::Icon>(); icon && icon->kind == engine::Icon::Check) {
+        if (auto* icon = wd.icon; icon && icon->kind == engine::Icon::Check) {
             // Two strokes: a short one down to the bottom of the tick, a long one up.
             float w = r.x1 - r.x0, h = r.y1 - r.y0, t = std::min(w, h) * 0.16f;
             auto stroke = [&](float ax, float ay, float bx, float by) {
@@ -490,24 +702,24 @@ void Renderer::drawUi(engine::Engine& e, int width, int height) {
             stroke(0.12f, 0.52f, 0.4f, 0.2f);
             stroke(0.36f, 0.2f, 0.9f, 0.85f);
         }
-        if (auto* s = o.get<engine::Slider>()) {
+        if (auto* s = wd.slider) {
             rect(ui_, r, s->back, su, sv);
             rect(ui_, {r.x0, r.y0, r.x0 + (r.x1 - r.x0) * s->value(), r.y1}, s->fill, su, sv);
         }
-        if (auto* t = o.get<engine::Text>(); t && !t->text.empty()) fitText(t->text, r, t->fontSize * scale, t->color);
+        if (auto* t = wd.text; t && !t->text.empty()) fitText(t->text, r, t->fontSize * scale, t->color);
+        if (ui_.size() > before) counts_.drawn += wd.widgets;
     }
     // The second network's banner, once shown.
     if (!e.ads().placement.bannerShown().empty())
-        if (engine::Object* place = e.find("UI/Hud/BannerPlace")) {
+        if (const engine::Object* place = bannerPlace_) {
             engine::ScreenRect r = engine::UiEvents::screenRect(*place, area);
             rect(ui_, r, {0.98f, 0.85f, 0.25f, 1}, su, sv);
             fitText("Number Street - count, run, win!", r, 48 * scale, {0.15f, 0.1f, 0.05f, 1});
         }
-    flushUi(width, height);
 }
 
-void Renderer::flushUi(int width, int height) {
-    if (ui_.empty()) return;
+void Renderer::flushUi(std::vector<UiVertex>& vertices, int width, int height) {
+    if (vertices.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -517,52 +729,53 @@ void Renderer::flushUi(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glUniform1i(glGetUniformLocation(uiProgram_, "uFont"), 0);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(ui_.size() * sizeof(UiVertex)), ui_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
     glDisableVertexAttribArray(3);
     for (int i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(ui_.size()));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(vertices.size()));
     ++drawCalls_;
-    ui_.clear();
+    vertices.clear();
 }
 
 // The house advertisement: the game's own, covering the screen while an SDK shows one.
-void Renderer::drawAd(engine::Engine& e, int width, int height) {
+void Renderer::prepareAd(engine::Engine& e, int width, int height) {
     ad_ = {};
+    adUi_.clear();
     const engine::AdPlayer::Showing* s = e.ads().player.current();
     if (!s) return;
+    std::vector<UiVertex>& out = adUi_;
     float su = font_->solidU(), sv = font_->solidV();
     // The whole screen is the advertisement's; its words and controls lie in the interface's
     // area, clear of the screen's insets.
     const engine::UiArea area = engine::UiArea::of(width, height, e.safeArea());
     const float scale = area.scale;
-    rect(ui_, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0.1f, 0.08f, 0.25f, 1}, su, sv);
+    rect(out, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0.1f, 0.08f, 0.25f, 1}, su, sv);
     const float x0 = area.rect.x0, y0 = area.rect.y0;
     const float w = area.rect.x1 - area.rect.x0, h = area.rect.y1 - area.rect.y0;
-    rect(ui_, {0, y0 + h * 0.35f, static_cast<float>(width), y0 + h * 0.65f}, {0.98f, 0.78f, 0.2f, 1}, su, sv);
-    font_->layout("Number Street", x0 + w / 2, y0 + h * 0.56f, 120 * scale, {0.15f, 0.1f, 0.3f, 1}, ui_);
-    font_->layout("Sums on the run - tell a friend!", x0 + w / 2, y0 + h * 0.45f, 52 * scale, {0.15f, 0.1f, 0.3f, 1}, ui_);
+    rect(out, {0, y0 + h * 0.35f, static_cast<float>(width), y0 + h * 0.65f}, {0.98f, 0.78f, 0.2f, 1}, su, sv);
+    font_->layout("Number Street", x0 + w / 2, y0 + h * 0.56f, 120 * scale, {0.15f, 0.1f, 0.3f, 1}, out);
+    font_->layout("Sums on the run - tell a friend!", x0 + w / 2, y0 + h * 0.45f, 52 * scale, {0.15f, 0.1f, 0.3f, 1}, out);
     bool rewarded = s->kind == engine::AdPlayer::Kind::Rewarded;
     font_->layout(rewarded ? "Watch to the end for your reward" : "Advertisement", x0 + w / 2, y0 + h * 0.8f, 54 * scale, {1, 1, 1, 1},
-                  ui_);
+                  out);
     ad_.shown = true;
     ad_.close = {x0 + w / 2 - 260 * scale, y0 + h * 0.14f, x0 + w / 2 + 260 * scale, y0 + h * 0.14f + 150 * scale};
     if (e.ads().player.closable()) {
-        rect(ui_, ad_.close, {1, 1, 1, 1}, su, sv);
-        font_->layout("Close", x0 + w / 2, (ad_.close.y0 + ad_.close.y1) / 2, 60 * scale, {0.1f, 0.1f, 0.2f, 1}, ui_);
+        rect(out, ad_.close, {1, 1, 1, 1}, su, sv);
+        font_->layout("Close", x0 + w / 2, (ad_.close.y0 + ad_.close.y1) / 2, 60 * scale, {0.1f, 0.1f, 0.2f, 1}, out);
     } else {
         char buf[48];
         std::snprintf(buf, sizeof buf, "%d", static_cast<int>(std::ceil(s->countdown)));
-        font_->layout(buf, x0 + w / 2, (ad_.close.y0 + ad_.close.y1) / 2, 90 * scale, {1, 1, 1, 1}, ui_);
+        font_->layout(buf, x0 + w / 2, (ad_.close.y0 + ad_.close.y1) / 2, 90 * scale, {1, 1, 1, 1}, out);
     }
     if (rewarded && !e.ads().player.closable()) {
         ad_.skip = {x0 + w - 260 * scale, y0 + h - 200 * scale, x0 + w - 40 * scale, y0 + h - 80 * scale};
-        rect(ui_, ad_.skip, {0.3f, 0.3f, 0.4f, 1}, su, sv);
-        font_->layout("Skip", (ad_.skip.x0 + ad_.skip.x1) / 2, (ad_.skip.y0 + ad_.skip.y1) / 2, 48 * scale, {1, 1, 1, 1}, ui_);
+        rect(out, ad_.skip, {0.3f, 0.3f, 0.4f, 1}, su, sv);
+        font_->layout("Skip", (ad_.skip.x0 + ad_.skip.x1) / 2, (ad_.skip.y0 + ad_.skip.y1) / 2, 48 * scale, {1, 1, 1, 1}, out);
     }
-    flushUi(width, height);
 }
 
 }  // namespace render

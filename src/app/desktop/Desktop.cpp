@@ -9,6 +9,8 @@
 #include <GLFW/glfw3.h>
 #include <stb/stb_image_write.h>
 
+#include <time.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -49,6 +51,9 @@ struct Window {
     long frames = 0;
     double seconds = 0;
     int mostDrawCalls = 0;
+    // This thread's CPU time in the frames, in microseconds: all of it but the swap, the
+    // game's steps alone, and the renderer's GL calls.
+    double cpuMicros = 0, gameMicros = 0, glMicros = 0;
     // The window was minimised or lost the focus: the game goes to the background, as a
     // phone's game does when another app comes up, and its progress is saved.
     bool wentToBackground = false;
@@ -63,6 +68,13 @@ struct Window {
 };
 
 Window* current = nullptr;
+
+// This thread's CPU time, in microseconds: what the frame costs the machine, whatever else runs.
+double threadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 // The display clock the frame clock and the pointer's events are timed on.
 double displayNow() {
@@ -147,12 +159,14 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
         dt = std::chrono::duration<double>(now - w.last).count();
     }
     w.last = now;
+    const double cpu0 = threadMicros();
     int steps = w.clock.beginFrame(std::chrono::duration<double>(now.time_since_epoch()).count());
     dt = std::clamp(dt, 1e-4, 0.1);
     if (e.suspended()) e.ads().player.tick(dt);
     int sw, sh;
     glfwGetFramebufferSize(w.glfw, &sw, &sh);
     e.setScreenSize(sw, sh);
+    const double game0 = threadMicros();
     if (realClock) {
         // Each step is a frame of the game and of its replay.
         for (int i = 0; i < steps; ++i) {
@@ -167,10 +181,13 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
         w.clock.deliverNext(e.pointer());
         e.frame(fixedDt);
     }
+    w.gameMicros += threadMicros() - game0;
     w.sound.follow(e);
     int fw, fh;
     glfwGetFramebufferSize(w.glfw, &fw, &fh);
     w.renderer.draw(e, fw, fh);
+    w.glMicros += w.renderer.glMicroseconds();
+    w.cpuMicros += threadMicros() - cpu0;
     glfwSwapBuffers(w.glfw);
     ++w.frames;
     w.seconds += dt;
@@ -308,10 +325,15 @@ int main(int argc, char** argv) {
                   }});
     game.addVerb({.name = "window stats",
                   .usage = "window stats",
-                  .effect = "frames, frames per second and draw calls so far",
+                  .effect = "frames, frames per second and draw calls so far, and the CPU time of a frame outside the swap",
                   .run = [&](const sim::Call&) {
                       std::printf("window_frames=%ld\nwindow_fps=%.1f\nwindow_draw_calls_max=%d\n", w.frames,
                                   w.seconds > 0 ? w.frames / w.seconds : 0.0, w.mostDrawCalls);
+                      // Per frame drawn, in microseconds of the window's thread: the whole frame
+                      // but the swap, the game's steps within it, and the GL calls within it.
+                      double n = static_cast<double>(std::max(1L, w.frames));
+                      std::printf("window_cpu_us_per_frame=%.1f\nwindow_game_us_per_frame=%.1f\nwindow_gl_us_per_frame=%.1f\n",
+                                  w.cpuMicros / n, w.gameMicros / n, w.glMicros / n);
                       std::fflush(stdout);
                       return -1;
                   }});

@@ -3,10 +3,12 @@
 
 #include "engine/Animator.h"
 #include "engine/Object.h"
+#include "game/street/IdleAnimation.h"
 
 class CopEngine : public engine::Component {
 protected:
-    void onFrame() override {
-        if (auto* a = object().get<engine::Animator>()) a->play("idle2");
-    }
+    void onFrame() override { idle_.keep(object(), "idle2"); }
+
+private:
+    IdleAnimation idle_;
 };

@@ -3,10 +3,12 @@
 
 #include "engine/Animator.h"
 #include "engine/Object.h"
+#include "game/street/IdleAnimation.h"
 
 class HotDogMan : public engine::Component {
 protected:
-    void onFrame() override {
-        if (auto* a = object().get<engine::Animator>()) a->play("TTB_wave");
-    }
+    void onFrame() override { idle_.keep(object(), "TTB_wave"); }
+
+private:
+    IdleAnimation idle_;
 };

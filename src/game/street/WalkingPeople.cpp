@@ -3,7 +3,7 @@
 #include "engine/Animator.h"
 
 void WalkingPeople::onFrame() {
-    if (auto* a = object().get<engine::Animator>()) a->play("TTB_walk1");
+    walk_.keep(object(), "TTB_walk1");
     if (StartANewCorotine) {
         startRoutine(ChangeDirection());
         StartANewCorotine = false;

@@ -4,6 +4,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "game/street/IdleAnimation.h"
 
 class WalkingPeople : public engine::Component {
 public:
@@ -14,4 +15,5 @@ protected:
 
 private:
     engine::Routine ChangeDirection();
+    IdleAnimation walk_;
 };

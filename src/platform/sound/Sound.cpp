@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -75,6 +76,7 @@ std::vector<std::int16_t> Sound::synthesize(const std::string& name, double leng
 }
 
 Sound::~Sound() {
+    stopFollowing();
     for (auto& [id, p] : playing_) alDeleteSources(1, &p.source);
     for (auto& [n, b] : buffers_) alDeleteBuffers(1, &b);
     if (context_) {
@@ -113,7 +115,28 @@ unsigned Sound::buffer(const engine::AudioClip& clip) {
     return b;
 }
 
+void Sound::sync(engine::Object& o) {
+    for (const auto& c : o.components()) {
+        looked();
+        if (c->kind() != engine::Component::Kind::AudioSource) continue;
+        Source entry{static_cast<const engine::AudioSource*>(c.get()), c->order()};
+        auto at = std::lower_bound(sources_.begin(), sources_.end(), entry.order,
+                                   [](const Source& s, std::uint64_t order) { return s.order < order; });
+        bool there = at != sources_.end() && at->order == entry.order;
+        if (o.active() && !there) sources_.insert(at, entry);
+        else if (!o.active() && there) sources_.erase(at);
+    }
+}
+
+void Sound::forget(engine::Component& c) {
+    auto at = std::lower_bound(sources_.begin(), sources_.end(), c.order(),
+                               [](const Source& s, std::uint64_t order) { return s.order < order; });
+    if (at != sources_.end() && at->order == c.order()) sources_.erase(at);
+}
+
 void Sound::follow(engine::Engine& e) {
+    catchUp(e);
+    walked_ = 0;
     if (!device_) return;
     if (scene_ != e.sceneGeneration()) {  // a new scene: its sources are new
         for (auto& [id, p] : playing_) {
@@ -123,12 +146,12 @@ void Sound::follow(engine::Engine& e) {
         playing_.clear();
         scene_ = e.sceneGeneration();
     }
-    std::map<std::uint64_t, bool> alive;
-    for (engine::AudioSource* src : e.findComponents<engine::AudioSource>()) {
-        bool on = src->enabled() && src->object().active();
+    ++pass_;
+    for (const Source& entry : sources_) {
+        const engine::AudioSource* src = entry.source;
+        ++walked_;
+        if (!src->enabled()) continue;
         for (const auto& v : src->voices()) {
-            if (!on) continue;
-            alive[v.id] = true;
             auto it = playing_.find(v.id);
             if (it == playing_.end()) {
                 unsigned s = 0;
@@ -136,16 +159,19 @@ void Sound::follow(engine::Engine& e) {
                 alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer(*v.clip)));
                 alSourcef(s, AL_GAIN, src->volume);
                 alSourcePlay(s);
-                playing_[v.id] = {s, src};
+                playing_[v.id] = {s, src, pass_};
             } else {
                 alSourcef(it->second.source, AL_GAIN, src->volume);
+                it->second.seen = pass_;
             }
         }
     }
+    // A voice no source plays any more (its source hidden, switched off, stopped or gone)
+    // ends, and so does one that has run out.
     for (auto it = playing_.begin(); it != playing_.end();) {
         ALint state = 0;
         alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-        if (!alive.count(it->first) || state == AL_STOPPED) {
+        if (it->second.seen != pass_ || state == AL_STOPPED) {
             alSourceStop(it->second.source);
             alDeleteSources(1, &it->second.source);
             it = playing_.erase(it);
