@@ -325,7 +325,7 @@ int main(int argc, char** argv) {
                   }});
     game.addVerb({.name = "window stats",
                   .usage = "window stats",
-                  .effect = "frames, frames per second and draw calls so far, and the CPU time of a frame outside the swap",
+                  .effect = "frames, frames per second and draw calls so far",
                   .run = [&](const sim::Call&) {
                       std::printf("window_frames=%ld\nwindow_fps=%.1f\nwindow_draw_calls_max=%d\n", w.frames,
                                   w.seconds > 0 ? w.frames / w.seconds : 0.0, w.mostDrawCalls);
