@@ -26,6 +26,12 @@ int FrameClock::beginFrame(double now) {
     return n;
 }
 
+double FrameClock::waitBefore(double sinceLast, double target) {
+    if (!(target > 0) || !std::isfinite(target)) return 0;
+    if (!std::isfinite(sinceLast) || sinceLast < 0) return target;  // the clock went back: one frame's wait
+    return sinceLast < target ? target - sinceLast : 0;
+}
+
 void FrameClock::deliver(engine::Pointer& p, int i) {
     take(p, frameStart_ + (i + 1) * kStep);
 }

@@ -38,6 +38,11 @@ public:
     // A frame stepped by someone else (the desktop's script): its events as the next step.
     void deliverNext(engine::Pointer& p) { take(p, std::numeric_limits<double>::infinity()); }
 
+    // How long a window waits before its next frame, `sinceLast` seconds after the last one
+    // began, to keep to `target` seconds a frame: never negative (a clock that stepped
+    // back) and never longer than one target, whatever the clock says.
+    static double waitBefore(double sinceLast, double target);
+
     int steps() const { return steps_; }
     // The display time of the last frame (seconds, at most 0.1), for what runs on real time
     // (an advertisement's countdown).

@@ -1,5 +1,9 @@
 #include "platform/Signals.h"
 
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -29,6 +33,16 @@ const volatile std::sig_atomic_t* quitSignals() {
     }();
     (void)installed;
     return &gQuitSignal;
+}
+
+void sleepUnlessSignalled(double seconds) {
+    if (!(seconds > 0)) return;
+    seconds = std::min(seconds, 1.0);
+    timespec ts;
+    ts.tv_sec = static_cast<time_t>(seconds);
+    ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+    // Once: an interrupted sleep is not resumed (std::this_thread::sleep_for would resume it).
+    ::nanosleep(&ts, nullptr);
 }
 
 }  // namespace platform

@@ -12,4 +12,8 @@ namespace platform {
 // its next line sees the request at once.
 const volatile std::sig_atomic_t* quitSignals();
 
+// Sleeps up to `seconds` (nothing for less than 0, at most a second): a signal that comes
+// meanwhile ends the sleep at once, so a request to quit is never kept waiting.
+void sleepUnlessSignalled(double seconds);
+
 }  // namespace platform

@@ -31,8 +31,10 @@ bool readSettingsFile(const std::string& path, std::string& text, std::string& p
 }
 
 bool parseSettings(const std::string& contents, GameSettings& out, std::string& problem) {
-    if (!engine::jsonDepthWithin(contents, engine::kJsonDepthLimit)) {
-        problem = "nests deeper than " + std::to_string(engine::kJsonDepthLimit) + " levels";
+    std::string why;
+    if (!engine::jsonTextReadable(contents, why)) {
+        // "holds a NUL byte", "nests deeper than 32 levels": the sentence begins with the file.
+        problem = why.substr(3);
         return false;
     }
     nlohmann::json j = nlohmann::json::parse(contents, nullptr, false);

@@ -1,5 +1,9 @@
 #include "shared/Replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,10 +14,12 @@
 
 #include "engine/Fields.h"
 #include "engine/Files.h"
+#include "engine/JsonDepth.h"
 #include "game/menu/Btns.h"
 #include "game/run/Gameplay.h"
 #include "game/state/State.h"
 #include "game/state/StateFields.h"
+#include "platform/PrivateFiles.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
 
@@ -90,9 +96,9 @@ bool Replay::parse(const std::string& text, Replay& r, std::string& problem) {
             ok = static_cast<bool>(w >> r.width >> r.height) && r.width > 0 && r.height > 0 && r.width < 100000 &&
                  r.height < 100000;
         } else if (key == "save") {
-            std::string rest;
+            std::string rest, why;
             std::getline(w, rest);
-            nlohmann::json j = nlohmann::json::parse(rest, nullptr, false);
+            nlohmann::json j = engine::parseJsonText(rest, why);
             ok = j.is_string();
             if (ok) r.save = j.get<std::string>();
         } else if (key == "s") {
@@ -118,7 +124,9 @@ bool Replay::parse(const std::string& text, Replay& r, std::string& problem) {
                                                                   : engine::PointerEvent::Move,
                                        x, y, kind == "D"});
         } else if (key == "f") {
-            ok = static_cast<bool>(w >> next.dt) && next.dt >= 0 && next.dt <= 1;
+            // No session records more frames: a file of millions of short lines is no replay
+            // of ours, and would fill the memory.
+            ok = static_cast<bool>(w >> next.dt) && next.dt >= 0 && next.dt <= 1 && r.frames.size() < kMostFrames;
             if (ok) {
                 r.frames.push_back(std::move(next));
                 next = Frame{};
@@ -197,42 +205,47 @@ bool Replay::readFile(const std::string& path, Replay& out, std::string& problem
 }
 
 bool keepReplay(const std::string& saveDir, const Replay& r, int keep) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path dir = fs::path(saveDir) / "replays";
-    fs::create_directories(dir, ec);
-    for (int i = keep; i >= 1; --i) {
-        fs::path from = dir / ("replay-" + std::to_string(i) + ".txt");
-        if (!fs::exists(from, ec)) continue;
-        if (i == keep) {
-            fs::remove(from, ec);
+    ReplayWriter w(saveDir, keep);
+    return w.write(r);
+}
+
+ReplayWriter::~ReplayWriter() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+// The older replays move down one (the oldest kept goes), and the session's whole replay so
+// far becomes replay-1.txt. Renames move links themselves; nothing is opened through one.
+bool ReplayWriter::start(const Replay& r, int dirFd) {
+    for (int i = keep_; i >= 1; --i) {
+        std::string from = "replay-" + std::to_string(i) + ".txt";
+        struct stat st;
+        if (::fstatat(dirFd, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (i == keep_) {
+            ::unlinkat(dirFd, from.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
         } else {
-            fs::rename(from, dir / ("replay-" + std::to_string(i + 1) + ".txt"), ec);
+            ::renameat(dirFd, from.c_str(), dirFd, ("replay-" + std::to_string(i + 1) + ".txt").c_str());
         }
     }
-    std::ofstream out(dir / "replay-1.txt", std::ios::binary);
-    out << r.text();
-    return static_cast<bool>(out);
+    std::string text = r.text();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = platform::replacePrivateFile(dirFd, "replay-1.txt", text, problem_);
+    if (fd_ < 0) return false;
+    framesWritten_ = std::min(r.frames.size(), Replay::kMostFrames);
+    endWritten_ = r.truncated;
+    lastWritten_ = text.size();
+    return true;
 }
 
 bool ReplayWriter::write(const Replay& r) {
-    namespace fs = std::filesystem;
     lastWritten_ = 0;
-    if (!started_) {
-        framesWritten_ = std::min(r.frames.size(), Replay::kMostFrames);
-        endWritten_ = r.truncated;
-        started_ = true;
-        std::string text = r.text();
-        lastWritten_ = text.size();
-        Replay header = r;
-        header.frames.clear();
-        header.truncated = false;
-        // The rotation of the older replays happens once, at the session's first write.
-        if (!keepReplay(dir_, header, keep_)) return false;
-        std::ofstream out(fs::path(dir_) / "replays" / "replay-1.txt", std::ios::binary | std::ios::trunc);
-        out << text;
-        return static_cast<bool>(out);
-    }
+    problem_.clear();
+    int dirFd = platform::openPrivateFolder(dir_, "replays", problem_);
+    if (dirFd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeDir{dirFd};
+    if (fd_ < 0 || !platform::stillAt(dirFd, "replay-1.txt", fd_)) return start(r, dirFd);
     std::string text = r.framesText(framesWritten_, r.frames.size());
     framesWritten_ = std::max(framesWritten_, r.frames.size());
     if (r.truncated && !endWritten_) {
@@ -240,10 +253,9 @@ bool ReplayWriter::write(const Replay& r) {
         endWritten_ = true;
     }
     if (text.empty()) return true;
-    std::ofstream out(fs::path(dir_) / "replays" / "replay-1.txt", std::ios::binary | std::ios::app);
-    out << text;
+    if (!platform::appendAndSync(fd_, text, problem_)) return false;
     lastWritten_ = text.size();
-    return static_cast<bool>(out);
+    return true;
 }
 
 }  // namespace sim

@@ -64,21 +64,33 @@ bool keepReplay(const std::string& saveDir, const Replay& r, int keep = 3);
 
 // Writes one session's replay as it grows: the first write moves the older replays down
 // (keeping `keep`) and starts replays/replay-1.txt; each later write appends only the frames
-// recorded since, so a long session is not written again and again. One per session.
+// recorded since, so a long session is not written again and again, and a window killed
+// outright keeps its session as far as the last write. The replay holds the record the
+// session began with, so it is made as the record is (folder 0700, file 0600, a temporary
+// file of its own renamed into place, no link followed) and appended to through the file
+// it made, never through whatever is found at its name later: a file moved, deleted or
+// replaced since starts the replay anew. One per session.
 class ReplayWriter {
 public:
     explicit ReplayWriter(std::string saveDir, int keep = 3) : dir_(std::move(saveDir)), keep_(keep) {}
+    ~ReplayWriter();
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
     bool write(const Replay& r);
     // Bytes written by the last call (0 when nothing was new).
     std::size_t lastWritten() const { return lastWritten_; }
+    // Why the last write failed.
+    const std::string& problem() const { return problem_; }
 
 private:
+    bool start(const Replay& r, int dirFd);
     std::string dir_;
     int keep_;
-    bool started_ = false;
+    int fd_ = -1;  // replays/replay-1.txt as this session made it
     bool endWritten_ = false;
     std::size_t framesWritten_ = 0;
     std::size_t lastWritten_ = 0;
+    std::string problem_;
 };
 
 }  // namespace sim

@@ -2,6 +2,12 @@
 // events each handed once, in order, to the step they belong to, and a whole run that plays
 // the same on a slow phone as on a 60 Hz display.
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <chrono>
+#include <csignal>
+#include <limits>
+#include <thread>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +21,7 @@
 #include "game/questions/MainPlayer.h"
 #include "platform/FrameClock.h"
 #include "platform/KeySwipes.h"
+#include "platform/Signals.h"
 #include "shared/Names.h"
 #include "shared/Replay.h"
 
@@ -323,3 +330,53 @@ TEST(FrameClock, APlayerOnASlowDisplayCrashesOnEachWrongAnswerAndRunsOn) {
 }
 
 }  // namespace
+
+// The window's wait before a frame: never negative and never longer than a frame, whatever
+// the clock says (a clock stepped back, one that jumped ahead, one that is broken).
+TEST(FrameClock, AWindowNeverWaitsLongerThanAFrame) {
+    constexpr double kFrame = 1.0 / 60;
+    struct Case {
+        double sinceLast, wait;
+    };
+    for (Case c : std::vector<Case>{{0, kFrame},
+                                    {kFrame / 4, kFrame * 3 / 4},
+                                    {kFrame, 0},
+                                    {0.5, 0},
+                                    {-1e-3, kFrame},
+                                    {-3600, kFrame},
+                                    {-1e300, kFrame},
+                                    {std::nan(""), kFrame},
+                                    {-std::numeric_limits<double>::infinity(), kFrame},
+                                    {std::numeric_limits<double>::infinity(), kFrame}}) {
+        double w = FrameClock::waitBefore(c.sinceLast, kFrame);
+        EXPECT_NEAR(w, c.wait, 1e-12) << c.sinceLast;
+        EXPECT_GE(w, 0) << c.sinceLast;
+        EXPECT_LE(w, kFrame) << c.sinceLast;
+    }
+}
+
+// A signal that comes while the window waits ends the wait at once (the handler the game
+// installs does not restart what it interrupts).
+TEST(FrameClock, ASignalEndsTheWindowsWait) {
+    struct sigaction sa {}, was{};
+    sa.sa_handler = [](int) {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    ASSERT_EQ(sigaction(SIGUSR1, &sa, &was), 0);
+    pthread_t sleeper = pthread_self();
+    std::thread poke([sleeper] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pthread_kill(sleeper, SIGUSR1);
+    });
+    auto t0 = std::chrono::steady_clock::now();
+    platform::sleepUnlessSignalled(1.0);
+    double slept = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    poke.join();
+    sigaction(SIGUSR1, &was, nullptr);
+    EXPECT_LT(slept, 0.9) << "the wait ran on after the signal";
+    // Nor does anything sleep for a negative time or longer than a second.
+    t0 = std::chrono::steady_clock::now();
+    platform::sleepUnlessSignalled(-1e9);
+    platform::sleepUnlessSignalled(std::nan(""));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 0.5);
+}

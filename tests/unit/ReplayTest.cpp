@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -161,4 +163,92 @@ TEST(Replay, ALongSessionIsBoundedAndItsFileOnlyGrows) {
     EXPECT_TRUE(parsed.frames[12].safeChanged);
     EXPECT_EQ(parsed.frames[12].safe.top, 120);
     EXPECT_EQ(sim::play(parsed).hash, sim::play(r).hash);
+}
+
+// A replay holds the record it began with: it is made as the record is, whatever the umask
+// and whatever lies at its name, and it is on the disk after every write, so a session
+// killed outright keeps what was written.
+TEST(Replay, ReplaysAreMadeLikeTheRecordAndFollowNoLink) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir, const fs::path& outside)> before;
+        bool written;  // the replay is written (else refused: the folder is a link)
+    };
+    const std::vector<Case> table = {
+        {"a fresh folder", [](const fs::path&, const fs::path&) {}, true},
+        {"a dangling link at the replay's name",
+         [](const fs::path& dir, const fs::path& outside) {
+             fs::create_directories(dir / "replays");
+             fs::create_symlink(outside / "made-through-the-link", dir / "replays" / "replay-1.txt");
+         },
+         true},
+        {"a link to a file outside at the replay's name",
+         [](const fs::path& dir, const fs::path& outside) {
+             fs::create_directories(dir / "replays");
+             std::ofstream(outside / "victim") << "keep me";
+             fs::create_symlink(outside / "victim", dir / "replays" / "replay-1.txt");
+         },
+         true},
+        {"the replays folder a link outside",
+         [](const fs::path& dir, const fs::path& outside) {
+             fs::create_directories(dir);
+             fs::create_symlink(outside, dir / "replays");
+         },
+         false},
+    };
+    mode_t was = ::umask(0);
+    for (const Case& c : table) {
+        TempDir dir, outside;
+        fs::path save = dir.path / "save";
+        c.before(save, outside.path);
+        sim::Replay r;
+        r.scene = "straight";
+        r.save = "{}";
+        {
+            sim::ReplayWriter w(save.string());
+            EXPECT_EQ(w.write(r), c.written) << c.name;
+            r.frames.push_back({});
+            EXPECT_EQ(w.write(r), c.written) << c.name;
+        }
+        // Nothing was made or changed outside the save folder.
+        EXPECT_FALSE(fs::exists(outside.path / "made-through-the-link")) << c.name;
+        if (fs::exists(outside.path / "victim")) {
+            std::ifstream in(outside.path / "victim");
+            std::string kept;
+            std::getline(in, kept);
+            EXPECT_EQ(kept, "keep me") << c.name;
+        }
+        if (!c.written) continue;
+        fs::path file = save / "replays" / "replay-1.txt";
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << c.name;
+        EXPECT_EQ(fs::status(save / "replays").permissions() & fs::perms::all, fs::perms::owner_all) << c.name;
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << c.name;
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), r.text()) << c.name;
+        for (auto& e : fs::directory_iterator(save / "replays"))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << c.name;
+    }
+    ::umask(was);
+}
+
+// The replay file moved away or replaced while the session goes on: the next write starts
+// it anew at its name rather than appending to a file that is no longer there.
+TEST(Replay, AReplayTakenAwayIsWrittenAnewWhole) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    sim::Replay r;
+    r.scene = "straight";
+    sim::ReplayWriter w(dir.path.string());
+    ASSERT_TRUE(w.write(r));
+    fs::remove(dir.path / "replays" / "replay-1.txt");
+    r.frames.push_back({});
+    ASSERT_TRUE(w.write(r));
+    std::ifstream in(dir.path / "replays" / "replay-1.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), r.text());
 }

@@ -70,6 +70,10 @@ TEST(SettingsFile, HostileFilesAreRefusedUnreadOrWithTheReason) {
     std::string nested = std::string("{\"google\":") + std::string(100000, '[') + std::string(100000, ']') + "}";
     for (const Case& c : {
              Case{"nested 100,000 levels", [&](const fs::path& p) { std::ofstream(p) << nested; }, "nests deeper"},
+             // The parser would stop at the NUL and take the good settings before it.
+             Case{"good settings, a NUL byte and more",
+                  [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << good.str() << '\0' << "{\"x\":"; },
+                  "holds a NUL byte"},
              Case{"over the cap",
                   [&](const fs::path& p) {
                       std::ofstream(p) << good.str() << std::string(scene::kSettingsMaxBytes, ' ');

@@ -17,7 +17,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "engine/Ui.h"
@@ -151,10 +150,12 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     }
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - w.last).count();
-    // The game asks for 60 frames a second: where the display does not wait, we do.
+    // The game asks for 60 frames a second: where the display does not wait, we do, never
+    // longer than a frame (a clock that steps back must not put the window to sleep), and a
+    // signal to quit ends the wait.
     double target = 1.0 / std::max(1, e.targetFrameRate() > 0 ? e.targetFrameRate() : 60);
-    if (dt < target) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(target - dt));
+    if (double wait = platform::FrameClock::waitBefore(dt, target); wait > 0) {
+        platform::sleepUnlessSignalled(wait);
         now = std::chrono::steady_clock::now();
         dt = std::chrono::duration<double>(now - w.last).count();
     }
@@ -204,6 +205,20 @@ bool screenshot(Window& w, const std::string& file) {
         std::copy_n(&px[static_cast<std::size_t>(fh - 1 - y) * fw * 4], fw * 4, &flipped[static_cast<std::size_t>(y) * fw * 4]);
     return stbi_write_png(file.c_str(), fw, fh, 4, flipped.data(), fw * 4) != 0;
 }
+
+// The session's replay, after each save point: only the frames since the last one are
+// added. A second copy of the game on the same folder leaves its files to the first one
+// until it takes the folder over.
+struct SessionReplay {
+    sim::ReplayWriter writer;
+    std::uint64_t savePoints = 0;
+    void keep(sim::Simulator& game) {
+        engine::SaveSystem* saves = game.engine().saveSystem();
+        if (!saves || saves->blocked() || saves->savePoints() == savePoints) return;
+        savePoints = saves->savePoints();
+        writer.write(game.replay());
+    }
+};
 
 int usage() {
     std::cerr << "usage: numberstreet [--scene NAME] [--save-dir DIR] [--seed N] [--settings FILE] [--script FILE]\n";
@@ -346,15 +361,20 @@ int main(int argc, char** argv) {
         }
         status = game.run(in);
     } else {
-        // Every session is written down, so a bug a player meets can be played again.
+        // Every session is written down, so a bug a player meets can be played again. The
+        // replay is written with the progress, at every save point: a window killed outright
+        // keeps its session as far as the last one.
         playing = &game;
         game.startRecording();
-        while (!glfwWindowShouldClose(w.glfw) && !game.stopRequested()) windowFrame(w, game.engine(), true, 0);
+        SessionReplay replay{sim::ReplayWriter(game.saveDir())};
+        while (!glfwWindowShouldClose(w.glfw) && !game.stopRequested()) {
+            windowFrame(w, game.engine(), true, 0);
+            replay.keep(game);
+        }
+        game.quit();  // closing the window quits as the game quits: the progress is saved
+        replay.keep(game);
     }
-    game.quit();  // closing the window quits as the game quits: the progress is saved
-    // A second copy of the game on the same folder leaves its files to the first one.
-    engine::SaveSystem* saves = game.engine().saveSystem();
-    if (playing && !(saves && saves->blocked())) sim::keepReplay(game.saveDir(), game.replay());
+    game.quit();
     glfwDestroyWindow(w.glfw);
     glfwTerminate();
     return status;
