@@ -86,10 +86,11 @@ public:
     // scene goes away and hands them out after a scene is built, before the creation steps.
     void setSaveSystem(SaveSystem* saves) { saves_ = saves; }
     SaveSystem* saveSystem() const { return saves_; }
-    // Empty while the progress is saved; else the one sentence the menu shows about it.
+    // Empty while the progress is saved; else the one sentence the menu shows about it
+    // (that it cannot be saved and why, or that what was found could not be read and was kept).
     const std::string& saveStatus() const {
         static const std::string none;
-        return saves_ ? saves_->status() : none;
+        return saves_ ? saves_->notice() : none;
     }
     // Where the player's preferences are kept, if anywhere (tests and replays keep none).
     void setPrefsStore(PrefsStore* prefs) { prefs_ = prefs; }

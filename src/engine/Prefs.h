@@ -3,6 +3,8 @@
 // per game process, chosen by the platform; the engine only holds it.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,8 @@ class PrefsStore {
     // Why the last read found nothing it could use though something is stored (empty when
     // nothing is, or it was read): the stored text is then left alone.
     virtual std::string readProblem() const { return {}; }
+    // The most bytes a stored text may have: the store reads no more, so no more is written.
+    virtual std::size_t mostBytes() const { return std::numeric_limits<std::size_t>::max(); }
 };
 
 class MemoryPrefsStore : public PrefsStore {
@@ -26,9 +30,11 @@ class MemoryPrefsStore : public PrefsStore {
     std::optional<std::string> text;
     int writes = 0;
     bool fail = false;  // for tests: every write fails
+    std::size_t cap = std::numeric_limits<std::size_t>::max();
     std::optional<std::string> read() override { return text; }
+    std::size_t mostBytes() const override { return cap; }
     bool write(const std::string& t) override {
-        if (fail) return false;
+        if (fail || t.size() > cap) return false;
         text = t;
         ++writes;
         return true;

@@ -2,11 +2,25 @@
 // collected when the scene goes away, when the game quits and when it goes to the
 // background, and handed back on every scene load before the creation steps run. One per
 // game process; records outlive scene reloads, the store outlives the process.
+//
+// One copy of the game writes a store at a time. A copy that found it held by another (a
+// second window, a second tab) plays on and saves nothing, and tries to take the store at
+// every save point. Once it has it, it reads the records the other copy saved meanwhile and
+// hands each component that record with the one it began with: the component keeps what
+// this session added (Btns::OnMerge says how for the progress: coins, totals, statistics
+// and purchases added or joined, the greater high score), and the merged records are
+// written. Members of the store that no component knows are kept while the text stays
+// within the store's cap, and left out first when it would not.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -21,6 +35,16 @@ public:
     // False when the record is not one this component can use; nothing is applied then.
     virtual bool OnLoad(const std::string& record) = 0;
     virtual bool OnSaveCondition() = 0;
+    // Another copy of the game saved `theirs` while this one could not save: the component
+    // takes into its own state what both sessions made, from `theirs` and what it holds now
+    // against `base` (the record it began the session with; nullopt on a first start), and
+    // returns its record. Nullopt when `theirs` is no record it can use (it is then kept
+    // aside). By default this session's record wins.
+    virtual std::optional<std::string> OnMerge(const std::optional<std::string>& base, const std::string& theirs) {
+        (void)base;
+        (void)theirs;
+        return OnSave();
+    }
 };
 
 // What a store found when it was read.
@@ -75,6 +99,11 @@ public:
     // The text last written is no longer where it was written (its folder was deleted or
     // replaced since): the next save writes it again, changed or not.
     virtual bool lostSinceWrite() { return false; }
+    // The most bytes a stored text may have: the store reads no more, so no more is written.
+    virtual std::size_t mostBytes() const { return std::numeric_limits<std::size_t>::max(); }
+    // The store was held by another copy of the game when it was read: tries to take it now.
+    // True once this copy holds it; the next read gives what the other copy saved meanwhile.
+    virtual bool takeOver() { return true; }
 };
 
 // A store in memory, for tests and replays; `failWrites` and `failRead` play a disk that fails.
@@ -85,12 +114,18 @@ public:
     int writes = 0;
     std::string failRead;    // not empty: read says it could not read, with this error
     std::string failWrites;  // not empty: writes fail with this error
+    std::string heldBy;      // not empty: another copy of the game holds the store, for this reason
+    std::size_t cap = std::numeric_limits<std::size_t>::max();
     SaveRead read() override {
         if (!failRead.empty()) return SaveRead::couldNotRead(failRead);
-        return text ? SaveRead::ok(*text) : SaveRead::missing();
+        SaveRead r = text ? SaveRead::ok(*text) : SaveRead::missing();
+        r.readOnly = heldBy;
+        return r;
     }
     SaveWrite write(const std::string& t) override {
         if (!failWrites.empty()) return SaveWrite::failed(failWrites);
+        if (!heldBy.empty()) return SaveWrite::failed(heldBy);
+        if (t.size() > cap) return SaveWrite::failed("the save is larger than the store takes");
         text = t;
         ++writes;
         return SaveWrite::done();
@@ -100,6 +135,8 @@ public:
         text.reset();
         return {true, "memory", {}};
     }
+    std::size_t mostBytes() const override { return cap; }
+    bool takeOver() override { return heldBy.empty(); }
 };
 
 class SaveSystem {
@@ -125,26 +162,49 @@ public:
     // Empty while the progress is being saved; otherwise one sentence for the player,
     // "Progress can't be saved: ...", shown until a save succeeds.
     const std::string& status() const { return status_; }
+    // What the menu says about the saved progress: the status while there is one, else, for
+    // the whole session, that the progress found at the start could not be read and where
+    // it was kept; empty when there is nothing to say.
+    const std::string& notice() const { return status_.empty() ? keptAside_ : status_; }
     // Records collected but not yet in the store (a write failed or was not allowed).
     bool pending() const { return pending_; }
     // A store that finishes its writes later (a browser's storage) found that the last one
     // did not last: the records are pending again, the next save point writes them again,
     // and the player is told until one does.
     void writeFailedLater(Engine& engine, const std::string& error);
-    // The store may not be written for the whole session (it could not be read, or
-    // another copy of the game holds it).
-    bool blocked() const { return blocked_; }
+    // The store may not be written now: it could not be read (for the whole session), or
+    // another copy of the game holds it (until this copy takes it over).
+    bool blocked() const { return blocked_ || !heldElsewhere_.empty(); }
+    // Another copy of the game holds the store: nothing this copy keeps (the progress, the
+    // preferences, the replay) is written until a save point takes the store over.
+    bool heldElsewhere() const { return !heldElsewhere_.empty(); }
+    // Called once a save point has taken the store over from another copy, after the
+    // records are merged and before they are written (the preferences follow the same lock).
+    std::function<void(Engine&)> afterTakeOver;
+    // Counts the save points so far (collect calls), so that what is kept beside the
+    // records (a replay) is written with them.
+    std::uint64_t savePoints() const { return savePoints_; }
 
 private:
-    std::string render() const;
+    std::string render(bool withUnknown) const;
     void setStatus(Engine& engine, const std::string& problem);
     void block(Engine& engine, const std::string& problem);
+    void keptAside(Engine& engine, const std::string& why, const std::string& where);
+    bool readRecords(const std::string& text, std::map<std::string, std::string>& out, std::string& why) const;
+    bool takeOver(Engine& engine);
     std::unique_ptr<SaveStore> store_;
     std::map<std::string, std::string> records_;
+    // The records as the session began, while another copy holds the store (for the merge).
+    std::map<std::string, std::string> base_;
+    // The keys of the components seen: the others' records are kept only while they fit.
+    std::set<std::string> known_;
     std::optional<std::string> opened_;
     std::string status_;
+    std::string keptAside_;
+    std::string heldElsewhere_;
     bool pending_ = false;
     bool blocked_ = false;
+    std::uint64_t savePoints_ = 0;
 };
 
 }  // namespace engine

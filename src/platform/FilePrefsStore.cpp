@@ -85,7 +85,8 @@ std::optional<std::string> FilePrefsStore::read() {
 }
 
 bool FilePrefsStore::write(const std::string& text) {
-    if (!problem_.empty()) return false;
+    // Never a file the next start would refuse to read.
+    if (!problem_.empty() || text.size() > kMaxBytes) return false;
     return writeFileAtomically(dir_, path_, text);
 }
 

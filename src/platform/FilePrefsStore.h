@@ -21,6 +21,7 @@ class FilePrefsStore : public engine::PrefsStore {
     std::optional<std::string> read() override;
     bool write(const std::string& text) override;
     std::string readProblem() const override { return problem_; }
+    std::size_t mostBytes() const override { return kMaxBytes; }
     const std::string& path() const { return path_; }
 
   private:

@@ -175,9 +175,21 @@ engine::SaveRead FileSaveStore::read() {
     return withLock(SaveRead::ok(std::move(text)));
 }
 
+// The copy that held the folder has quit (or was killed: the lock went with it): the lock
+// is taken now, and the next read gives what that copy saved.
+bool FileSaveStore::takeOver() {
+    if (heldElsewhere_.empty()) return true;
+    if (!makeDirs(dir_)) return false;
+    if (!lock().empty()) return false;
+    heldElsewhere_.clear();
+    return true;
+}
+
 engine::SaveWrite FileSaveStore::write(const std::string& text) {
     using engine::SaveWrite;
     if (!heldElsewhere_.empty()) return SaveWrite::failed(heldElsewhere_);
+    // Never a file the next start would set aside unread.
+    if (text.size() > kMaxBytes) return SaveWrite::failed("the save would be larger than " + megabytes(kMaxBytes));
     if (!makeDirs(dir_)) return SaveWrite::failed(problem(errno, dir_));
     if (std::string held = holdFolder(); !held.empty()) return SaveWrite::failed(held);
     // A name of this save's own, made exclusively: two writers never share a file.

@@ -35,6 +35,8 @@ public:
     engine::SaveWrite write(const std::string& text) override;
     engine::SaveAside keepAside() override;
     bool lostSinceWrite() override;
+    std::size_t mostBytes() const override { return kMaxBytes; }
+    bool takeOver() override;
 
     const std::string& path() const { return path_; }
     const std::string& dir() const { return dir_; }

@@ -61,6 +61,7 @@ TEST(Preferences, StoredTextsAreReadOrReportedWithoutLosingTheRest) {
         {"vibration of the wrong kind", R"({"vibration":"no","hintsRightAnswers":1})", true, 1, true},
         {"a negative count", R"({"vibration":false,"hintsRightAnswers":-5})", false, 0, true},
         {"a count too large", R"({"vibration":false,"hintsRightAnswers":1e12})", false, 0, true},
+        {"a record, a NUL byte and more", std::string(R"({"vibration":false})") + '\0' + "garbage", true, 0, true},
         {"nested a hundred thousand levels deep",
          R"({"vibration":false,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}", true, 0, true},
     };
@@ -209,4 +210,33 @@ TEST(Preferences, AReplaysStateHashDoesNotDependOnThem) {
     state::Preferences.vibration = false;
     state::Preferences.hintsRightAnswers = 3;
     EXPECT_EQ(sim::stateHash(*g.engine), before);
+}
+
+// A preferences file one byte under the cap, or at it, grown by a toggle: what this version
+// does not know goes first when the text would pass the cap, so the file stays one the next
+// launch reads.
+TEST(Preferences, AFileAtTheCapStaysReadableAfterAToggle) {
+    namespace fs = std::filesystem;
+    for (std::size_t size : {platform::FilePrefsStore::kMaxBytes - 1, platform::FilePrefsStore::kMaxBytes}) {
+        TempDir dir;
+        std::string start = R"({"vibration":true,"hintsRightAnswers":3,"later":")";
+        std::string text = start + std::string(size - start.size() - 2, 'x') + "\"}";
+        ASSERT_EQ(text.size(), size);
+        std::ofstream(dir.path / "prefs.json", std::ios::binary) << text;
+        for (bool vibration : {true, false}) {
+            platform::FilePrefsStore store(dir.path.string());
+            fixture::GameProcess g("city-calm");
+            g.engine->setPrefsStore(&store);
+            state::loadPreferences(*g.engine);
+            EXPECT_EQ(state::Preferences.vibration, vibration) << size;
+            EXPECT_EQ(state::Preferences.hintsRightAnswers, 3) << size;
+            if (!vibration) break;
+            // The vibration switch off: "true" becomes "false", a byte more.
+            state::Preferences.vibration = false;
+            EXPECT_TRUE(state::savePreferences(*g.engine)) << size;
+            EXPECT_LE(fs::file_size(dir.path / "prefs.json"), platform::FilePrefsStore::kMaxBytes) << size;
+        }
+        EXPECT_EQ(fs::file_size(dir.path / "prefs.json") > 1000, size < platform::FilePrefsStore::kMaxBytes)
+            << size << ": the member of a later version is kept while it fits";
+    }
 }

@@ -20,6 +20,9 @@
 #include "engine/Engine.h"
 #include "game/menu/Btns.h"
 #include "game/state/State.h"
+#include "game/state/Counts.h"
+#include "game/state/Preferences.h"
+#include "platform/FilePrefsStore.h"
 #include "platform/FileSaveStore.h"
 #include "scene/Scenes.h"
 
@@ -57,6 +60,7 @@ std::string saveWithCoins(int coins) {
 struct FileGame {
     platform::FileSaveStore* store = nullptr;
     std::unique_ptr<engine::SaveSystem> saves;
+    std::unique_ptr<platform::FilePrefsStore> prefs;
     std::unique_ptr<engine::Engine> engine;
 
     explicit FileGame(const fs::path& dir, Fault fault = {}) {
@@ -68,9 +72,13 @@ struct FileGame {
         engine = std::make_unique<engine::Engine>();
         engine->setSaveSystem(saves.get());
         saves->open(*engine);
+        prefs = std::make_unique<platform::FilePrefsStore>(dir.string());
+        engine->setPrefsStore(prefs.get());
+        state::loadPreferences(*engine);
         engine->load(*scene::find("straight"));
         frames(2);
     }
+    Btns& btns() { return *engine->findComponent<Btns>(); }
     ~FileGame() {
         if (engine) engine->quit();
         engine.reset();
@@ -110,7 +118,11 @@ struct StoreCase {
     enum Aside { None, TheBytes, TheEntry } aside;  // what lies at save.json.unreadable-1: nothing,
                                                     // the bytes `before` returned, or the entry itself
     int coinsNextLaunch;     // the money of the next launch, without faults
+    const char* noticeNextLaunch = "";  // a part of its notice ("" when none)
 };
+
+// What the menu says when the progress found could not be read and was kept aside.
+const char* kKeptAside = "The saved progress could not be read; it was kept as save.json.unreadable-1";
 
 void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 
@@ -125,7 +137,7 @@ TEST_P(SaveStoreFailures, ThePlayerIsToldAndNoRecordIsLost) {
         EXPECT_EQ(state::Btns.MyCoins, c.startCoins);
         std::string notice = g.notice();
         if (*c.noticeAtStart) {
-            EXPECT_EQ(notice.rfind("Progress can't be saved: ", 0), 0u) << notice;
+            EXPECT_TRUE(notice.rfind("Progress can't be saved: ", 0) == 0 || notice == kKeptAside) << notice;
             EXPECT_NE(notice.find(c.noticeAtStart), std::string::npos) << notice;
         } else {
             EXPECT_EQ(notice, "");
@@ -135,7 +147,7 @@ TEST_P(SaveStoreFailures, ThePlayerIsToldAndNoRecordIsLost) {
         notice = g.notice();
         if (*c.noticeAfterSave) {
             EXPECT_NE(notice.find(c.noticeAfterSave), std::string::npos) << notice;
-            EXPECT_EQ(g.logLines("Progress can't be saved"), 1) << "said once";
+            if (notice != kKeptAside) EXPECT_EQ(g.logLines("Progress can't be saved"), 1) << "said once";
         } else {
             EXPECT_EQ(notice, "");
         }
@@ -148,9 +160,37 @@ TEST_P(SaveStoreFailures, ThePlayerIsToldAndNoRecordIsLost) {
     EXPECT_EQ(fs::exists(fs::symlink_status(aside)), c.aside != StoreCase::None);
     for (auto& ent : fs::directory_iterator(dir.path))
         EXPECT_EQ(ent.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << ent.path();
+    // Never a file the next launch would refuse for its size.
+    if (fs::is_regular_file(fs::symlink_status(dir.path / "save.json")) && !c.oldFileStays)
+        EXPECT_LE(fs::file_size(dir.path / "save.json"), platform::FileSaveStore::kMaxBytes);
     FileGame next(dir.path);
     EXPECT_EQ(state::Btns.MyCoins, c.coinsNextLaunch);
-    EXPECT_EQ(next.notice(), "");
+    if (*c.noticeNextLaunch)
+        EXPECT_NE(next.notice().find(c.noticeNextLaunch), std::string::npos) << next.notice();
+    else
+        EXPECT_EQ(next.notice(), "");
+}
+
+// A save file of exactly `bytes` bytes: the record with this much money, and a member this
+// version does not know that fills the rest.
+std::string saveOfSize(int coins, std::size_t bytes) {
+    std::string start = saveWithCoins(coins);
+    start.pop_back();  // the closing brace
+    start += R"(,"fromALaterVersion":")";
+    return start + std::string(bytes - start.size() - 2, 'x') + "\"}";
+}
+
+// A record that no play makes, as a save file.
+std::string saveWith(const std::string& from, const std::string& to) {
+    std::string s = saveWithCoins(9000);
+    return s.replace(s.find(from), from.size(), to);
+}
+
+std::function<std::string(const fs::path&)> writes(std::string bytes) {
+    return [bytes](const fs::path& dir) {
+        std::ofstream(dir / "save.json", std::ios::binary) << bytes;
+        return bytes;
+    };
 }
 
 std::string goodSave(const fs::path& dir) {
@@ -176,25 +216,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "read-only file system on ", false, StoreCase::None, 777},
         StoreCase{"a folder that cannot be written all session", goodSave, failing("create", EACCES),
                   failing("create", EACCES), 9000, "", "permission denied on ", true, StoreCase::None, 9000},
+        // The progress found cannot be read: kept aside, and the menu says so all session.
         StoreCase{"a file over the cap",
                   [](const fs::path& dir) {
                       std::string big = saveWithCoins(5) + std::string(platform::FileSaveStore::kMaxBytes, ' ');
                       std::ofstream(dir / "save.json", std::ios::binary) << big;
                       return big;
                   },
-                  {}, {}, 0, "", "", false, StoreCase::TheBytes, 777},
+                  {}, {}, 0, kKeptAside, kKeptAside, false, StoreCase::TheBytes, 777},
+        // One byte under the cap, grown by the new money: what this version does not know
+        // goes, so the next launch still reads it.
+        StoreCase{"a file one byte under the cap",
+                  writes(saveOfSize(5, platform::FileSaveStore::kMaxBytes - 1)), {}, {}, 5, "", "", false,
+                  StoreCase::None, 777},
+        StoreCase{"a file of exactly the cap", writes(saveOfSize(5, platform::FileSaveStore::kMaxBytes)), {}, {}, 5,
+                  "", "", false, StoreCase::None, 777},
         StoreCase{"a symbolic link to a device",
                   [](const fs::path& dir) {
                       fs::create_symlink("/dev/zero", dir / "save.json");
                       return std::string();
                   },
-                  {}, {}, 0, "", "", false, StoreCase::TheEntry, 777},
+                  {}, {}, 0, kKeptAside, kKeptAside, false, StoreCase::TheEntry, 777},
         StoreCase{"a pipe",
                   [](const fs::path& dir) {
                       mkfifo((dir / "save.json").c_str(), 0600);
                       return std::string();
                   },
-                  {}, {}, 0, "", "", false, StoreCase::TheEntry, 777},
+                  {}, {}, 0, kKeptAside, kKeptAside, false, StoreCase::TheEntry, 777},
+        StoreCase{"money below 0", writes(saveWith(R"(\"MyMoney\":9000)", R"(\"MyMoney\":-1)")), {}, {}, 0,
+                  kKeptAside, kKeptAside, false, StoreCase::TheBytes, 777},
+        StoreCase{"an avatar in use that was never paid for",
+                  writes(saveWith(R"(\"CurrentAvatarSave\":0)", R"(\"CurrentAvatarSave\":17)")
+                             .replace(saveWithCoins(9000).find("[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]") + 1, 37,
+                                      "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1]")),
+                  {}, {}, 0, kKeptAside, kKeptAside, false, StoreCase::TheBytes, 777},
+        StoreCase{"a record followed by a NUL byte and more", writes(saveWithCoins(9000) + '\0' + std::string(5000, 'x')),
+                  {}, {}, 0, kKeptAside, kKeptAside, false, StoreCase::TheBytes, 777},
         // A record the game cannot use, on a folder where it cannot be moved aside: kept
         // where it is, and nothing is written over it.
         StoreCase{"an unusable record that cannot be kept aside",
@@ -204,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return s;
                   },
                   failing("aside", EROFS), failing("aside", EROFS), 0, "read-only file system on ",
-                  "read-only file system on ", true, StoreCase::None, 0}),
+                  "read-only file system on ", true, StoreCase::None, 0, kKeptAside}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -407,6 +464,178 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true, "permission denied on ", true,
                    [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_all); }}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+}  // namespace
+
+namespace {
+
+// Two copies of the game on one save folder, the second one started while the first holds
+// it: the second plays, saves nothing (neither the progress nor the preferences) and says
+// so, and takes the folder over at its first save point after the first one is gone (quit,
+// or stuck and killed). It then saves what both made: coins, totals, statistics and
+// purchases added or joined, the greater high score, its own choices where it made them.
+struct TakeOverCase {
+    const char* name;
+    std::function<void(FileGame&)> firstPlays;   // before the second starts (saved at once)
+    std::function<void(FileGame&)> secondPlays;  // while the first still holds the folder
+    bool firstKilled;                            // the first is stuck and killed (else it quits)
+    std::function<void(FileGame&)> firstLate;    // the first, after the second started, before it goes
+    // The record after the takeover: money, total coins, runs, right answers, high score,
+    // the avatar in use, the avatars paid for (indices whose price is 0), the question kind.
+    int coins, total, runs, right;
+    float high;
+    int avatar;
+    std::vector<int> paid;
+    int kind;
+    bool vibration;  // the vibration switch stored after the takeover
+};
+
+void PrintTo(const TakeOverCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveTakeOver : public ::testing::TestWithParam<TakeOverCase> {};
+
+// The progress at the start of every row: 1000 coins, 2000 in all, 3 runs, 5 right answers,
+// a high score of 50, avatar 0 in use, avatars 0 and 1 free.
+std::string baseSave() {
+    std::string s = saveWithCoins(1000);
+    for (auto [from, to] : {std::pair{R"(\"MyTotalMoney\":0)", R"(\"MyTotalMoney\":2000)"},
+                            std::pair{R"(\"StatsRuns\":55)", R"(\"StatsRuns\":3)"},
+                            std::pair{R"(\"StatsCorrectAnswers\":0)", R"(\"StatsCorrectAnswers\":5)"},
+                            std::pair{R"(\"MyScore\":0)", R"(\"MyScore\":50)"}})
+        s.replace(s.find(from), std::string(from).size(), to);
+    return s;
+}
+
+Btns::SaveData recordOnDisk(const fs::path& dir) {
+    Btns::SaveData d;
+    std::string problem;
+    auto file = nlohmann::json::parse(slurp(dir / "save.json"), nullptr, false);
+    if (!file.is_object() || !file["Btns"].is_string() || !Btns::ParseRecord(file["Btns"].get<std::string>(), d, problem))
+        ADD_FAILURE() << "no record on disk: " << problem;
+    return d;
+}
+
+void earn(int coins, int runs, int right, float high) {
+    state::addCount(state::Btns.MyCoins, coins);
+    state::addCount(state::Btns.TotalCoins, coins);
+    state::addCount(state::Btns.MainStatsRuns, runs);
+    state::addCount(state::Btns.MainStatsCorrectAnswers, right);
+    (void)high;
+}
+
+void buy(FileGame& g, int avatar) {
+    state::Btns.avatrChooseNum = avatar;
+    g.btns().BuyButton();
+    g.btns().PlayWithThisAvatar();
+}
+
+TEST_P(SaveTakeOver, TheSecondCopySavesWhatBothMadeOnceTheFirstIsGone) {
+    const TakeOverCase& c = GetParam();
+    TempDir dir;
+    std::ofstream(dir.path / "save.json", std::ios::binary) << baseSave();
+    // The first copy in a process of its own (the class-wide state is one per process).
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        int status = 0;
+        {
+            FileGame g(dir.path);
+            c.firstPlays(g);
+            g.savePoint();
+            status = g.saves->blocked() ? 4 : 0;
+            char b = 'r';
+            if (write(ready[1], &b, 1) != 1 || read(go[0], &b, 1) != 1) _exit(3);
+            if (c.firstLate) c.firstLate(g);
+        }  // the quit saves
+        _exit(status);
+    }
+    char b = 0;
+    ASSERT_EQ(read(ready[0], &b, 1), 1);
+    std::string heldFile = slurp(dir.path / "save.json");
+    {
+        FileGame g(dir.path);
+        EXPECT_NE(g.notice().find("already running with this save folder"), std::string::npos) << g.notice();
+        c.secondPlays(g);
+        g.savePoint();
+        EXPECT_EQ(slurp(dir.path / "save.json"), heldFile) << "the second copy wrote the progress";
+        EXPECT_FALSE(fs::exists(dir.path / "prefs.json")) << "the second copy wrote the preferences";
+        EXPECT_NE(g.notice().find("already running with this save folder"), std::string::npos) << g.notice();
+        // The first copy goes.
+        if (c.firstKilled) {
+            kill(first, SIGKILL);
+        } else {
+            b = 'q';
+            ASSERT_EQ(write(go[1], &b, 1), 1);
+        }
+        int status = 0;
+        waitpid(first, &status, 0);
+        if (!c.firstKilled) ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        // The next save point takes over: the notice goes, and what both made is saved and shown.
+        g.savePoint();
+        EXPECT_EQ(g.notice(), "");
+        EXPECT_FALSE(g.saves->blocked());
+        EXPECT_EQ(state::Btns.MyCoins, c.coins) << "the menu shows the coins of both";
+        Btns::SaveData d = recordOnDisk(dir.path);
+        EXPECT_EQ(d.MyMoney, c.coins);
+        EXPECT_EQ(d.MyTotalMoney, c.total);
+        EXPECT_EQ(d.StatsRuns, c.runs);
+        EXPECT_EQ(d.StatsCorrectAnswers, c.right);
+        EXPECT_EQ(d.MyScore, c.high);
+        EXPECT_EQ(d.CurrentAvatarSave, c.avatar);
+        std::vector<int> paid;
+        for (int i = 0; i < 18; ++i)
+            if (d.BuyMatrixBought[i] == 0) paid.push_back(i);
+        EXPECT_EQ(paid, c.paid);
+        EXPECT_EQ(d.GamplayLevelChoice, c.kind);
+        // From now on it is the one that saves: a second copy only reads.
+        EXPECT_EQ(lockedBy(dir.path), "the game is already running with this save folder");
+        // Nothing bought twice: the shop's table follows the merged purchases.
+        for (int i : c.paid) EXPECT_EQ(g.btns().CharectersBuyMatrix[i][2], 0.0f) << i;
+    }
+    FileGame next(dir.path);
+    EXPECT_EQ(state::Btns.MyCoins, c.coins);
+    EXPECT_EQ(state::Btns.MainStatsRuns, c.runs);
+    EXPECT_EQ(state::Preferences.vibration, c.vibration);
+    EXPECT_EQ(next.notice(), "");
+    for (auto& ent : fs::directory_iterator(dir.path))
+        EXPECT_EQ(ent.path().filename().string().find("unreadable"), std::string::npos) << ent.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SaveTakeOver,
+    ::testing::Values(
+        // Coins 1000 + 40 + 2 (the first) + 41 (the second); runs 3 + 1 + 2; right 5 + 4 - 2.
+        TakeOverCase{"the first quits",
+                     [](FileGame& g) { earn(40, 1, 4, 0), g.btns().MyHighScore = 80; },
+                     [](FileGame& g) { earn(41, 2, -2, 0), g.btns().MyHighScore = 120; }, false,
+                     [](FileGame&) { earn(2, 0, 0, 0); }, 1083, 2083, 6, 7, 120, 0, {0, 1}, 1, true},
+        // The first was stuck and killed: what it saved counts, the rest of its session is gone.
+        TakeOverCase{"the first is stuck and killed",
+                     [](FileGame& g) { earn(42, 1, 0, 0), g.btns().MyHighScore = 200; },
+                     [](FileGame& g) { earn(41, 0, 0, 0), g.btns().MyHighScore = 60; }, true,
+                     [](FileGame&) { earn(5, 0, 0, 0); }, 1083, 2083, 4, 5, 200, 0, {0, 1}, 1, true},
+        // Both spend the same coins on an avatar each: both are kept, the money stops at 0.
+        TakeOverCase{"both buy an avatar with the same coins",
+                     [](FileGame&) { earn(19000, 0, 0, 0); }, [](FileGame& g) { buy(g, 3); }, false,
+                     [](FileGame& g) { buy(g, 2); }, 0, 21000, 3, 5, 50, 3, {0, 1, 2, 3}, 1, true},
+        // The second changes the question kind and the vibration switch while it may not save:
+        // both are its own choices, saved once it has the folder; the first's avatar stays.
+        TakeOverCase{"the second changes its choices",
+                     [](FileGame& g) { buy(g, 1); },
+                     [](FileGame& g) {
+                         state::MainPlayer.GamplayChoose = 3;
+                         g.btns().VibrationOnOrOff();
+                     },
+                     false, {}, 1000, 2000, 3, 5, 50, 1, {0, 1}, 3, false}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -48,7 +48,8 @@ TEST(SavedRecord, EveryFieldRoundTripsThroughARelaunch) {
     auto& b = state::Btns;
     auto& mp = state::MainPlayer;
     b.PlayingAvatarNum = 7;
-    b.MyCoins = -15;  // odd but well formed: applied as it stands
+    b.MyCoins = 15;
+    // Right answers below 0 are a record the game makes (a crash takes one back).
     b.TotalCoins = 123456;
     b.MainStatsRuns = 42;
     b.MainStatsCorrectAnswers = -4;
@@ -70,7 +71,8 @@ TEST(SavedRecord, EveryFieldRoundTripsThroughARelaunch) {
     g.frames(1);
     EXPECT_EQ(g.btns().OnSave(), saved);
     EXPECT_EQ(g.btns().MyHighScore, 1234.5677f);
-    EXPECT_EQ(b.MyCoins, -15);
+    EXPECT_EQ(b.MyCoins, 15);
+    EXPECT_EQ(b.MainStatsCorrectAnswers, -4);
     EXPECT_EQ(mp.GamplayChoose, 4);
     EXPECT_EQ(g.btns().CharectersBuyMatrix[7][1], 1.0f);  // the table follows the arrays
     EXPECT_EQ(g.btns().CharectersBuyMatrix[3][2], 20000.0f);
@@ -221,12 +223,12 @@ TEST_P(BadRecords, StartAfreshKeepTheFileAndSayItOnce) {
 }
 
 namespace {
-std::string withRecord(const std::string& from, const std::string& to) {
+std::string withRecord(std::initializer_list<std::pair<std::string, std::string>> changes) {
     std::string r = kFirstStart;
-    auto at = r.find(from);
-    r.replace(at, from.size(), to);
+    for (auto& [from, to] : changes) r.replace(r.find(from), from.size(), to);
     return nlohmann::json{{"Btns", r}}.dump();
 }
+std::string withRecord(const std::string& from, const std::string& to) { return withRecord({{from, to}}); }
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,7 +270,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"a record nested deeply",
                               withRecord("\"MyMoney\":0", "\"MyMoney\":0,\"x\":" + std::string(100000, '[') +
                                                                 std::string(100000, ']'))},
-                      BadCase{"a save file nested deeply", std::string(100000, '[') + std::string(100000, ']')}),
+                      BadCase{"a save file nested deeply", std::string(100000, '[') + std::string(100000, ']')},
+                      // What no play can make: money and counts below 0, a score below 0, an
+                      // avatar in use that was never paid for.
+                      BadCase{"money -1", withRecord("\"MyMoney\":0", "\"MyMoney\":-1")},
+                      BadCase{"money INT32_MIN", withRecord("\"MyMoney\":0", "\"MyMoney\":-2147483648")},
+                      BadCase{"total coins INT32_MIN", withRecord("\"MyTotalMoney\":0", "\"MyTotalMoney\":-2147483648")},
+                      BadCase{"runs -5", withRecord("\"StatsRuns\":0", "\"StatsRuns\":-5")},
+                      BadCase{"wrong answers -7", withRecord("\"WrongAnswers\":0", "\"WrongAnswers\":-7")},
+                      BadCase{"high score -1", withRecord("\"MyScore\":0.0", "\"MyScore\":-1")},
+                      BadCase{"high score -FLT_MAX", withRecord("\"MyScore\":0.0", "\"MyScore\":-3.4028235e38")},
+                      BadCase{"avatar 17 in use unpaid",
+                              withRecord({{"\"CurrentAvatarSave\":0,", "\"CurrentAvatarSave\":17,"},
+                                          {"[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]", "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1]"}})},
+                      // The parser stops at a NUL byte: what comes before it must not pass for the file.
+                      BadCase{"a record and a NUL byte", withRecord("\"MyMoney\":0", "\"MyMoney\":0") + std::string(1, '\0') + "garbage"},
+                      BadCase{"a NUL byte inside the record",
+                              withRecord("\"MyMoney\":0", "\"MyMoney\":0" + std::string(1, '\0') + " ")}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)

@@ -176,6 +176,13 @@ public:
     static bool ParseRecord(const std::string& text, SaveData& out, std::string& problem);
     // The rule for what a record may hold; false with the reason for one the game never writes.
     static bool ValidRecord(const SaveData& d, std::string& problem);
+    // Another copy of the game saved `theirs` while this one could not save: this session's
+    // gains are laid onto it (MergeRecords says how), applied here and returned.
+    std::optional<std::string> OnMerge(const std::optional<std::string>& base, const std::string& theirs) override;
+    static SaveData MergeRecords(const SaveData& base, const SaveData& mine, const SaveData& theirs);
+    // The record of a very first start, and a record as text.
+    static SaveData FirstStartRecord();
+    static std::string RecordText(const SaveData& d);
 
     // Cuts the value to a whole number and groups its digits in threes with ",":
     // 1234567 gives "1,234,567", -2500 gives "-2,500", 12.9 gives "12".

@@ -2,6 +2,7 @@
 // could not have written is refused with its reason, and the progress already held is kept.
 #include "game/menu/Btns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/JsonDepth.h"
 #include "game/menu/BtnsAvatarTable.h"
+#include "game/state/Counts.h"
 #include "game/state/State.h"
 
 using btns_internal::kBuiltIn;
@@ -35,37 +37,126 @@ nlohmann::ordered_json floatNumber(float v) {
 
 }  // namespace
 
-std::string Btns::OnSave() {
-    auto& b = state::Btns;
-    auto& mp = state::MainPlayer;
+Btns::SaveData Btns::FirstStartRecord() {
+    SaveData d;
+    d.GamplayLevelChoice = 1;
+    for (int i = 0; i < 18; ++i) {
+        d.BuyMatrixUsing.push_back(static_cast<std::int32_t>(kBuiltIn[i][1]));
+        d.BuyMatrixBought.push_back(static_cast<std::int32_t>(kBuiltIn[i][2]));
+    }
+    return d;
+}
+
+std::string Btns::RecordText(const SaveData& d) {
     nlohmann::ordered_json j;
-    j["CurrentAvatarSave"] = b.PlayingAvatarNum;
-    j["MyMoney"] = b.MyCoins;
-    j["MyTotalMoney"] = b.TotalCoins;
-    j["StatsRuns"] = b.MainStatsRuns;
+    j["CurrentAvatarSave"] = d.CurrentAvatarSave;
+    j["MyMoney"] = d.MyMoney;
+    j["MyTotalMoney"] = d.MyTotalMoney;
+    j["StatsRuns"] = d.StatsRuns;
     j["StatsTotalCoinsEarned"] = 0;
-    j["StatsCorrectAnswers"] = b.MainStatsCorrectAnswers;
-    j["WrongAnswers"] = b.MainWrongAnswers;
+    j["StatsCorrectAnswers"] = d.StatsCorrectAnswers;
+    j["WrongAnswers"] = d.WrongAnswers;
     // Never a null in the file: a score beyond float32 is held at its largest value.
-    float score = MyHighScore;
+    float score = d.MyScore;
     if (std::isnan(score)) score = 0;
     if (std::isinf(score)) score = score > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
     j["MyScore"] = floatNumber(score);
-    j["PlusMinusMax"] = mp.GamplayPlusAndMinusMax;
-    j["DoubleDivideMax"] = mp.GamplayDoubleAndDivideMax;
-    j["PresentageMax"] = mp.GamplayPresentageMax;
-    j["PresentageMin"] = mp.GamplayPresentageMin;
-    j["GamplayLevelChoice"] = mp.GamplayChoose;
-    j["BuyMatrixUsing"] = CharaectersBuyMatrixSaveSystemUsing;
-    j["BuyMatrixBought"] = CharaectersBuyMatrixSaveSystemBought;
+    j["PlusMinusMax"] = d.PlusMinusMax;
+    j["DoubleDivideMax"] = d.DoubleDivideMax;
+    j["PresentageMax"] = d.PresentageMax;
+    j["PresentageMin"] = d.PresentageMin;
+    j["GamplayLevelChoice"] = d.GamplayLevelChoice;
+    j["BuyMatrixUsing"] = d.BuyMatrixUsing;
+    j["BuyMatrixBought"] = d.BuyMatrixBought;
     return j.dump();
 }
 
-bool Btns::ParseRecord(const std::string& text, SaveData& out, std::string& problem) {
-    if (!engine::jsonDepthWithin(text, engine::kJsonDepthLimit)) {
-        problem = "nested too deeply";
-        return false;
+std::string Btns::OnSave() {
+    auto& b = state::Btns;
+    auto& mp = state::MainPlayer;
+    SaveData d;
+    d.CurrentAvatarSave = b.PlayingAvatarNum;
+    d.MyMoney = b.MyCoins;
+    d.MyTotalMoney = b.TotalCoins;
+    d.StatsRuns = b.MainStatsRuns;
+    d.StatsCorrectAnswers = b.MainStatsCorrectAnswers;
+    d.WrongAnswers = b.MainWrongAnswers;
+    d.MyScore = MyHighScore;
+    d.PlusMinusMax = mp.GamplayPlusAndMinusMax;
+    d.DoubleDivideMax = mp.GamplayDoubleAndDivideMax;
+    d.PresentageMax = mp.GamplayPresentageMax;
+    d.PresentageMin = mp.GamplayPresentageMin;
+    d.GamplayLevelChoice = mp.GamplayChoose;
+    d.BuyMatrixUsing = CharaectersBuyMatrixSaveSystemUsing;
+    d.BuyMatrixBought = CharaectersBuyMatrixSaveSystemBought;
+    return RecordText(d);
+}
+
+// Two copies of the game played at once on one save (a second window, a second tab): this
+// one could not save while the other held the save, and takes it over now. What this
+// session made is the difference between the record it holds now (mine) and the one it
+// began with (base; the first start's when there was none), laid onto what the other copy
+// saved meanwhile (theirs):
+// - money, total coins, runs, right and wrong answers: theirs plus this session's change
+//   (money spent here counts as a negative change; money never goes below 0, so coins spent
+//   in both copies at once leave 0 rather than a debt); counts stop at the ends of int32;
+// - the high score: the greater of the two;
+// - purchases: joined (an avatar paid for in either copy is paid for);
+// - the avatar in use, the question kind and the levels: this session's where it changed
+//   them, else theirs.
+Btns::SaveData Btns::MergeRecords(const SaveData& base, const SaveData& mine, const SaveData& theirs) {
+    SaveData out = theirs;
+    auto added = [](std::int32_t their, std::int32_t now, std::int32_t began, bool neverBelowZero) {
+        std::int32_t v = their;
+        state::addCount(v, static_cast<std::int64_t>(now) - began);
+        return neverBelowZero && v < 0 ? 0 : v;
+    };
+    out.MyMoney = added(theirs.MyMoney, mine.MyMoney, base.MyMoney, true);
+    out.MyTotalMoney = added(theirs.MyTotalMoney, mine.MyTotalMoney, base.MyTotalMoney, true);
+    out.StatsRuns = added(theirs.StatsRuns, mine.StatsRuns, base.StatsRuns, true);
+    out.StatsCorrectAnswers = added(theirs.StatsCorrectAnswers, mine.StatsCorrectAnswers, base.StatsCorrectAnswers, false);
+    out.WrongAnswers = added(theirs.WrongAnswers, mine.WrongAnswers, base.WrongAnswers, true);
+    out.StatsTotalCoinsEarned = 0;
+    out.MyScore = std::max(theirs.MyScore, mine.MyScore);
+    for (int i = 0; i < 18; ++i)
+        if (mine.BuyMatrixBought[i] == 0) out.BuyMatrixBought[i] = 0;
+    auto choice = [](std::int32_t their, std::int32_t now, std::int32_t began) { return now != began ? now : their; };
+    out.PlusMinusMax = choice(theirs.PlusMinusMax, mine.PlusMinusMax, base.PlusMinusMax);
+    out.DoubleDivideMax = choice(theirs.DoubleDivideMax, mine.DoubleDivideMax, base.DoubleDivideMax);
+    out.PresentageMax = choice(theirs.PresentageMax, mine.PresentageMax, base.PresentageMax);
+    out.PresentageMin = choice(theirs.PresentageMin, mine.PresentageMin, base.PresentageMin);
+    out.GamplayLevelChoice = choice(theirs.GamplayLevelChoice, mine.GamplayLevelChoice, base.GamplayLevelChoice);
+    // The avatar this session chose is paid for in the joined purchases.
+    out.CurrentAvatarSave = choice(theirs.CurrentAvatarSave, mine.CurrentAvatarSave, base.CurrentAvatarSave);
+    for (int i = 0; i < 18; ++i) out.BuyMatrixUsing[i] = i == out.CurrentAvatarSave ? 1 : 0;
+    return out;
+}
+
+std::optional<std::string> Btns::OnMerge(const std::optional<std::string>& base, const std::string& theirs) {
+    SaveData began = FirstStartRecord(), mine, other;
+    std::string problem;
+    if (base && !ParseRecord(*base, began, problem)) began = FirstStartRecord();
+    if (!ParseRecord(OnSave(), mine, problem)) {
+        engine().log().write("this session's record could not be merged (" + problem + "); the other copy's is kept");
+        return theirs;
     }
+    if (!ParseRecord(theirs, other, problem)) {
+        engine().log().write("the record the other copy saved was not used: " + problem);
+        return std::nullopt;
+    }
+    std::string merged = RecordText(MergeRecords(began, mine, other));
+    OnLoad(merged);
+    // The shop's table follows the merged purchases at once, so nothing is paid for twice.
+    for (int i = 0; i < 18; ++i) {
+        CharectersBuyMatrix[i][1] = static_cast<float>(CharaectersBuyMatrixSaveSystemUsing[i]);
+        CharectersBuyMatrix[i][2] = static_cast<float>(CharaectersBuyMatrixSaveSystemBought[i]);
+    }
+    if (HighScoreTxt && GamplayOnOrOff) HighScoreTxt->text = "High score: " + WriteMyMoneyCorectly(MyHighScore);
+    return merged;
+}
+
+bool Btns::ParseRecord(const std::string& text, SaveData& out, std::string& problem) {
+    if (!engine::jsonTextReadable(text, problem)) return false;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         problem = "not a JSON object";
@@ -146,6 +237,19 @@ bool Btns::ValidRecord(const SaveData& d, std::string& problem) {
         problem = "CurrentAvatarSave is not an avatar number (0 to 17)";
         return false;
     }
+    // Money is paid out only while there is enough, and the counts only grow; right
+    // answers alone may go below 0 (a crash takes one back).
+    for (auto [name, count] : {std::pair{"MyMoney", d.MyMoney}, std::pair{"MyTotalMoney", d.MyTotalMoney},
+                               std::pair{"StatsRuns", d.StatsRuns}, std::pair{"WrongAnswers", d.WrongAnswers}})
+        if (count < 0) {
+            problem = std::string(name) + " is below 0";
+            return false;
+        }
+    // The score grows from 0 while the runner moves.
+    if (!(d.MyScore >= 0) || !std::isfinite(d.MyScore)) {
+        problem = "MyScore is below 0";
+        return false;
+    }
     // The kinds and levels the question buttons write (0 before any was pressed).
     if (d.GamplayLevelChoice < 1 || d.GamplayLevelChoice > 4) {
         problem = "GamplayLevelChoice is not a question kind (1 to 4)";
@@ -177,6 +281,11 @@ bool Btns::ValidRecord(const SaveData& d, std::string& problem) {
     }
     if (inUse != 1 || d.BuyMatrixUsing[d.CurrentAvatarSave] != 1) {
         problem = "BuyMatrixUsing does not hold exactly one avatar in use, the one of CurrentAvatarSave";
+        return false;
+    }
+    // Only an avatar that is paid for (or free) can be chosen in the shop.
+    if (d.BuyMatrixBought[d.CurrentAvatarSave] != 0) {
+        problem = "the avatar in use (" + std::to_string(d.CurrentAvatarSave) + ") is not paid for";
         return false;
     }
     return true;

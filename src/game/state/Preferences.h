@@ -36,10 +36,15 @@ std::string renderPreferences();
 // keeps its start value.
 bool applyPreferences(const std::string& text, std::string& problem);
 // At launch: the engine's store into Preferences (start values when there is none);
-// problems go to the engine's log.
+// problems go to the engine's log. The preferences follow the lock of the saved progress:
+// while another copy of the game holds it nothing is written, and once this copy takes it
+// over, what is stored then is read again and this session's changes are laid onto it (a
+// switch changed here keeps its new position, the hints count the greater number).
 void loadPreferences(engine::Engine& e);
 // After a change: Preferences into the engine's store. False (and a log line) when it
-// could not be written; the preference still holds for this process.
+// could not be written or may not be yet; the preference still holds for this process.
+// Members this version does not know are written back while the text stays within the
+// store's cap, and left out when it would not.
 bool savePreferences(engine::Engine& e);
 
 }  // namespace state
