@@ -124,6 +124,7 @@ void Engine::registerComponent(Component& c) {
     if (UiEvents::takesPointer(c)) {
         pointerWidgets_.push_back(&c);
         if (c.kind() == Component::Kind::Modal) c.object_->modal_ = true;
+        if (c.kind() == Component::Kind::Button) c.object_->control_ = true;
     }
     for (SceneWatcher* w : watchers_) w->componentAdded(c);
     if (c.object_->active()) {
@@ -172,6 +173,8 @@ void Engine::becameInactive(Object& o) {
 
 void Engine::becameActive(Object& o) {
     if (o.modal_ && !loading_) uiEvents_.screenChanged(time_);
+    if (o.control_ && !loading_)
+        if (Button* b = o.get<Button>()) uiEvents_.controlShown(*b, time_);
     for (Volume* v : o.volumes_) contacts_.activeChanged(*v);
     if (!o.components_.empty())
         for (SceneWatcher* w : watchers_) w->activeChanged(o);

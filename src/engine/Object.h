@@ -226,6 +226,7 @@ private:
     bool removing_ = false;
     bool gone_ = false;  // in the removal pass under way
     bool modal_ = false;  // carries a modal pop-up: showing or hiding it changes the screen
+    bool control_ = false;  // carries a button: showing it puts a new control under the finger
     std::uint32_t id_ = 0;
 };
 

@@ -151,12 +151,33 @@ std::vector<UiEvents::SeenText> UiEvents::visibleTexts(Engine& e) {
     return out;
 }
 
+bool UiEvents::admitTap(Button* b, double now) {
+    bool screen = takesTapAt(now), control = !b || now - b->shownAt_ >= kSettleSeconds - 1e-9;
+    if (screen && control) return true;
+    if (!screen) changedAt_ = now;
+    if (!control) b->shownAt_ = now;
+    refusedByScreen_ = !screen;
+    refusedBy_ = control ? nullptr : b;
+    return false;
+}
+
 void UiEvents::frame(Engine& e) {
     Pointer& p = e.pointer();
-    // A press on a screen that has only just come up is no tap at all: its release
-    // clicks nothing either. A script's press aimed at a named control is meant.
-    if (p.pressed()) pressed_ = p.pressAimed() || takesTapAt(e.time()) ? hit(e, p.x(), p.y()) : nullptr;
+    // A press on a screen or a control that has only just come up is no tap at all: its
+    // release clicks nothing either, and the guard starts again. A script's press aimed at
+    // a named control is meant.
+    if (p.pressed()) {
+        Button* under = hit(e, p.x(), p.y());
+        refusedByScreen_ = false;
+        refusedBy_ = nullptr;
+        pressed_ = p.pressAimed() || admitTap(under, e.time()) ? under : nullptr;
+    }
     if (p.released()) {
+        // The release of a refused press ends its tap: the guard it started counts from here.
+        if (refusedByScreen_) changedAt_ = e.time();
+        if (refusedBy_) refusedBy_->shownAt_ = e.time();
+        refusedByScreen_ = false;
+        refusedBy_ = nullptr;
         Button* now = hit(e, p.x(), p.y());
         Button* was = pressed_;
         pressed_ = nullptr;

@@ -129,6 +129,9 @@ private:
     std::vector<Shared> bound_;
     std::vector<std::pair<int, Shared>> listeners_;
     int nextListener_ = 1;
+    // When it last came up under a finger (shown, or pressed during its own guard).
+    double shownAt_ = -1e9;
+    friend class UiEvents;
 };
 
 }  // namespace engine
@@ -173,7 +176,8 @@ public:
     // release on that same button clicks it.
     void frame(Engine& e);
     void reset() {
-        pressed_ = nullptr;
+        pressed_ = refusedBy_ = nullptr;
+        refusedByScreen_ = false;
         changedAt_ = kLongAgo;
     }
 
@@ -182,16 +186,31 @@ public:
     // the new pop-up lies under the finger ("Choose questions", "Buy", "Go on"). The
     // moment counts from the release that opened the pop-up, which itself comes a tenth
     // of a second or so after its press: a quarter of a second (15 frames at 60 a second)
-    // covers a quick double or triple tap, and is shorter than a child takes to see a new
-    // pop-up and reach for one of its controls. The engine's clock counts it: frame time
-    // as the platform gives it, which neither the player's pause nor the run's speed
-    // slows down, and which stands still while an advertisement is shown.
+    // covers a quick double tap, and is shorter than a child takes to see a new pop-up and
+    // reach for one of its controls. A tap during that moment starts it again, at its press
+    // and again at its release, so that a burst of taps, however long, acts once: in a
+    // triple tap a quarter of a second apart each tap comes down inside the moment the one
+    // before started at its release. The engine's clock counts it: frame time as the
+    // platform gives it, which neither the player's pause nor the run's speed slows down,
+    // and which stands still while an advertisement is shown.
     static constexpr double kSettleSeconds = 0.25;
     // The screen changed now: a pop-up was shown or hidden, the game reloaded its scene or
     // an advertisement was closed.
     void screenChanged(double now) { changedAt_ = now; }
-    // Whether a tap that begins at `now` (a press, a key) is taken.
+    // A control came up now where the finger may be: the answers of a question that has
+    // just appeared, "Run with this one" in the place of "Buy". It takes no tap for the
+    // same moment, on its own, while the rest of the screen goes on taking taps (the shop's
+    // arrows while "Buy" comes and goes, the pause control while a question comes).
+    static void controlShown(Button& b, double now) { b.shownAt_ = now; }
+    // Whether a tap that begins at `now` (a press, a key) is taken by the screen, and by
+    // the control `b` under it (none: the screen alone). Asking changes nothing.
     bool takesTapAt(double now) const { return now - changedAt_ >= kSettleSeconds - 1e-9; }
+    bool takesTapOn(const Button* b, double now) const {
+        return takesTapAt(now) && (!b || now - b->shownAt_ >= kSettleSeconds - 1e-9);
+    }
+    // A tap beginning at `now` on `b`: taken, or refused and the guard started again from
+    // now (the screen's, the control's or both, whichever refused it).
+    bool admitTap(Button* b, double now);
     // When the screen last changed (long ago when it has not since the scene was loaded).
     double screenChangedAt() const { return changedAt_; }
 
@@ -199,6 +218,9 @@ private:
     static constexpr double kLongAgo = -1e9;
     Button* pressed_ = nullptr;
     double changedAt_ = kLongAgo;
+    // What refused the press held now: its release starts that guard again.
+    bool refusedByScreen_ = false;
+    Button* refusedBy_ = nullptr;
 };
 
 }  // namespace engine

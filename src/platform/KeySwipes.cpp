@@ -1,5 +1,7 @@
 #include "platform/KeySwipes.h"
 
+#include <iterator>
+
 #include "engine/Engine.h"
 
 namespace platform {
@@ -10,13 +12,32 @@ namespace {
 // that has only just come up (Escape pressed twice quickly pauses, and does not go on at
 // once). The game going to the background is no player's key: its pause always counts.
 enum class Guard { AsAFinger, None };
+// The menu's pop-ups in the order they are drawn, the later above the earlier, each with
+// the control that closes it.
+struct MenuPopUp {
+    const char* popUp;
+    const char* close;
+};
+constexpr MenuPopUp kMenuPopUps[] = {
+    {"UI/SettingsPopUp", "UI/SettingsPopUp/CloseBtn"},
+    {"UI/StatsPopUp", "UI/StatsPopUp/CloseBtn"},
+    {"UI/ShopPopUp", "UI/ShopPopUp/CloseBtn"},
+    {"UI/PlayPopUp", "UI/PlayPopUp/CloseBtn"},
+    {"UI/DifficultyPopUp", "UI/DifficultyPopUp/CloseBtn"},
+    {"UI/PlusAndMinusBtnPopUp", "UI/PlusAndMinusBtnPopUp/CloseBtn"},
+    {"UI/DoubleAndDivideBtnPopUp", "UI/DoubleAndDivideBtnPopUp/CloseBtn"},
+    {"UI/PresntegeBtnPopUp", "UI/PresntegeBtnPopUp/CloseBtn"},
+    {"UI/MixPopUp", "UI/MixPopUp/CloseBtn"},
+    {"UI/ParentalGate", "UI/ParentalGate/CancelBtn"},
+};
 void tapButton(engine::Engine& e, const char* path, Guard guard = Guard::AsAFinger) {
     engine::Object* o = e.find(path);
     auto* b = o ? o->get<engine::Button>() : nullptr;
     if (!b) return;
-    if (guard == Guard::AsAFinger && !e.uiEvents().takesTapAt(e.time())) return;
     engine::ScreenRect r = engine::UiEvents::screenRect(*o);
-    if (engine::UiEvents::hit(e, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) == b) b->click();
+    if (engine::UiEvents::hit(e, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) != b) return;
+    if (guard == Guard::AsAFinger && !e.uiEvents().admitTap(b, e.time())) return;
+    b->click();
 }
 }  // namespace
 
@@ -27,9 +48,24 @@ void KeySwipes::send(engine::Engine& e, const engine::PointerEvent& ev) {
 
 void KeySwipes::press(engine::Engine& e, Key k) {
     if (e.suspended()) return;
+    auto up = [&](const char* path) {
+        engine::Object* o = e.find(path);
+        return o && o->active();
+    };
     if (k == Key::Escape) {
-        engine::Object* popUp = e.find("UI/Run/PausePopUp");
-        tapButton(e, popUp && popUp->active() ? "UI/Run/PausePopUp/ContinueBtn" : "UI/Run/PauseBtn");
+        // On the menu Escape closes the pop-up on top, as its own close control would; in
+        // a run it pauses and goes on.
+        for (auto it = std::rbegin(kMenuPopUps); it != std::rend(kMenuPopUps); ++it)
+            if (up(it->popUp)) {
+                tapButton(e, it->close);
+                return;
+            }
+        tapButton(e, up("UI/Run/PausePopUp") ? "UI/Run/PausePopUp/ContinueBtn" : "UI/Run/PauseBtn");
+        return;
+    }
+    // At a question the left and right arrows answer that side, as a tap on it would.
+    if ((k == Key::Left || k == Key::Right) && up("UI/Run/QustionPopUp")) {
+        tapButton(e, k == Key::Left ? "UI/Run/QustionPopUp/LeftAnswerBtn" : "UI/Run/QustionPopUp/RightAnswerBtn");
         return;
     }
     if (pending_) return;

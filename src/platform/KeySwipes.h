@@ -1,6 +1,7 @@
 // The keyboard as a player's finger, for the desktop window and the desktop browser: the
-// arrow keys and space swipe from the middle of the screen while the run reads swipes,
-// Escape pauses or goes on.
+// arrow keys and space swipe from the middle of the screen while the run reads swipes, the
+// left and right arrows answer that side at a question, Escape pauses or goes on in a run
+// and closes the pop-up on top on the menu.
 // One per window or page.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
+#include "game/state/State.h"
 #include "scene/Interface.h"
 #include "scene/SaveNotice.h"
 #include "scene/Settings.h"
@@ -134,6 +135,10 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     label(e, &buyButton.object(), "Word", {0.5f, 1, 0, -45, 480, 70}, "Buy for", 50, kInk);
     engine::Text& price = label(e, &buyButton.object(), "BuyCharecterValueText", {0.5f, 0, 0, 45, 480, 70}, "", 52, kInk);
     engine::Button& shopClose = button(e, &shopPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
+    // Said for two seconds after a buy the coins do not reach, between the arrows.
+    engine::Text& needMore =
+        label(e, &shopPopUp, "CoinsNeeded", {0.5f, 0, 0, 280, 540, 70}, "", 40, {1.0f, 0.62f, 0.55f, 1});
+    needMore.object().setShown(false);
 
     engine::Object& playPopUp = popUp(e, &canvas, "PlayPopUp", {0.5f, 0.5f, 0, -60, 860, 760}, kPanel);
     g.menu.playPopUp = &playPopUp;
@@ -143,19 +148,28 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Button& chooseButton = button(e, &playPopUp, "ChooseQuestionsBtn", {0.5f, 0, 0, 130, 600, 150}, "Choose questions");
     engine::Button& playClose = button(e, &playPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
 
-    // The kinds and difficulties: the chosen ones are tinted and carry a check mark.
-    std::vector<std::pair<engine::Button*, engine::Object*>> checks;
-    auto choice = [&](engine::Object& p, const char* name, Place at, const char* text) -> engine::Button& {
+    // The kinds and difficulties: the chosen ones are tinted, and a check mark shows the
+    // kind and the difficulty the next run will ask.
+    std::vector<std::pair<std::function<bool()>, engine::Object*>> checks;
+    auto choice = [&](engine::Object& p, const char* name, Place at, const char* text,
+                      std::function<bool()> asked) -> engine::Button& {
         engine::Button& b = button(e, &p, name, at, text);
-        checks.emplace_back(&b, &checkMark(e, &b.object(), {0, 0.5f, 65, 0, 70, 70}));
+        checks.emplace_back(std::move(asked), &checkMark(e, &b.object(), {0, 0.5f, 65, 0, 70, 70}));
         return b;
+    };
+    using Record = state::MainPlayerRecord;
+    auto kind = [](std::int32_t k) -> std::function<bool()> {
+        return [k] { return state::MainPlayer.GamplayChoose == k; };
+    };
+    auto levelOf = [](std::int32_t k, std::int32_t Record::*field, std::int32_t v) -> std::function<bool()> {
+        return [k, field, v] { return state::MainPlayer.GamplayChoose == k && state::MainPlayer.*field == v; };
     };
     engine::Object& difficultyPopUp = popUp(e, &canvas, "DifficultyPopUp", {0.5f, 0.5f, 0, 0, 900, 1100}, kPanel);
     label(e, &difficultyPopUp, "Title", {0.5f, 1, 0, -100, 540, 120}, "Which sums?", 90, kTitle);
-    engine::Button& plusMinus = choice(difficultyPopUp, "PlusAndMinusBtn", {0.5f, 1, 0, -300, 700, 160}, "Plus and minus");
-    engine::Button& doubleDivide = choice(difficultyPopUp, "DoubleAndDivideBtn", {0.5f, 1, 0, -490, 700, 160}, "Times tables");
-    engine::Button& percentage = choice(difficultyPopUp, "PresntegeBtn", {0.5f, 1, 0, -680, 700, 160}, "Percentages");
-    engine::Button& mix = choice(difficultyPopUp, "MixBtn", {0.5f, 1, 0, -870, 700, 160}, "A mix of all");
+    engine::Button& plusMinus = choice(difficultyPopUp, "PlusAndMinusBtn", {0.5f, 1, 0, -300, 700, 160}, "Plus and minus", kind(1));
+    engine::Button& doubleDivide = choice(difficultyPopUp, "DoubleAndDivideBtn", {0.5f, 1, 0, -490, 700, 160}, "Times tables", kind(2));
+    engine::Button& percentage = choice(difficultyPopUp, "PresntegeBtn", {0.5f, 1, 0, -680, 700, 160}, "Percentages", kind(3));
+    engine::Button& mix = choice(difficultyPopUp, "MixBtn", {0.5f, 1, 0, -870, 700, 160}, "A mix of all", kind(4));
     engine::Button& difficultyClose = button(e, &difficultyPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
 
     auto levelPopUp = [&](const char* name, const char* title) -> engine::Object& {
@@ -163,28 +177,31 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
         label(e, &p, "Title", {0.5f, 1, 0, -100, 460, 110}, title, 80, kTitle);
         return p;
     };
-    auto level = [&](engine::Object& p, const char* name, int row, const char* text) -> engine::Button& {
-        return choice(p, name, {0.5f, 1, 0, -290.0f - 175.0f * row, 620, 150}, text);
+    auto level = [&](engine::Object& p, const char* name, int row, const char* text,
+                     std::function<bool()> asked) -> engine::Button& {
+        return choice(p, name, {0.5f, 1, 0, -290.0f - 175.0f * row, 620, 150}, text, std::move(asked));
     };
+    const auto pmMax = &Record::GamplayPlusAndMinusMax, ddMax = &Record::GamplayDoubleAndDivideMax;
+    const auto pMin = &Record::GamplayPresentageMin, mixLevel = &Record::MixDifficulty;
     engine::Object& plusMinusPopUp = levelPopUp("PlusAndMinusBtnPopUp", "Plus and minus");
-    engine::Button& pm50 = level(plusMinusPopUp, "DifficultyPlusMinus50", 0, "Up to 50");
-    engine::Button& pm200 = level(plusMinusPopUp, "DifficultyPlusMinus200", 1, "Up to 200");
-    engine::Button& pm600 = level(plusMinusPopUp, "DifficultyPlusMinus600", 2, "Up to 600");
-    engine::Button& pm1000 = level(plusMinusPopUp, "DifficultyPlusMinus1000", 3, "Up to 1000");
+    engine::Button& pm50 = level(plusMinusPopUp, "DifficultyPlusMinus50", 0, "Up to 50", levelOf(1, pmMax, 2));
+    engine::Button& pm200 = level(plusMinusPopUp, "DifficultyPlusMinus200", 1, "Up to 200", levelOf(1, pmMax, 4));
+    engine::Button& pm600 = level(plusMinusPopUp, "DifficultyPlusMinus600", 2, "Up to 600", levelOf(1, pmMax, 6));
+    engine::Button& pm1000 = level(plusMinusPopUp, "DifficultyPlusMinus1000", 3, "Up to 1000", levelOf(1, pmMax, 8));
     engine::Button& pmClose = button(e, &plusMinusPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "OK");
     engine::Object& doubleDividePopUp = levelPopUp("DoubleAndDivideBtnPopUp", "Times tables");
-    engine::Button& dd100 = level(doubleDividePopUp, "DoubleAndDivide100", 0, "Up to 100");
-    engine::Button& dd400 = level(doubleDividePopUp, "DoubleAndDivide400", 1, "Up to 400");
-    engine::Button& dd900 = level(doubleDividePopUp, "DoubleAndDivide900", 2, "Up to 900");
+    engine::Button& dd100 = level(doubleDividePopUp, "DoubleAndDivide100", 0, "Up to 100", levelOf(2, ddMax, 1));
+    engine::Button& dd400 = level(doubleDividePopUp, "DoubleAndDivide400", 1, "Up to 400", levelOf(2, ddMax, 2));
+    engine::Button& dd900 = level(doubleDividePopUp, "DoubleAndDivide900", 2, "Up to 900", levelOf(2, ddMax, 3));
     engine::Button& ddClose = button(e, &doubleDividePopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "OK");
     engine::Object& percentagePopUp = levelPopUp("PresntegeBtnPopUp", "Percentages");
-    engine::Button& pEasy = level(percentagePopUp, "EasyPrsentegeBtn", 0, "Easy");
-    engine::Button& pHard = level(percentagePopUp, "HardPrsentegeBtn", 1, "Hard");
+    engine::Button& pEasy = level(percentagePopUp, "EasyPrsentegeBtn", 0, "Easy", levelOf(3, pMin, 1));
+    engine::Button& pHard = level(percentagePopUp, "HardPrsentegeBtn", 1, "Hard", levelOf(3, pMin, 6));
     engine::Button& pClose = button(e, &percentagePopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "OK");
     engine::Object& mixPopUp = levelPopUp("MixPopUp", "A mix of all");
-    engine::Button& mEasy = level(mixPopUp, "MixEasyBtn", 0, "Easy");
-    engine::Button& mMedium = level(mixPopUp, "MixMediumBtn", 1, "Medium");
-    engine::Button& mHard = level(mixPopUp, "MixHardBtn", 2, "Hard");
+    engine::Button& mEasy = level(mixPopUp, "MixEasyBtn", 0, "Easy", levelOf(4, mixLevel, 1));
+    engine::Button& mMedium = level(mixPopUp, "MixMediumBtn", 1, "Medium", levelOf(4, mixLevel, 2));
+    engine::Button& mHard = level(mixPopUp, "MixHardBtn", 2, "Hard", levelOf(4, mixLevel, 3));
     engine::Button& mClose = button(e, &mixPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "OK");
 
     // The grown-up's check before a link leaves the game, above every other pop-up.
@@ -379,6 +396,14 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     bind(shopRight, [bp] { bp->SwitchAvatarRight(); });
     bind(useButton, [bp] { bp->PlayWithThisAvatar(); });
     bind(buyButton, [bp] { bp->BuyButton(); });
+    engine::Object& coinsNeededObject = e.create("CoinsNeeded");
+    CoinsNeeded& coinsNeeded = coinsNeededObject.add<CoinsNeeded>();
+    coinsNeeded.menu = &b;
+    coinsNeeded.shop = &shopPopUp;
+    coinsNeeded.notice = &needMore.object();
+    coinsNeeded.text = &needMore;
+    CoinsNeeded* cn = &coinsNeeded;
+    bind(buyButton, [cn] { cn->AfterBuy(); });
     bind(shopClose, [bp] { bp->ExitShop(); });
     bind(startButton, [bp] { bp->OnPlaySetUNactive(); });
     bind(startButton, [rp] { rp->cameraToPlayMode(); });

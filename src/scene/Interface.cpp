@@ -35,9 +35,7 @@ void ScreenRules::follow() {
         std::string n = std::to_string(state::Btns.avatrChooseNum + 1) + " of 18";
         if (shopCounter->text != n) shopCounter->text = n;
     }
-    for (auto& [button, check] : checks)
-        show(check, button && button->color.r == Btns::kSelected.r && button->color.g == Btns::kSelected.g &&
-                        button->color.b == Btns::kSelected.b);
+    for (auto& [asked, check] : checks) show(check, asked && asked());
 }
 
 void FirstRunHints::onFirstFrame() {
@@ -57,7 +55,10 @@ void FirstRunHints::onFrame() {
     counting_ = running;
     bool blocked = false;
     for (engine::Object* o : blockers) blocked = blocked || up(o);
-    bool wanted = running && !blocked && state::firstRunHintsWanted();
+    // The runner runs: not over (the second after "No, thanks" or a second crash), not
+    // standing (a crash, the half turn of a heart, a pause).
+    bool runs = running && !state::MainPlayer.RunOver && state::Gameplay.avatarMovmantSpeed > 0;
+    bool wanted = runs && !blocked && state::firstRunHintsWanted();
     bool question = up(questionPopUp);
     show(questionHint, wanted && question);
     show(laneHint, wanted && !question);
@@ -87,6 +88,27 @@ void EndScreenNotes::onFrame() {
     bool showMissed = !mp.MissedQuestion.empty();
     if (missedSentence) missedSentence->text = showMissed ? mp.MissedQuestion : "";
     show(missed, showMissed);
+}
+
+void CoinsNeeded::AfterBuy() {
+    int n = state::Btns.avatrChooseNum;
+    if (!menu || n < 0 || n >= 18) return;
+    float price = menu->CharectersBuyMatrix[n][2];
+    float coins = static_cast<float>(state::Btns.MyCoins);
+    if (price <= coins) return;  // bought (or nothing to buy)
+    if (text) text->text = "You need " + Btns::WriteMyMoneyCorectly(price - coins) + " more coins";
+    show(notice, true);
+    avatar_ = n;
+    startRoutine(showFor(++shown_));
+}
+
+engine::Routine CoinsNeeded::showFor(std::uint32_t shown) {
+    co_await engine::wait(kSeconds);
+    if (shown == shown_) show(notice, false);  // a later failed buy keeps it up longer
+}
+
+void CoinsNeeded::onFrame() {
+    if (up(notice) && (!up(shop) || state::Btns.avatrChooseNum != avatar_)) show(notice, false);
 }
 
 void ParentalGate::Ask(std::function<void()> pass) {

@@ -18,8 +18,9 @@ namespace scene {
 // What a child can tap and read follows the screen that is up: the pause control only
 // while pausing can mean something (never under the pause pop-up, the last chance or the
 // end screen, nor in the second before the end screen comes), the run's numbers only during a run, the menu put away while the shop is
-// browsed, "your runner" only under the avatar in use, and a check mark on every chosen
-// kind and difficulty besides its tint.
+// browsed, "your runner" only under the avatar in use, and a check mark on the kind and
+// the difficulty the next run will ask (on a fresh save, after a run and after a relaunch
+// as well as after a choice), whatever tint the buttons were last given.
 class ScreenRules : public engine::Component {
   public:
     Btns* menu = nullptr;
@@ -31,8 +32,8 @@ class ScreenRules : public engine::Component {
     engine::Object* menuRunnerHint = nullptr;
     engine::Object* shopRunnerHint = nullptr;
     engine::Text* shopCounter = nullptr;
-    // Each choice button with its check mark.
-    std::vector<std::pair<engine::Button*, engine::Object*>> checks;
+    // Each choice's check mark, with the question of whether the next run asks it.
+    std::vector<std::pair<std::function<bool()>, engine::Object*>> checks;
 
     // Brings the screen in line at once (a click calls it after its operations).
     void refresh() { follow(); }
@@ -47,7 +48,9 @@ class ScreenRules : public engine::Component {
 
 // Short hints over the first runs, until three questions have been answered right with
 // them up: tap the true sum during a question, swipe to change lanes and to jump while
-// running. How far they got is a preference, kept beside the saved progress.
+// running. They show only while the runner runs with no pop-up up: never over a runner
+// that crashed, turns round on its heart or stands under a pause. How far they got is a
+// preference, kept beside the saved progress.
 class FirstRunHints : public engine::Component {
   public:
     Btns* menu = nullptr;
@@ -79,6 +82,28 @@ class EndScreenNotes : public engine::Component {
 
   protected:
     void onFrame() override;
+};
+
+// A buy the coins do not reach says, besides its sound, how many more coins the avatar
+// needs: for two seconds, or until another avatar is looked at or the shop is closed.
+class CoinsNeeded : public engine::Component {
+  public:
+    Btns* menu = nullptr;
+    engine::Object* shop = nullptr;
+    engine::Object* notice = nullptr;  // the line, hidden while there is nothing to say
+    engine::Text* text = nullptr;
+    static constexpr double kSeconds = 2.0;
+
+    // After the buy control's own operation: says what is missing, if the buy failed.
+    void AfterBuy();
+
+  protected:
+    void onFrame() override;
+
+  private:
+    engine::Routine showFor(std::uint32_t shown);
+    std::uint32_t shown_ = 0;
+    std::int32_t avatar_ = -1;
 };
 
 // A grown-up's check before a link leaves the game: a multiplication well beyond the

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -293,5 +294,147 @@ TEST(PauseControl, HiddenAndDeadBetweenNoThanksAndTheEndScreen) {
         EXPECT_EQ(state::MainPlayer.RunEndReason, 1);  // the wrong turn that opened the last chance
     }
 }
+
+// A child's burst of taps on one place: a single tap, or two or three taps 80, 120, 166 or
+// 250 ms apart (press to press), each held for two frames, or pressed and released within
+// one frame when the taps come closer than that. Every press from the second on lands
+// while the screen or the control it put under the finger is still settling, and starts
+// the guard again: the burst acts once, on the control that was under the finger when it
+// began, and on nothing of what came up under it.
+namespace tapburst {
+
+struct Burst {
+    int taps;
+    int intervalMs;
+};
+const Burst kBursts[] = {{1, 0},   {2, 80},  {2, 120}, {2, 166}, {2, 250},
+                         {3, 80},  {3, 120}, {3, 166}, {3, 250}};
+
+std::string describe(const Burst& b) {
+    return b.taps == 1 ? std::string("a single tap")
+                       : std::to_string(b.taps) + " taps " + std::to_string(b.intervalMs) + " ms apart";
+}
+
+struct Counted {
+    Child child;
+    std::map<std::string, int> clicks;
+    void count() {
+        for (auto* b : child.engine->findComponents<engine::Button>())
+            b->addListener([this, path = b->object().path()] { ++clicks[path]; });
+    }
+    int total() const {
+        int n = 0;
+        for (auto& [path, c] : clicks) n += c;
+        return n;
+    }
+    std::string list() const {
+        std::string s;
+        for (auto& [path, c] : clicks) s += " " + path + " x" + std::to_string(c);
+        return s;
+    }
+    // One frame, with an advertisement a tap showed closed at once (the quickest close);
+    // the burst's later taps then land on the game's screen as it comes back.
+    void frame() {
+        child.frames(1);
+        child.finishAd();
+    }
+    // The burst at (x, y), its first press in the next frame.
+    void burst(const Burst& b, float x, float y) {
+        const double frameMs = 1000.0 / 60;
+        const int hold = b.taps > 1 && b.intervalMs < 3 * frameMs ? 0 : 2;
+        std::vector<int> presses;
+        for (int i = 0; i < b.taps; ++i) presses.push_back(static_cast<int>(std::lround(i * b.intervalMs / frameMs)));
+        const int last = presses.back() + hold + 1;
+        for (int f = 0; f <= last; ++f) {
+            for (int p : presses) {
+                if (f == p) child.engine->pointer().queue({engine::PointerEvent::Down, x, y});
+                if (f == p + hold) child.engine->pointer().queue({engine::PointerEvent::Up, x, y});
+            }
+            frame();
+        }
+    }
+};
+
+class TapBurst : public ::testing::TestWithParam<Opening> {};
+
+TEST_P(TapBurst, ActsOnceOnTheControlUnderTheFingerWhenItBegan) {
+    const Opening& o = GetParam();
+    for (const Burst& b : kBursts) {
+        SCOPED_TRACE(std::string(o.name) + ", " + describe(b));
+        Counted c;
+        o.reach(c.child);
+        // The burst begins on a screen that has settled.
+        while (!c.child.engine->uiEvents().takesTapOn(c.child.at(o.opener).get<engine::Button>(),
+                                                       c.child.engine->time() + 1.0 / 60))
+            c.child.frames(1);
+        c.count();
+        engine::ScreenRect r = c.child.rect(o.opener);
+        c.burst(b, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+        EXPECT_EQ(c.clicks[o.opener], 1) << "clicked:" << c.list();
+        EXPECT_EQ(c.total(), 1) << "clicked:" << c.list();
+    }
+}
+
+// The openings of the double-tap table, and "Buy" with coins enough, which puts "Run with
+// this one" under the finger.
+void shopOnADearAvatar(Child& c) {
+    state::Btns.MyCoins = 100000;
+    shop(c);
+    ASSERT_TRUE(c.tap("UI/ShopPopUp/RightArrowBtn"));
+    ASSERT_TRUE(c.tap("UI/ShopPopUp/RightArrowBtn"));
+    ASSERT_TRUE(c.up("UI/ShopPopUp/BuyBtn"));
+}
+std::vector<Opening> burstOpenings() {
+    std::vector<Opening> all(std::begin(kOpenings), std::end(kOpenings));
+    all.push_back({"Buy", shopOnADearAvatar, "UI/ShopPopUp/BuyBtn", "UI/ShopPopUp/UseBtn"});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryControlThatChangesTheScreen, TapBurst, ::testing::ValuesIn(burstOpenings()),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+// A child tapping while running, on the place of an answer, the burst's first press in the
+// very frame the question comes up (or one to four frames before it, the finger already
+// down): no press that began before the answers had been up a quarter of a second answers
+// them; a tap after the burst, once it has been quiet a quarter of a second, answers once.
+TEST(TapBurst, AQuestionThatComesUpUnderATappingFingerIsNotAnsweredByIt) {
+    // When the first question comes up, and where its answers lie: a run of its own before
+    // (one game at a time: the class-wide records are the process's).
+    int frames = 0;
+    std::map<std::string, engine::ScreenRect> at;
+    {
+        Child probe;
+        run(probe);
+        while (!probe.up("UI/Run/QustionPopUp") && frames < 60 * 30) {
+            probe.frames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(probe.up("UI/Run/QustionPopUp"));
+        for (const char* side : {"UI/Run/QustionPopUp/LeftAnswerBtn", "UI/Run/QustionPopUp/RightAnswerBtn"})
+            at[side] = probe.rect(side);
+    }
+    for (auto& [side, r] : at)
+        for (int early : {0, 1, 4})
+            for (const Burst& b : kBursts) {
+                SCOPED_TRACE(side + ", first press " + std::to_string(early) + " frames before it, " + describe(b));
+                Counted c;
+                run(c.child);
+                c.child.frames(frames - 1 - early);
+                ASSERT_FALSE(c.child.up("UI/Run/QustionPopUp"));
+                c.count();
+                c.burst(b, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+                ASSERT_TRUE(c.child.until([&] { return c.child.up("UI/Run/QustionPopUp"); }, 1));
+                EXPECT_EQ(c.total(), 0) << "clicked:" << c.list();
+                ASSERT_TRUE(c.child.tap(side));  // waits out the guard, as a child who reads
+                EXPECT_EQ(c.clicks[side], 1) << "a deliberate tap after the burst; clicked:" << c.list();
+            }
+}
+
+}  // namespace tapburst
 
 }  // namespace doubletap

@@ -250,12 +250,12 @@ struct DisplayRun {
         }
         step(clock.beginFrame(now()));
     }
-    // A tap on a button from a little after now: pressed in the middle of a step, released
-    // three steps later.
+    // A tap on a button from a little after now, once a control that has just come up
+    // takes taps: pressed in the middle of a step, released three steps later.
     void tap(const std::string& path) {
         engine::ScreenRect r = engine::UiEvents::screenRect(g.at(path));
         float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
-        double at = (std::floor((now() + 0.2) * 60) + 0.5) / 60;
+        double at = (std::floor((now() + 0.3) * 60) + 0.5) / 60;
         hand.push_back({{engine::PointerEvent::Down, x, y}, at});
         hand.push_back({{engine::PointerEvent::Up, x, y}, at + 3 * kStep});
     }

@@ -81,7 +81,7 @@ struct GameProcess {
     // A player's tap at the centre of the control, through the pointer: pressed in one frame,
     // released in the next. False if the control could not be tapped (hidden, covered or not
     // interactable). On a screen that came up less than a quarter of a second ago, which
-    // takes no tap, it first waits, as a child who means to tap a new pop-up does.
+    // takes no tap (or whose control has just come up), it first waits, as a child who means to tap a new pop-up does.
     bool tap(const std::string& path) {
         auto centre = [&](float& x, float& y) {
             engine::Object& o = at(path);  // looked up again after a wait
@@ -92,8 +92,11 @@ struct GameProcess {
         };
         float x, y;
         if (!centre(x, y)) return false;
-        if (!engine->uiEvents().takesTapAt(engine->time() + 1.0 / 60)) {
-            while (!engine->uiEvents().takesTapAt(engine->time() + 1.0 / 60)) frames(1);
+        auto taken = [&] {
+            return engine->uiEvents().takesTapOn(at(path).get<engine::Button>(), engine->time() + 1.0 / 60);
+        };
+        if (!taken()) {
+            while (!taken()) frames(1);
             if (!centre(x, y)) return false;
         }
         engine->pointer().queue({engine::PointerEvent::Down, x, y});

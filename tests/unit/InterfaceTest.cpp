@@ -135,7 +135,7 @@ TEST(ClickTiming, AClicksEffectsReachTheGameFromTheNextFrame) {
     EXPECT_GT(u.gameplay().runner()->position().x, at.x) << "runs from the next frame";
 
     ASSERT_TRUE(u.toQuestion());
-    u.frames(5);
+    u.frames(15);  // the answers take a tap once they have been up a quarter of a second
     // An answer: the runner stands in the frame of the release and runs on from the next.
     engine::Object& b = u.at(u.side(true));
     engine::ScreenRect r = engine::UiEvents::screenRect(b);

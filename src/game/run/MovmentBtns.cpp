@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/Ui.h"
 #include "game/run/Headings.h"
 #include "game/state/State.h"
 
@@ -61,7 +62,9 @@ void MovmentBtns::onFrame() {
         log.write("clicked");
         log.write(positionText(now));
         mouseDownPos = now;
-        pressSeen_ = true;
+        // A press that starts on a control is a tap of that control, never a swipe as well:
+        // a long tap on Pause pauses, and does not change lanes too.
+        pressSeen_ = engine::UiEvents::hit(engine(), p.x(), p.y()) == nullptr;
     }
     if (p.released()) {
         log.write("click released");
