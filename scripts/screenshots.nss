@@ -20,7 +20,6 @@ click UI/Run/PauseBtn
 frames 2
 screenshot pause.png
 click UI/Run/PausePopUp/ContinueBtn
-click UI/Run/QustionPopUp/LeftAnswerBtn
 until MainPlayer.LoseScreenPopUp == shown max 8
 frames 1
 ads finish
