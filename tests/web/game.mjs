@@ -14,8 +14,11 @@
 // of the words, NS_WEB_DEBUG=1 shows the page's console.
 import { chromium } from 'playwright-core';
 import { spawn, execSync } from 'node:child_process';
-import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
-import { inflateSync } from 'node:zlib';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
+import { inflateSync, gzipSync } from 'node:zlib';
+import { tmpdir } from 'node:os';
+import { extname, join } from 'node:path';
+import http from 'node:http';
 import net from 'node:net';
 
 const site = process.argv[2];
@@ -69,14 +72,40 @@ const rows = [
   { name: 'phone 390x844@3 touch', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, reload: true, wrong: true },
   { name: 'small phone 360x640@2 touch', viewport: { width: 360, height: 640 }, dpr: 2, touch: true },
   { name: 'tablet 768x1024@2 touch', viewport: { width: 768, height: 1024 }, dpr: 2, touch: true, wrong: true },
-  { name: 'desktop 1280x720 mouse', viewport: { width: 1280, height: 720 }, dpr: 1, touch: false },
+  { name: 'desktop 1280x720 mouse', viewport: { width: 1280, height: 720 }, dpr: 1, touch: false, ratioTo: 2 },
   { name: 'phone, height to 780', viewport: { width: 390, height: 844 }, dpr: 2, touch: true, then: { width: 390, height: 780 } },
   { name: 'phone turned to 844x390', viewport: { width: 390, height: 844 }, dpr: 2, touch: true, then: { width: 844, height: 390 } },
 ];
 
+// The site as a plain static server serves it (the date a file changed, and "not modified"
+// for a copy the browser already holds), with what it served written down. `served.root`
+// says which build it serves; `stopServer` and `startServer` take it off the network and
+// back, for the offline checks (the browser's offline switch does not stop the service
+// worker's own fetches).
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+                '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+const served = { root: site, log: [] };
+const server = http.createServer((req, res) => {
+  const path = decodeURIComponent(new URL(req.url, 'http://here').pathname);
+  const file = join(served.root, path.endsWith('/') ? path + 'index.html' : path);
+  let st = null;
+  try { st = statSync(file); } catch (e) {}
+  if (!st || !st.isFile() || path.includes('..')) { res.writeHead(404); res.end(); return; }
+  const modified = st.mtime.toUTCString();
+  if (req.headers['if-modified-since'] === modified) {
+    served.log.push({ path, status: 304 });
+    res.writeHead(304, { 'Last-Modified': modified }); res.end(); return;
+  }
+  const body = readFileSync(file);
+  served.log.push({ path, status: 200, gzip: gzipSync(body, { level: 9 }).length });
+  res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Content-Length': body.length,
+                       'Last-Modified': modified });
+  res.end(body);
+});
 const port = await freePort();
-const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site], { stdio: 'ignore' });
-await sleep(800);
+const startServer = () => new Promise(done => server.listen(port, '127.0.0.1', done));
+const stopServer = () => new Promise(done => { server.close(done); server.closeAllConnections(); });
+await startServer();
 const browser = await chromium.launch({
   executablePath: browserPath(),
   args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
@@ -193,6 +222,22 @@ async function row(r) {
     say('canvas = CSS size x pixel ratio', canvas.cw === view.width && canvas.ch === view.height &&
         canvas.w === Math.round(view.width * r.dpr) && canvas.h === Math.round(view.height * r.dpr), JSON.stringify(canvas));
     say('the game draws at the canvas size', s.w === canvas.w && s.h === canvas.h, JSON.stringify(s));
+    if (r.ratioTo) {
+      // The pixel ratio changes at the same CSS size (a window moved to a denser screen): the
+      // canvas and the game follow it, then go back.
+      const cdp = await g.page.context().newCDPSession(g.page);
+      const to = async dpr => {
+        await cdp.send('Emulation.setDeviceMetricsOverride', { width: view.width, height: view.height, deviceScaleFactor: dpr, mobile: false });
+        const want = [Math.round(view.width * dpr), Math.round(view.height * dpr)];
+        const ok = await g.page.waitForFunction(([w, h]) => Module.canvas.width === w && Module.canvas.height === h &&
+          Module.ccall('ns_screen', 'string', [], []).startsWith(w + ' ' + h + ' '), want, { timeout: 2000 }).then(() => true, () => false);
+        return { ok, detail: `${await g.page.evaluate(() => Module.canvas.width + 'x' + Module.canvas.height)} for ${want.join('x')}` };
+      };
+      const up = await to(r.ratioTo);
+      say(`a pixel ratio of ${r.ratioTo} at the same size: the canvas and the game follow`, up.ok, up.detail);
+      const back = await to(r.dpr);
+      say(`and back to ${r.dpr}`, back.ok, back.detail);
+    }
 
     let d = await g.drawn('UI/Menu/MainMenuBtns/PlayBtn', `${tag}-1-menu`);
     say('Play is drawn where the game says', d.ok, d.detail);
@@ -374,6 +419,68 @@ async function storageFaults() {
     await g.page.goto(url);
     await g.ready();
     say('the next visit finds it', await g.print('Btns.MainStatsRuns') === '1');
+    await g.page.close();
+
+    // The first open never answers in time (it answers a second after the game's limit):
+    // the game starts within the limit, says so in plain words, and the late answer is not
+    // used (nothing is written this session).
+    g = await open(context, errors, () => {
+      const real = IDBFactory.prototype.open;
+      let first = true;
+      IDBFactory.prototype.open = function (...args) {
+        if (!first) return real.apply(this, args);
+        first = false;
+        const late = {};
+        setTimeout(() => {
+          const r = real.apply(this, args);
+          r.onupgradeneeded = e => late.onupgradeneeded && late.onupgradeneeded(e);
+          r.onsuccess = e => { late.result = r.result; if (late.onsuccess) late.onsuccess(e); };
+          r.onerror = e => late.onerror && late.onerror(e);
+        }, 4000);
+        return late;
+      };
+    });
+    let t0 = Date.now();
+    await g.page.goto(url);
+    await g.ready();
+    const startMs = Date.now() - t0;
+    const hung = await g.until('UI/Menu/SaveNotice/Panel', 'shown', 3000) && await g.print('UI/Menu/SaveNotice/Panel/Text');
+    say('an open that never answers: the game starts within the limit', startMs < 3000 + 2000 + 3000, `${startMs} ms`);
+    say('an open that never answers: the notice says so in plain words',
+        hung === JSON.stringify("Progress can't be saved: the browser's storage did not answer"), hung);
+    await g.tap('UI/Menu/MainMenuBtns/PlayBtn', true);
+    await g.until('UI/PlayPopUp', 'shown', 3000);
+    await g.tap('UI/PlayPopUp/StartBtn', true);
+    await g.until('Btns.MainStatsRuns', '1', 3000);
+    while (Date.now() - t0 < 4000 + 1000) await sleep(100);  // the late answer has come
+    await g.page.evaluate(() => Module._ns_background());
+    await sleep(500);
+    say('a late answer is not used: the stored record is untouched', await storedRecord(plain) === stored, await storedRecord(plain));
+    await g.page.close();
+
+    // The first open fails later, from inside the browser: the notice says what happened,
+    // not what the storage code tripped over.
+    g = await open(context, errors, () => {
+      const real = IDBFactory.prototype.open;
+      let first = true;
+      IDBFactory.prototype.open = function (...args) {
+        if (!first) return real.apply(this, args);
+        first = false;
+        const failing = {};
+        setTimeout(() => failing.onerror && failing.onerror({ target: failing, preventDefault() {} }), 50);
+        return failing;
+      };
+    });
+    await g.page.goto(url);
+    await g.ready();
+    const failed = await g.until('UI/Menu/SaveNotice/Panel', 'shown', 3000) && await g.print('UI/Menu/SaveNotice/Panel/Text');
+    say('an open that fails later: the notice in plain words',
+        failed === JSON.stringify("Progress can't be saved: the browser's storage could not be opened"), failed);
+    await g.shot('storage-2-failed-later');
+    await g.page.close();
+    g = await open(context, errors);
+    await g.page.goto(url);
+    await g.ready();
 
     // The storage is full: the notice, the save kept and written once there is room again.
     await g.page.evaluate(() => {
@@ -392,7 +499,7 @@ async function storageFaults() {
     await g.page.evaluate(() => Module._ns_background());
     say('a full storage shows the notice', await g.until('UI/Menu/SaveNotice/Panel', 'shown', 5000) &&
         (await g.print('UI/Menu/SaveNotice/Panel/Text')).includes("storage is full"), await g.print('UI/Menu/SaveNotice/Panel/Text'));
-    await g.shot('storage-2-full');
+    await g.shot('storage-3-full');
     say('nothing half written', await storedRecord(g.page) === before);
     await g.page.evaluate(() => { window.nsFull = false; Module._ns_background(); });
     const later = await untilStored(g.page, t => t.includes('StatsRuns\\":2'), 5000);
@@ -407,7 +514,7 @@ async function storageFaults() {
     await other.ready();
     say('a second tab says it is not saving', await other.until('UI/Menu/SaveNotice/Panel', 'shown', 3000) &&
         (await other.print('UI/Menu/SaveNotice/Panel/Text')).includes('another tab'), await other.print('UI/Menu/SaveNotice/Panel/Text'));
-    await other.shot('storage-3-second-tab');
+    await other.shot('storage-4-second-tab');
     say('a second tab finds the progress', await other.print('Btns.MainStatsRuns') === '2');
     await other.tap('UI/Menu/MainMenuBtns/PlayBtn', true);
     await other.until('UI/PlayPopUp', 'shown', 3000);
@@ -428,6 +535,97 @@ async function storageFaults() {
   }
 }
 
+// Another build of the game, as an update brings it: the site with another build stamp (16
+// hex digits) in its page, script, WebAssembly and service worker.
+// Its files are dated `age` seconds ago: a server tells builds apart by their dates, to the
+// second.
+function otherBuild(stamp, age) {
+  const dir = mkdtempSync(join(tmpdir(), 'ns-build-'));
+  cpSync(site, dir, { recursive: true });
+  const old = readFileSync(join(site, 'index.html'), 'utf8').match(/const BUILD = '([0-9a-f]{16})'/)[1];
+  for (const f of ['index.html', 'sw.js', 'numberstreet.js', 'numberstreet.wasm'])
+    writeFileSync(join(dir, f), Buffer.from(readFileSync(join(dir, f)).toString('latin1').replaceAll(old, stamp), 'latin1'));
+  const when = Date.now() / 1000 - age;
+  for (const f of readdirSync(dir)) utimesSync(join(dir, f), when, when);
+  return { dir, stamp };
+}
+
+// The service worker: a first visit downloads each file once, and what the page loaded
+// becomes the build's cache; updates served between loads, with a query in the address, at
+// normal speed and with the CPU slowed six times: every load runs the page, script and
+// WebAssembly of one build (their build stamps); with the server stopped the game starts
+// from the cache.
+async function updates() {
+  const errors = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+  const say = (step, ok, detail) => check(`updates: ${step}`, ok, detail);
+  const builds = [otherBuild('b'.repeat(16), 30), otherBuild('c'.repeat(16), 20)];
+  try {
+    served.log = [];
+    const g = await open(context, errors);
+    let navigations = 0;
+    g.page.on('framenavigated', f => { if (f === g.page.mainFrame()) ++navigations; });
+    const address = `${origin}/index.html?fbclid=abc`;
+    // A page that reloads itself while it is awaited is awaited again.
+    const load = async () => {
+      navigations = 0;
+      await g.page.goto(address);
+      for (let i = 0; ; ++i) {
+        try { await g.ready(); break; } catch (e) { if (i) throw e; await g.page.waitForLoadState(); }
+      }
+      return g.page.evaluate(() => Module.nsBuilds);
+    };
+    const cacheOf = stamp => g.page.evaluate(async name => (await caches.keys()).includes(name) ?
+      (await (await caches.open(name)).keys()).length : 0, 'numberstreet-' + stamp);
+    const until = async (f, ms) => { const end = Date.now() + ms; while (Date.now() < end) { if (await f()) return true; await sleep(100); } return false; };
+
+    let b = await load();
+    const first = b.page;
+    say('a first visit: page, script and WebAssembly of one build', b.page === b.script && b.script === b.wasm, JSON.stringify(b));
+    say('the service worker keeps the build', await until(async () => await cacheOf(first) === 7, 10000), `${await cacheOf(first)} files`);
+    const got = served.log.filter(e => e.status === 200).map(e => e.path === '/' ? '/index.html' : e.path);
+    const twice = got.filter((p, i) => got.indexOf(p) !== i);
+    const bytes = served.log.reduce((a, e) => a + (e.gzip || 0), 0);
+    console.log(`first_visit_requests=${served.log.length} first_visit_downloads=${got.length} first_visit_gzip_bytes=${bytes}`);
+    say('a first visit downloads each file once', twice.length === 0, `twice: ${twice.join(' ')}`);
+    say('a first visit downloads at most 0.35 MB gzipped', bytes <= 0.35 * 1024 * 1024, `${bytes} bytes`);
+
+    const cdp = await context.newCDPSession(g.page);
+    for (const [to, slower] of [[builds[0], 1], [builds[1], 6]]) {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: slower });
+      served.root = to.dir;
+      const seen = [];
+      for (let i = 0; i < 3; ++i) {
+        b = await load();
+        seen.push(b.page);
+        say(`an update at ${slower}x CPU, load ${i + 1}: page, script and WebAssembly of one build`,
+            b.page === b.script && b.script === b.wasm && navigations <= 2, `${JSON.stringify(b)}, ${navigations} navigations`);
+      }
+      // The new build's worker takes over after it installed: the next load is the new build.
+      const over = await until(async () => await cacheOf(to.stamp) === 7, 15000);
+      b = await load();
+      say(`an update at ${slower}x CPU: the new build arrives`, over && b.page === to.stamp && b.script === to.stamp && b.wasm === to.stamp,
+          `${seen.join(' ')} then ${JSON.stringify(b)}`);
+    }
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+
+    // Offline: the server is stopped; the game starts from the cache of the build it had.
+    await stopServer();
+    b = await load();
+    say('offline the game starts from the cache', await g.print('UI/Menu/MainMenuBtns') === 'shown' &&
+        b.page === builds[1].stamp && b.script === b.page && b.wasm === b.page, JSON.stringify(b));
+    await startServer();
+    say('no errors in the console', errors.length === 0, errors.join(' | '));
+  } catch (e) {
+    say('the update cases ran', false, String(e));
+  } finally {
+    await context.close();
+    served.root = site;
+    if (!server.listening) await startServer();
+    for (const b of builds) rmSync(b.dir, { recursive: true, force: true });
+  }
+}
+
 // Privacy and Rate us open their pages in a new tab that cannot reach back to the game.
 async function links() {
   const errors = [];
@@ -435,9 +633,33 @@ async function links() {
   await context.route('https://example.org/**', route => route.fulfill({ status: 200, contentType: 'text/html', body: '<p>ok</p>' }));
   const say = (step, ok, detail) => check(`links: ${step}`, ok, detail);
   try {
-    const g = await open(context, errors);
+    // Every attempt to cancel a touch that cannot be cancelled is counted (the browser says
+    // so on the console only for a real finger's touches).
+    const g = await open(context, errors, () => {
+      window.nsUncancelable = 0;
+      const real = Event.prototype.preventDefault;
+      Event.prototype.preventDefault = function () { if (this instanceof TouchEvent && !this.cancelable) ++window.nsUncancelable; return real.call(this); };
+    });
     await g.page.goto(url);
     await g.ready();
+    // A tap whose touches cannot be cancelled (as when the browser has begun to scroll with
+    // them) still taps, and nothing says on the console that it tried to cancel them.
+    await g.settled();
+    const at = await g.centre('UI/Menu/settingsBtn');
+    await g.page.evaluate(({ x, y }) => {
+      const c = Module.canvas;
+      const touch = () => new Touch({ identifier: 7, target: c, clientX: x, clientY: y });
+      c.dispatchEvent(new TouchEvent('touchstart', { cancelable: false, bubbles: true, touches: [touch()], changedTouches: [touch()] }));
+      return new Promise(done => setTimeout(() => {
+        c.dispatchEvent(new TouchEvent('touchend', { cancelable: false, bubbles: true, touches: [], changedTouches: [touch()] }));
+        done();
+      }, 80));
+    }, at);
+    say('a tap of touches that cannot be cancelled taps', await g.until('UI/SettingsPopUp', 'shown', 3000));
+    say('and nothing tries to cancel them', await g.page.evaluate(() => window.nsUncancelable) === 0,
+        `${await g.page.evaluate(() => window.nsUncancelable)} attempts`);
+    await g.tap('UI/SettingsPopUp/CloseBtn', true);
+    await g.until('UI/SettingsPopUp', 'hidden', 3000);
     for (const [button, want] of [['PrivacyBtn', /privacy/], ['RateUsBtn', /store/]]) {
       await g.tap('UI/Menu/settingsBtn', true);
       say('the settings open', await g.until('UI/SettingsPopUp', 'shown', 3000));
@@ -469,11 +691,12 @@ try {
   for (const r of rows) if (!only || only.some(o => r.name.includes(o))) await row(r);
   if (!only || only.includes('storage')) await storageFaults();
   if (!only || only.includes('links')) await links();
+  if (!only || only.includes('updates')) await updates();
 } catch (e) {
   check('the browser test ran', false, String(e));
 } finally {
   await browser.close();
-  server.kill();
+  await stopServer().catch(() => {});
 }
 const passed = results.filter(Boolean).length;
 console.log(`${passed} passed, ${results.length - passed} failed`);

@@ -206,8 +206,12 @@ void pointerAt(engine::PointerEvent::Kind kind, float x, float y) {
     game.clock.queue({kind, x, y}, emscripten_get_now() / 1000.0);
 }
 
+// The page keeps the browser's own handling of a touch (scrolling, a mouse click made up
+// after it) away from the canvas, and cancels only the events that may be cancelled: a
+// touch the browser has begun to scroll with cannot be, and saying so is an error on the
+// console. So the game takes the touches here without cancelling them.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    if (!game.engine) return EM_TRUE;
+    if (!game.engine) return EM_FALSE;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -221,7 +225,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
         pointerAt(kind, x, y);
         if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) game.touchId = -1;
     }
-    return EM_TRUE;
+    return EM_FALSE;
 }
 
 // The mouse of a desktop browser. The press is the canvas's; moves and the release are the
