@@ -66,7 +66,6 @@
 #include "game/track/RoadBlockScript.h"
 #include "game/track/SensoresRotation.h"
 #include "game/street/CopEngine.h"
-#include "game/street/DESTROYER.h"
 #include "game/street/HotDogMan.h"
 #include "game/street/LinePeople.h"
 #include "game/street/SPAWNER.h"
@@ -613,15 +612,14 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
     walker.add<WalkingPeople>();
     // A crowd spawner on the pavement of the lobby street, with a remover ahead of it.
     Object& spawner = e.create("Spawner", &life);
-    // Well clear of the road: a remover takes whatever walks into it, the runner too.
+    // Well clear of the road; the remover meets the street's characters only.
     spawner.setPosition({kLobbyX + 3, 0, k1.z + 8});
     spawner.setEulerAngles({0, 90, 0});
     auto& sp = spawner.add<SPAWNER>();
     sp.characters = pedestrians();
     sp.deviation = 4;  // with the one-unit offset, every walker stays within the remover's width
     sp.randomTime = 1;
-    Object& remover = box(e, &life, "Remover", {k1.x - 10, 0, k1.z + 8}, {1, 3, 8}, "Untagged");
-    remover.add<DESTROYER>();
+    crowdRemover(e, &life, "Remover", {k1.x - 10, 0, k1.z + 8}, {1, 3, 8});
 }
 
 }  // namespace scene

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/Contacts.h"
-#include "game/street/DESTROYER.h"
 #include "game/street/SPAWNER.h"
 #include "scene/Pedestrians.h"
 
@@ -22,10 +21,8 @@ engine::SceneDef crowded(const engine::SceneDef& base, int times, bool hidden) {
                     auto& s = sp.add<SPAWNER>();
                     s.characters = pedestrians();
                     s.deviation = 1;
-                    engine::Object& r = e.create("Remover" + std::to_string(k), &crowd);
-                    r.setPosition({-83.0f, 0, 28.0f + 3.0f * k});
-                    r.add<engine::Volume>(engine::Vec3{1, 3, 2.9f}, true, false);
-                    r.add<DESTROYER>();
+                    crowdRemover(e, &crowd, "Remover" + std::to_string(k), {-83.0f, 0, 28.0f + 3.0f * k},
+                                 {1, 3, 2.9f});
                 }
                 if (hidden) {
                     crowd.setShown(false);

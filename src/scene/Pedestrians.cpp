@@ -2,6 +2,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Contacts.h"
+#include "game/street/DESTROYER.h"
 
 namespace scene {
 
@@ -54,6 +55,18 @@ engine::Object& streetCharacter(engine::Engine& e, engine::Object* parent, const
     a.height = kind == engine::CharacterKind::Girl ? 1.62f : 1.78f;
     a.finalised = true;
     return o;
+}
+
+engine::Object& crowdRemover(engine::Engine& e, engine::Object* parent, const std::string& name, engine::Vec3 at,
+                             engine::Vec3 size) {
+    engine::Object& r = e.create(name, parent);
+    r.setPosition(at);
+    auto& v = r.add<engine::Volume>(size, true, false);
+    v.center = {0, size.y / 2, 0};
+    v.layers = kRemoverLayer;
+    v.meets = kCrowdLayer;
+    r.add<DESTROYER>();
+    return r;
 }
 
 }  // namespace scene

@@ -3,11 +3,15 @@
 // frame always find the road going on, false ones always meet the closed side, pauses of
 // any length outside a question end in a fair question, every kind of revival keeps the
 // runner on the road with questions coming, the bot gets through the obstacles, the
-// streets vary, and the scene stays the same size for an hour.
+// streets vary, and the scene stays the same size for an hour. A child who swipes and
+// jumps at any moment (one swipe at every frame before a question, a jump at every frame
+// around a revival's question, swipes at random all through a run, after browsing the shop)
+// is treated as fairly, and nothing but the game's rules takes the runner out.
 //
 // NS_CITY_SEEDS sets how many seeds each cell of the tables runs (2 by default; the tables
-// then cover 32 seeds each); NS_CITY_SEEDS=30 is the long sweep. NS_CITY_ANSWERS sets the
-// true answers of a run (150), shorter for the sanitizer run of ./test.
+// then cover 32 seeds each; the tables that try every frame of a window take one by
+// default); NS_CITY_SEEDS=30 is the long sweep. NS_CITY_ANSWERS sets the true answers of a run (150), shorter for the sanitizer
+// run of ./test, which also takes the frame-by-frame tables in one scene or speed only.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +35,8 @@ int fromEnv(const char* name, int otherwise) {
     return n > 0 ? n : otherwise;
 }
 int seedsPerCell() { return fromEnv("NS_CITY_SEEDS", 2); }
+// The tables that try every frame of a window take one seed by default.
+int frameTableSeeds() { return fromEnv("NS_CITY_SEEDS", 1); }
 int answersPerRun() { return fromEnv("NS_CITY_ANSWERS", 150); }
 // The sanitizer run asks for fewer answers: the other sweeps shrink with it.
 bool shortRuns() { return answersPerRun() < 150; }
@@ -106,6 +112,43 @@ struct CityRun : GameProcess {
         float base = state::MainPlayer.TimerTime == 1 ? 0.05f : state::MainPlayer.TimerTime == 2 ? 0.04f : 0.03f;
         double wait = state::Btns.AvatarSkillValue + base;
         return static_cast<int>(std::ceil(100 * wait * 60 - 1e-4));
+    }
+    // A child's swipe low on the screen, below the pop-ups' controls: right (1), left (-1)
+    // or up, a jump (0). Pressed in this frame, released in the next.
+    void swipe(int dir) {
+        engine->pointer().queue({engine::PointerEvent::Down, 540, 300});
+        step();
+        engine->pointer().queue({engine::PointerEvent::Up, 540.0f + 300.0f * static_cast<float>(dir),
+                                 dir ? 300.0f : 600.0f});
+    }
+    // Whether the runner touches a shown volume of that tag (a crash's cause).
+    bool touching(const std::string& tag) {
+        engine::Aabb me = avatar().volumes().front()->bounds();
+        me.min = me.min - engine::Vec3{0.25f, 0.25f, 0.25f};
+        me.max = me.max + engine::Vec3{0.25f, 0.25f, 0.25f};
+        for (engine::Component* k : engine->components())
+            if (auto* v = dynamic_cast<engine::Volume*>(k);
+                v && v->object().tag == tag && v->object().active() && v->bounds().overlaps(me))
+                return true;
+        return false;
+    }
+    // How far before the centre of the nearest junction the runner stands, along its
+    // heading, and that junction's name.
+    float beforeJunction(std::string* name = nullptr) {
+        engine::Vec3 p = avatar().position();
+        float yaw = avatar().yaw() * 3.14159265f / 180;
+        engine::Vec3 fwd{std::sin(yaw), 0, std::cos(yaw)};
+        float best = 1e9f, along = 1e9f;
+        for (auto* r : roads) {
+            if (r->object().name().rfind("Junction", 0) != 0) continue;
+            engine::Vec3 k = r->object().position();
+            float d = std::fabs(p.x - k.x) + std::fabs(p.z - k.z);
+            if (d >= best) continue;
+            best = d;
+            along = (k.x - p.x) * fwd.x + (k.z - p.z) * fwd.z;
+            if (name) *name = r->object().name();
+        }
+        return along;
     }
     // Waits `frames` frames into the open question (the last safe moment is one frame
     // before its countdown's last wait ends) and answers it truly.
@@ -477,3 +520,268 @@ TEST(City, SceneErrorsAreOneLogLineNamingTheObject) {
     }
 }
 
+
+namespace {
+
+// Plays a run truly, `think` frames into each question, until question `q` opens; false if
+// a question did not come in time. The city's own dodger swipes past obstacles in `city`.
+bool playTo(CityRun& c, int q, int think = 20) {
+    c.startRun();
+    c.dodger.on = c.sceneName == "city";
+    for (int k = 0; k < q; ++k) {
+        if (!c.untilQuestion(25)) return false;
+        c.answerTrulyAfter(think);
+    }
+    return c.untilQuestion(25);
+}
+
+// Questions open at their junction: about 1.7 units before its centre (farther out at the
+// two through junctions, a little nearer from a revival's own marker), never at a side
+// street's marker.
+void expectAtItsJunction(CityRun& c, const std::string& cell) {
+    std::string junction;
+    float before = c.beforeJunction(&junction);
+    bool through = junction == "Junction0_1" || junction == "Junction2_2";
+    if (through && before > 3.0f) {
+        EXPECT_LE(before, 3.8f) << junction << " " << cell;
+    } else {
+        EXPECT_GE(before, 1.5f) << junction << " " << cell;
+        EXPECT_LE(before, 2.3f) << junction << " " << cell;
+    }
+}
+
+}  // namespace
+
+// One swipe (right, left or a jump, in turn) released at every frame from 40 frames before
+// a question opens to the end of its turn (answered 20 frames in, nine frames of turn), in
+// both scenes, at the first corner in the city: the question opens at its junction from the
+// runner's own road, and the true answer runs on (the sensor of the open side counts it, no
+// barrier in the way). Each seed costs about 9 s for both scenes; the default run takes one.
+TEST(City, OneSwipeAtEveryFrameFromBeforeAQuestionToItsTurnLeavesItFair) {
+    std::uint64_t seed = 900;
+    for (const char* scene : {"city", "city-calm"})
+        // The sanitizer run of ./test takes `city` alone.
+        for (int k = 0; k < (shortRuns() && std::string(scene) == "city-calm" ? 0 : frameTableSeeds()); ++k) {
+            ++seed;
+            std::uint64_t opens = 0;
+            {
+                CityRun ref(scene, seed);
+                ASSERT_TRUE(playTo(ref, 1)) << scene << " seed " << seed << " " << ref.why;
+                opens = ref.engine->frameCount();
+            }
+            for (int at = -40; at <= 30; ++at) {
+                std::string cell = std::string(scene) + " seed " + std::to_string(seed) + ", released " +
+                                   std::to_string(at) + " frames from the opening";
+                CityRun c(scene, seed);
+                ASSERT_TRUE(playTo(c, 0)) << cell << " " << c.why;
+                c.answerTrulyAfter(20);
+                // The swipe is released in frame opens + at; the question is answered truly
+                // 20 frames after it opens.
+                bool swiped = false, answered = false;
+                std::uint64_t openedAt = 0;
+                for (int f = 0; f < 60 * 30 && c.why.empty() && !(swiped && answered); ++f) {
+                    std::uint64_t now = c.engine->frameCount();
+                    if (!swiped && now + 2 >= opens + at) {
+                        c.swipe((at % 3 + 3) % 3 - 1);
+                        swiped = true;
+                    } else if (c.questionOpen() && !answered) {
+                        if (!openedAt) {
+                            openedAt = now;
+                            expectAtItsJunction(c, cell);
+                        }
+                        if (now >= openedAt + 20) {
+                            c.answer(c.trueIsRight());
+                            answered = true;
+                        }
+                    }
+                    c.step();
+                }
+                ASSERT_TRUE(swiped && answered) << cell << " " << c.why;
+                c.step(180);
+                EXPECT_EQ(state::Btns.MainStatsCorrectAnswers, 2) << cell;  // both answers counted once
+                EXPECT_EQ(state::Btns.MainWrongAnswers, 0) << cell;
+                EXPECT_FALSE(c.ended()) << cell;
+                EXPECT_EQ(c.why, "") << cell;
+            }
+        }
+}
+
+// A child who swipes and jumps at random every 8 to 240 frames all through the run (on
+// the way, in questions, in turns and in revivals) with think times drawn anew for every
+// question: every true answer finds the road; the only crashes are the child's lies
+// (one question in five, spending the extra life) and, in `city`, obstacles; the run never
+// leaves the road and never stands. About 1.5 s a seed in both scenes.
+TEST(City, ASwipingChildIsTreatedFairly) {
+    std::uint64_t seed = 1100;
+    for (const char* scene : {"city-calm", "city"})
+        for (int k = 0; k < seedsPerCell(); ++k) {
+            ++seed;
+            std::string cell = std::string(scene) + " seed " + std::to_string(seed);
+            CityRun c(scene, seed);
+            c.startRun();
+            c.dodger.on = std::string(scene) == "city";
+            engine::Random pick(seed);
+            int nextSwipe = pick.range(8, 241), think = -1, questions = 0, lies = 0, obstacles = 0;
+            int lieSince = -1;  // frames since the last lie, while its crash is due
+            bool lie = false;
+            state::MainPlayer.SaveMyLifeChance = 3;
+            for (int f = 0; f < 60 * 60 * 4 && questions < (shortRuns() ? 10 : 20) && c.why.empty(); ++f) {
+                if (--nextSwipe <= 0) {
+                    c.swipe(pick.range(-1, 2));
+                    nextSwipe = pick.range(8, 241);
+                }
+                if (c.questionOpen() && think < 0) {
+                    ++questions;
+                    think = pick.range(1, CityRun::questionFrames() - 1);
+                    lie = questions % 5 == 0;
+                }
+                if (think > 0 && --think == 0 && c.questionOpen()) {
+                    c.answer(lie ? !c.trueIsRight() : c.trueIsRight());
+                    if (lie) lieSince = 0, ++lies;
+                }
+                if (!c.questionOpen()) think = -1;
+                int wrong = state::Btns.MainWrongAnswers;
+                c.step();
+                if (lieSince >= 0) ++lieSince;
+                if (state::Btns.MainWrongAnswers > wrong) {
+                    if (lieSince >= 0 && lieSince < 150) {
+                        lieSince = -1;
+                    } else {
+                        ASSERT_TRUE(c.dodger.on && c.touching("Obstecle"))
+                            << "a crash after a true answer at (" << c.avatar().position().x << ", "
+                            << c.avatar().position().z << "), " << cell << ", question " << questions;
+                        ++obstacles;
+                    }
+                }
+                ASSERT_FALSE(lieSince >= 150) << "a lie that met no closed side, " << cell;
+                if (!c.lastChance() && !c.ended()) state::MainPlayer.SaveMyLifeChance = 3;
+                ASSERT_FALSE(c.ended()) << cell << ", question " << questions;
+            }
+            EXPECT_GE(questions, shortRuns() ? 10 : 20) << cell;
+            EXPECT_EQ(state::Btns.MainWrongAnswers, lies + obstacles) << cell;
+            EXPECT_EQ(c.why, "") << cell;
+        }
+}
+
+// After an obstacle crash the revival runs the runner back to the junction it came from,
+// where a question of its own opens. A jump released at every frame from 24 frames before
+// that question opens to 4 after, at speeds 5, 9 and 14: the jump stands with the
+// question, and the true answer runs on (before, at 14 the jump carried the runner into
+// the barrier of its own earlier corner). About 9 s a seed for the three speeds; the
+// default run takes one.
+TEST(City, AJumpAtEveryFrameAroundARevivalsQuestionLeavesItFair) {
+    std::uint64_t seed = 1300;
+    for (float speed : {5.0f, 9.0f, 14.0f})
+        // The sanitizer run of ./test takes the top speed alone.
+        for (int k = 0; k < (shortRuns() && speed < 14 ? 0 : frameTableSeeds()); ++k) {
+            ++seed;
+            // Plays truly without dodging until an obstacle crash with the extra life; runs on
+            // until the revival's question. Returns its frame.
+            auto toRevivalQuestion = [&](CityRun& c, std::uint64_t stopAt) -> std::uint64_t {
+                // Stops early, one frame before `stopAt`, if that comes first.
+                c.startRun();
+                c.dodger.on = true;
+                for (int q = 0; q < 40; ++q) {
+                    if (!c.untilQuestion(25)) return 0;
+                    state::Gameplay.avatarMovmantSpeed = speed;
+                    state::MainPlayer.SaveMyLifeChance = 3;
+                    c.answerTrulyAfter(10);
+                    c.dodger.on = false;
+                    for (int f = 0; f < 60 * 20 && !c.questionOpen() && c.why.empty(); ++f) {
+                        if (c.engine->frameCount() + 1 == stopAt) return stopAt;
+                        c.step();
+                        if (state::Btns.MainWrongAnswers > 0) {
+                            c.dodger.on = true;
+                            for (int g = 0; g < 60 * 10 && !c.questionOpen() && c.why.empty(); ++g) {
+                                if (c.engine->frameCount() + 1 == stopAt) return stopAt;
+                                c.step();
+                            }
+                            return c.questionOpen() ? c.engine->frameCount() : 0;
+                        }
+                    }
+                }
+                return 0;
+            };
+            std::uint64_t opens = 0;
+            {
+                CityRun ref("city", seed);
+                opens = toRevivalQuestion(ref, 0);
+                ASSERT_GT(opens, 0u) << "no revival's question, speed " << speed << " seed " << seed << " " << ref.why;
+            }
+            for (int at = -24; at <= 4; ++at) {
+                std::string cell = "speed " + std::to_string(static_cast<int>(speed)) + " seed " +
+                                   std::to_string(seed) + ", jump released " + std::to_string(at) +
+                                   " frames from the opening";
+                CityRun c("city", seed);
+                std::uint64_t stopAt = opens + at - 1;  // the press; the release is a frame later
+                ASSERT_GT(toRevivalQuestion(c, stopAt), 0u) << cell << " " << c.why;
+                while (c.engine->frameCount() + 1 < stopAt && c.why.empty()) c.step();
+                ASSERT_EQ(c.engine->frameCount() + 1, stopAt) << cell << " " << c.why;
+                c.swipe(0);
+                if (!c.questionOpen()) ASSERT_TRUE(c.untilQuestion(10)) << cell << " " << c.why;
+                expectAtItsJunction(c, cell);
+                c.answerTrulyAfter(20);
+                c.step(60);  // through the turn and onto the open arm, short of its obstacles
+                EXPECT_EQ(state::Btns.MainWrongAnswers, 1) << cell;
+                EXPECT_EQ(c.why, "") << cell;
+            }
+        }
+}
+
+// The shop browsed to another avatar (one, five or all seventeen steps on) and closed
+// without choosing, then quick swipes: the lanes still end at the road's edges, because the
+// swipe input guards the avatar that runs. About 0.5 s a seed.
+TEST(City, BrowsingTheShopThenSwipingQuicklyKeepsTheRunnerOnTheRoad) {
+    std::uint64_t seed = 1500;
+    for (int browse : {1, 5, 17})
+        for (int k = 0; k < seedsPerCell(); ++k) {
+            ++seed;
+            std::string cell = "browsed " + std::to_string(browse) + ", seed " + std::to_string(seed);
+            CityRun c("city-calm", seed);
+            ASSERT_TRUE(c.click("UI/Menu/MainMenuBtns/ShopBtn")) << cell;
+            c.frames(20);
+            for (int b = 0; b < browse; ++b) {
+                ASSERT_TRUE(c.click("UI/ShopPopUp/RightArrowBtn")) << cell;
+                c.frames(20);
+            }
+            ASSERT_TRUE(c.click("UI/ShopPopUp/CloseBtn")) << cell;
+            c.frames(20);
+            ASSERT_NE(state::Btns.avatrChooseNum, state::Btns.PlayingAvatarNum) << cell;
+            c.startRun();
+            engine::Random pick(seed);
+            int dir = 1;
+            for (int q = 0; q < 4 && c.why.empty(); ++q) {
+                // Right, left 14 frames later, right...: then swipes 8 to 30 frames apart.
+                for (int s = 0; s < 12 && !c.questionOpen() && c.why.empty(); ++s) {
+                    c.swipe(dir);
+                    dir = pick.range(0, 4) ? -dir : dir;
+                    c.step(s < 3 ? 14 : pick.range(8, 31));
+                }
+                ASSERT_TRUE(c.untilQuestion(25)) << cell << " question " << q << " " << c.why;
+                c.answerTrulyAfter(pick.range(1, 60));
+            }
+            EXPECT_EQ(state::Btns.MainWrongAnswers, 0) << cell;
+            EXPECT_EQ(c.why, "") << cell;
+        }
+}
+
+// A runner that strays off the road to the north of the lobby street walks into the crowd's
+// remover: it stays in the scene (the remover takes the street's characters only) and the
+// run ends by the game's rules, at the city's wall, with no memory fault (the sanitizer run
+// of ./test runs this too).
+TEST(City, TheCrowdsRemoverNeverTakesTheRunner) {
+    CityRun c("city", 1);
+    c.startRun();
+    c.step(30);
+    engine::Object* remover = c.engine->find("City/StreetLife/Remover");
+    ASSERT_NE(remover, nullptr);
+    std::string path = c.avatar().path();
+    engine::Vec3 r = remover->position();
+    c.avatar().setPosition({r.x - 1.5f, c.avatar().position().y, r.z});
+    for (int f = 0; f < 600 && !c.ended(); ++f) {
+        if (c.engine->suspended()) c.engine->ads().player.finish();
+        c.frames(1);
+        ASSERT_EQ(c.engine->find(path), &c.avatar()) << "the runner was taken out at frame " << f;
+    }
+    EXPECT_EQ(c.engine->find(path), c.gameplay().runner());
+}

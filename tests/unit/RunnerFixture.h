@@ -34,7 +34,10 @@ struct RunnerRoad {
         engine::Object& m = world.engine.create(tag + "Marker");
         m.tag = tag;
         m.setPosition(runner().position());
-        m.add<engine::Volume>(engine::Vec3{6, 3, 0.5f}, trigger, false);
+        // Across the runner's way, as a question marker lies across its road.
+        float yaw = runner().yaw();
+        bool alongX = (yaw > 45 && yaw < 135) || (yaw > 225 && yaw < 315);
+        m.add<engine::Volume>(alongX ? engine::Vec3{0.5f, 3, 6} : engine::Vec3{6, 3, 0.5f}, trigger, false);
         return m;
     }
     // Opens a question in the next frame, as a question marker does; returns that frame.

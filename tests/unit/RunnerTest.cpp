@@ -19,6 +19,16 @@ TEST(RunnerContacts, AQuestionMarkerOpensAQuestionOnlyWhileArmed) {
     EXPECT_FALSE(state::Gameplay.QustionTime);
     EXPECT_FALSE(r.p->QustionTimePopUp->active());
 
+    // Armed, a marker along the runner's way (across a side street) opens nothing.
+    state::MainPlayer.ActivateQustions = true;
+    engine::Object& side = r.world.engine.create("SideMarker");
+    side.tag = "QustionTime";
+    side.setPosition(r.runner().position() + engine::Vec3{3, 0, 0});
+    side.add<engine::Volume>(engine::Vec3{6, 3, 0.5f}, true, false);
+    r.world.frames(2);
+    EXPECT_FALSE(state::Gameplay.QustionTime);
+    EXPECT_TRUE(state::MainPlayer.ActivateQustions);
+
     r.world.frames(20);
     r.openQuestion();
     EXPECT_TRUE(state::Gameplay.QustionTime);

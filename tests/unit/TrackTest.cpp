@@ -179,15 +179,22 @@ TEST(ChainTrigger, ANoneCoinPositionStillConsumesItsDraw) {
     EXPECT_EQ(c.w.engine.random().draws(), 3u);
 }
 
-TEST(ChainTrigger, EmptyReferencesAreSkippedAndTheQuestionIsArmedAllTheSame) {
+// A trigger that chooses no continuation (a street's way out, a relay) shows what it holds
+// and arms nothing: a question it armed would take its side from an older choice.
+TEST(ChainTrigger, EmptyReferencesAreSkippedAndATriggerThatChoseNothingArmsNothing) {
     Chain c([](RoadBlockInstansiete&, std::vector<Object*>&) {});  // nothing wired, no coins
     state::RoadBlockInstansiete.CurrentXPosRoadBlock = 3.5f;
     c.enter();
     EXPECT_EQ(state::RoadBlockInstansiete.CurrentYPos, 2);
     EXPECT_EQ(state::RoadBlockInstansiete.CurrentXPosRoadBlock, 3.5f);
-    EXPECT_TRUE(state::MainPlayer.ActivateQustions);
+    EXPECT_FALSE(state::MainPlayer.ActivateQustions);
     EXPECT_TRUE(c.packs().empty());
     EXPECT_EQ(c.w.engine.random().draws(), 3u);
+    // Showing the road on only: still nothing armed.
+    Chain shows([](RoadBlockInstansiete& t, std::vector<Object*>& p) { t.RoadBlockIfRotIs0 = t.RoadBlockIfRotIs90 = p[0]; });
+    shows.enter();
+    EXPECT_TRUE(shows.piece("p0")->active());
+    EXPECT_FALSE(state::MainPlayer.ActivateQustions);
 }
 
 TEST(ChainTrigger, OnlyTheAvatarTriggersIt) {

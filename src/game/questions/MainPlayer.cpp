@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Contacts.h"
 #include "engine/Engine.h"
 #include "engine/Scheduler.h"
 #include "game/menu/Btns.h"
@@ -80,7 +81,7 @@ void MainPlayer::onTriggerEntered(engine::Object& other) {
             play(CoinSound[CoinSoundCounter]);
         buzz(kCoinBuzzMs);
     }
-    if (tag == "QustionTime" && state::MainPlayer.ActivateQustions) {
+    if (tag == "QustionTime" && state::MainPlayer.ActivateQustions && acrossTheRoad(other)) {
         state::Gameplay.QustionTime = true;
         SetTrueOrFalse();
         if (QustionTimePopUp) QustionTimePopUp->setShown(true);
@@ -105,6 +106,23 @@ void MainPlayer::onTriggerEntered(engine::Object& other) {
 
 // A question still open when the scene goes (the menu from the pause pop-up) was given up.
 void MainPlayer::onRemove() { state::askedEnd(state::AskedRecord::GiveUp, engine().unpausedTime()); }
+
+// A question marker lies across the road it serves. Only a marker across the runner's own
+// heading opens a question: one across a side street, touched in a lane change or a jump
+// near the corner, lies along the runner's way and belongs to a road it is not on.
+bool MainPlayer::acrossTheRoad(const engine::Object& marker) const {
+    if (marker.volumes().empty()) return true;
+    engine::Aabb b = marker.volumes().front()->bounds();
+    float alongX = b.max.x - b.min.x, alongZ = b.max.z - b.min.z;
+    switch (headingOf(object().yaw())) {
+        case Heading::PlusX:
+        case Heading::MinusX: return alongX <= alongZ;
+        case Heading::PlusZ:
+        case Heading::MinusZ: return alongZ <= alongX;
+        case Heading::None: return false;
+    }
+    return false;
+}
 
 void MainPlayer::onCollision(engine::Object& other) {
     if (other.tag == "Obstecle") crash(CrashKind::Obstacle);

@@ -92,6 +92,8 @@ private:
     // A crash at a closed road piece (a wrong answer's side) or at an obstacle.
     enum class CrashKind { RoadBlock, Obstacle };
     void crash(CrashKind kind);
+    // Whether a question marker lies across the runner's heading (on its own road).
+    bool acrossTheRoad(const engine::Object& marker) const;
     // Notes why the run would end if it ended now, for the end screen.
     void noteEnd(std::int32_t reason, std::string missed);
     void play(const engine::AudioClip* clip);

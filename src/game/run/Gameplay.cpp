@@ -39,7 +39,11 @@ void Gameplay::onFrame() {
     // A movement request starts one new sequence in every frame in which it stands; the
     // lane width and the jump height come out of the overlapping sequences.
     if (m.JumpNow) {
-        if (g.avatarMovmantSpeed != 0 && avatar) avatar->moveForward(g.avatarMovmantSpeed * dt);
+        // A jump that runs on into a question stands with the question, as the runner does:
+        // carried on at full speed, it would land past the junction's centre (at speed 14,
+        // in the barrier of a corner laid out earlier).
+        float speed = g.QustionTime ? avatarMovmantSpeedSlow : g.avatarMovmantSpeed;
+        if (g.avatarMovmantSpeed != 0 && avatar) avatar->moveForward(speed * dt);
         startRoutine(waitForAnmJump());
     }
     if (laneChanges_.capacity() == 0) laneChanges_.reserve(16);

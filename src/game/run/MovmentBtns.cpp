@@ -105,8 +105,9 @@ void MovmentBtns::onFrame() {
     }
 }
 
+// The avatar that runs: the shop's browsing moves only the avatar shown there.
 engine::Object* MovmentBtns::avatar() const {
-    int n = state::Btns.avatrChooseNum;
+    int n = state::Btns.PlayingAvatarNum;
     return n >= 0 && n < static_cast<int>(Avatar.size()) ? Avatar[n] : nullptr;
 }
 
@@ -162,9 +163,7 @@ void MovmentBtns::slide(bool right) {
     m.StopRunningAnm = right ? 1 : 2;
     MovmentCounterLeft += right ? -1 : 1;
     MovmentCounterRight += right ? 1 : -1;
-    int n = state::Btns.avatrChooseNum;
-    engine::Object* avatar = n >= 0 && n < static_cast<int>(Avatar.size()) ? Avatar[n] : nullptr;
-    if (avatar) {
+    if (engine::Object* avatar = this->avatar()) {
         float d = right ? MovmentSpeed : -MovmentSpeed;  // to the avatar's own right
         engine::Vec3 pos = avatar->position();
         switch (headingOf(avatar->yaw())) {

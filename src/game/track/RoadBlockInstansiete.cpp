@@ -42,24 +42,29 @@ void RoadBlockInstansiete::onTriggerEntered(engine::Object& other) {
             next->setShown(true);
             chain.CurrentXPosRoadBlock = next->position().x;
         }
+        return next != nullptr;
     };
 
+    bool laidOut = false;
     if (chain.CurrentYPos == 2) {  // the next stretch runs along z (heading 0)
         int i = rnd.range(0, 3);
         if (!isNone(CoinsOn0)) dropPack(i, CoinsOn0, nullptr);
         int j = rnd.range(0, 3);
         if (!isNone(CoinsOn0Two)) dropPack(j, CoinsOn0Two, nullptr);
         chain.ValuePosToSend = XPosition;
-        reveal(RoadBlockIfRotIs0, RoadBlockIfRotIs0n2, RoadBlockMustOn0, Maybe1On0, Maybe2On0);
+        laidOut = reveal(RoadBlockIfRotIs0, RoadBlockIfRotIs0n2, RoadBlockMustOn0, Maybe1On0, Maybe2On0);
     } else {  // along x (heading 90)
         int i = rnd.range(0, 3);
         if (!isNone(CoinsOn90)) dropPack(i, CoinsOn90, &CoinsOn90Rotation);
         int j = rnd.range(0, 3);
         if (!isNone(CoinsOn90Two)) dropPack(j, CoinsOn90Two, &CoinsOn90Rotation);
         chain.ValuePosToSend = ZPosition;
-        reveal(RoadBlockIfRotIs90, RoadBlockIfRotIs90n2, RoadBlockMustOn90, Maybe1On90, Maybe2On90);
+        laidOut = reveal(RoadBlockIfRotIs90, RoadBlockIfRotIs90n2, RoadBlockMustOn90, Maybe1On90, Maybe2On90);
     }
-    state::MainPlayer.ActivateQustions = true;
+    // Only a trigger that chose the continuation arms the question: the side of the sums is
+    // read from that choice, so a trigger that only shows the road on (a street's way out,
+    // a relay) leaves the question as it was.
+    if (laidOut) state::MainPlayer.ActivateQustions = true;
 }
 
 const engine::FieldTable<RoadBlockInstansiete>& RoadBlockInstansiete::fields() {

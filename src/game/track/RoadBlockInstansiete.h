@@ -1,7 +1,7 @@
 // The chain trigger: a trigger volume on a road block ahead of a corner. Lives with the
 // scene. When the runner enters it, it reveals the next stretch (pre-placed pieces, shown),
 // picks the side the road goes on, drops up to two coin packs, records where the runner
-// lines up after the corner and arms the next question.
+// lines up after the corner and, when it chose a continuation, arms the next question.
 #pragma once
 
 #include <vector>
