@@ -63,7 +63,9 @@ void Bot::beforeFrame(engine::Engine& e) {
             e.pointer().queue({engine::PointerEvent::Up, cx + releaseDx_, cy + releaseDy_});
         }
         releaseAt_ = false;
-        cooldown_ = 3;
+        // A short rest after each swipe (a twentieth of a second), so
+        // that the swipe input has seen it before the next decision.
+        cooldownUntil_ = e.time() + 0.05 - 1e-9;
         return;
     }
     Gameplay* g = gameplay_;
@@ -99,10 +101,7 @@ void Bot::beforeFrame(engine::Engine& e) {
         return;
     }
     questionSince_ = -1;
-    if (cooldown_ > 0) {
-        --cooldown_;
-        return;
-    }
+    if (e.time() < cooldownUntil_) return;
     if (g->movmentBtns && g->movmentBtns->active() && state::Gameplay.avatarMovmantSpeed > 0) avoidObstacles(e, *runner);
 }
 
@@ -147,8 +146,12 @@ void Bot::avoidObstacles(engine::Engine& e, engine::Object& runner) {
     MovmentBtns* swipeInput = swipeInput_;
     bool canRight = swipeInput && swipeInput->EnableMovingRight <= 1 && swipeInput->EnableMovingLeft >= -1;
     bool canLeft = swipeInput && swipeInput->EnableMovingLeft <= 1 && swipeInput->EnableMovingRight >= -1;
-    // A lane change needs about nine frames to leave the obstacle's lane.
-    if (!wide && !changing && !m.JumpNow && near > v * 11.0f / 60 + 0.7f) {
+    // The game's lane change takes a step sideways in every frame, so it needs about nine
+    // frames to leave the obstacle's lane, however long a frame lasts; the swipe itself
+    // takes two. A jump rises in steps of time, high enough a tenth of a second or so
+    // after the swipe has gone through.
+    float dt = static_cast<float>(e.frameTime());
+    if (!wide && !changing && !m.JumpNow && near > v * 11.0f * dt + 0.7f) {
         for (int side : {1, -1}) {
             if ((side == 1 && !canRight) || (side == -1 && !canLeft)) continue;
             if (blocked(side * 1.98f, -0.5f, near + 6.0f, nullptr) > -1e8f) continue;
@@ -157,7 +160,7 @@ void Bot::avoidObstacles(engine::Engine& e, engine::Object& runner) {
         }
     }
     // Otherwise over it: a jump is high enough some eight frames after the swipe.
-    if (!m.JumpNow && !changing && near < v * 10.0f / 60 + 0.9f) swipe(e, 0, 300);
+    if (!m.JumpNow && !changing && near < v * (2.0f * dt + 8.0f / 60) + 0.9f) swipe(e, 0, 300);
 }
 
 }  // namespace sim

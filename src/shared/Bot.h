@@ -40,7 +40,7 @@ private:
     float releaseDx_ = 0, releaseDy_ = 0;
     bool releaseAt_ = false;  // the release is a tap's, at (releaseX_, releaseY_)
     float releaseX_ = 0, releaseY_ = 0;
-    int cooldown_ = 0;
+    double cooldownUntil_ = -1;  // game time until which the bot rests after a swipe
     std::uint64_t scene_ = 0;
     std::vector<engine::Volume*> obstacles_;  // every obstacle of the scene, shown or not
     std::vector<Span> shown_;                 // those shown now, seen from the runner, near it
