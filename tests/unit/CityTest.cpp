@@ -626,6 +626,7 @@ TEST(City, ASwipingChildIsTreatedFairly) {
             bool lie = false;
             state::MainPlayer.SaveMyLifeChance = 3;
             for (int f = 0; f < 60 * 60 * 4 && questions < (shortRuns() ? 10 : 20) && c.why.empty(); ++f) {
+                int wrong = state::Btns.MainWrongAnswers;  // a swipe steps a frame too
                 if (--nextSwipe <= 0) {
                     c.swipe(pick.range(-1, 2));
                     nextSwipe = pick.range(8, 241);
@@ -640,7 +641,6 @@ TEST(City, ASwipingChildIsTreatedFairly) {
                     if (lie) lieSince = 0, ++lies;
                 }
                 if (!c.questionOpen()) think = -1;
-                int wrong = state::Btns.MainWrongAnswers;
                 c.step();
                 if (lieSince >= 0) ++lieSince;
                 if (state::Btns.MainWrongAnswers > wrong) {
