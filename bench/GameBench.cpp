@@ -1,9 +1,16 @@
-// What the game costs: a frame of a run in the city with the built-in player (a new run at
-// once when one ends, as a player restarts), the same with the street's crowd 1, 10 and 20
-// times as large, shown or hidden, a frame of the end screen, a scene rebuild, the question
-// generator alone, and saving and loading the record. Every frame benchmark also counts
-// the heap allocations of its frames.
+// What the game costs: a frame of a run in the city with the built-in player, who leaves a
+// question to run out now and then, gives up the last chance and starts a new run at once
+// (as a player restarts), the same with the street's crowd 1, 10 and 20 times as large,
+// shown or hidden, and at the top speed; a frame of the end screen, the first minutes on a new
+// save folder, a scene rebuild, the question generator alone, and saving and loading the
+// record. Every frame benchmark also counts the heap allocations of its frames, and what
+// the built-in player's own part of a frame costs is reported apart (`player_us`).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
 
 #include "engine/ArtPack.h"
 #include "engine/Contacts.h"
@@ -14,6 +21,9 @@
 #include "scene/Crowd.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
+#include "game/state/Preferences.h"
+#include "platform/FilePrefsStore.h"
+#include "platform/FileSaveStore.h"
 #include "shared/Bot.h"
 #include "shared/HeapCount.h"
 
@@ -31,39 +41,79 @@ void settings() {
 
 constexpr double kFrame = 1.0 / 60;
 
-// The player's side of a frame: an advertisement is watched through, the end screen's
-// restart is pressed, the bot plays.
+// The player's side of a frame: an advertisement is watched through, the last chance given
+// up, the end screen's restart pressed, the bot plays; for 12 seconds of every minute it
+// thinks too long, so a question runs out and the run ends. Its own time is kept apart.
 struct Player {
     sim::Bot bot;
     std::uint64_t scene = 0;
-    engine::Object* lose = nullptr;
-    engine::Button* restart = nullptr;
+    engine::Object *lose = nullptr, *lastChance = nullptr;
+    engine::Button *restart = nullptr, *giveUp = nullptr;
     int restarts = 0;
+    bool restartedNow = false;  // the restart was pressed before this frame: it reloads the scene
+    bool topSpeed = false;      // the runner kept at the top speed
+    long frames = 0;
+    double seconds = 0;  // in beforeFrame
 
+    static engine::Button* button(engine::Engine& e, const char* path) {
+        engine::Object* o = e.find(path);
+        return o ? o->get<engine::Button>() : nullptr;
+    }
     void beforeFrame(engine::Engine& e) {
+        auto t0 = std::chrono::steady_clock::now();
         if (e.suspended()) e.ads().player.finish();
         if (scene != e.sceneGeneration()) {
             scene = e.sceneGeneration();
             lose = e.find("UI/Run/LoseScreenPopUp");
-            engine::Object* r = e.find("UI/Run/LoseScreenPopUp/RestartBtn");
-            restart = r ? r->get<engine::Button>() : nullptr;
+            lastChance = e.find("UI/Run/LastChancePopUp");
+            restart = button(e, "UI/Run/LoseScreenPopUp/RestartBtn");
+            giveUp = button(e, "UI/Run/LastChancePopUp/GiveUpBtn");
         }
+        restartedNow = false;
+        if (lastChance && lastChance->active() && giveUp) giveUp->invoke();
         if (lose && lose->active() && restart) {
             restart->invoke();
             ++restarts;
+            restartedNow = true;
+        }
+        bot.delay = frames % 3600 < 720 ? 30.0 : 1.0;
+        ++frames;
+        if (topSpeed) {
+            auto& g = state::Gameplay;
+            if (g.avatarMovmantSpeed > 0 && g.avatarMovmantSpeed < 14) g.avatarMovmantSpeed = g.CorrentMovmentSpeed = 14;
         }
         bot.beforeFrame(e);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    void report(benchmark::State& st, long measuredFrames, double measuredSeconds) const {
+        st.counters["restarts"] = restarts;
+        if (measuredFrames > 0) st.counters["player_us"] = measuredSeconds * 1e6 / static_cast<double>(measuredFrames);
     }
 };
 
 // Heap allocations per frame, and the share of frames that allocate at all (those that
 // create something: a pedestrian, a coin pack, a timed sequence).
+// A restart's frames (the one that reloads the scene and the new scene's first second, in
+// which every component takes its first step and the new run starts) are counted apart too:
+// the steady frames are the others.
 struct Allocations {
     std::int64_t before = sim::heapAllocations(), last = before;
-    std::int64_t allocatingFrames = 0;
-    void frameDone() {
+    std::int64_t allocatingFrames = 0, restartFrames = 0, restarts = 0, restartAllocations = 0, steadyAllocatingFrames = 0;
+    int restartLeft = 0;  // frames of the last restart still to come
+    void frameDone(bool restart = false) {
         std::int64_t now = sim::heapAllocations();
         if (now != last) ++allocatingFrames;
+        if (restart) {
+            restartLeft = 61;
+            ++restarts;
+        }
+        if (restartLeft > 0) {
+            --restartLeft;
+            ++restartFrames;
+            restartAllocations += now - last;
+        } else if (now != last) {
+            ++steadyAllocatingFrames;
+        }
         last = now;
     }
     void report(benchmark::State& st) const {
@@ -71,10 +121,17 @@ struct Allocations {
         double frames = static_cast<double>(st.iterations());
         st.counters["allocs_per_frame"] = static_cast<double>(last - before) / frames;
         st.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;
+        if (restartFrames == 0) return;
+        st.counters["steady_allocs_per_frame"] =
+            static_cast<double>(last - before - restartAllocations) / (frames - static_cast<double>(restartFrames));
+        st.counters["steady_allocating_frames"] = static_cast<double>(steadyAllocatingFrames);
+        st.counters["allocs_per_restart"] = static_cast<double>(restartAllocations) / static_cast<double>(restarts);
     }
 };
 
-// A run with the bot playing in a street `crowd` times as crowded, shown or hidden.
+// A run with the bot playing in a street `crowd` times as crowded, shown or hidden, at the
+// speeds a run goes through or (`top`) at the top speed. The frames of a restart (the scene
+// built again) are counted with the rest; their allocations are reported apart as well.
 void BM_CityRun(benchmark::State& st) {
     settings();
     state::resetAll();
@@ -82,6 +139,7 @@ void BM_CityRun(benchmark::State& st) {
     e.load(scene::crowded(*scene::find("city"), static_cast<int>(st.range(0)), st.range(1) != 0));
     Player player;
     player.bot.on = true;
+    player.topSpeed = st.range(2) != 0;
     e.find("UI/PlayPopUp/StartBtn")->get<engine::Button>()->invoke();
     // A minute of play: the crowd gathers (the first pedestrians reach their remover) and
     // the engine's lists and memory pool grow to what the street needs.
@@ -90,20 +148,69 @@ void BM_CityRun(benchmark::State& st) {
         e.frame(kFrame);
     }
     Allocations allocations;
+    const int restartsBefore = player.restarts;
+    const double playerBefore = player.seconds;
+    long frames = 0;
     for (auto _ : st) {
         player.beforeFrame(e);
         e.frame(kFrame);
-        allocations.frameDone();
+        allocations.frameDone(player.restartedNow);
+        ++frames;
     }
     allocations.report(st);
     st.counters["objects"] = static_cast<double>(e.objectCount());
     st.counters["pedestrians"] = static_cast<double>(e.findComponents<engine::AnimationStarter>().size());
-    st.counters["restarts"] = player.restarts;
+    player.report(st, frames, player.seconds - playerBefore);
+    st.counters["restarts"] = player.restarts - restartsBefore;
 }
 BENCHMARK(BM_CityRun)
-    ->ArgNames({"crowd", "hidden"})
-    ->ArgsProduct({{1, 10, 20}, {0, 1}})
+    ->ArgNames({"crowd", "hidden", "top"})
+    ->ArgsProduct({{1, 10, 20}, {0, 1}, {0}})
+    ->Args({1, 0, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The first minutes on a new save folder, as a first start meets them: the progress and the
+// preferences in files, the first-run hints counting right answers. The scene's first
+// second in the menu (every component's first step) comes before; then the run is started
+// and its frames are measured, restarts included, as long as the benchmark runs.
+void BM_CityNewSaveFolder(benchmark::State& st) {
+    settings();
+    state::resetAll();
+    auto dir = std::filesystem::temp_directory_path() / ("ns-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        engine::Engine e;
+        platform::FilePrefsStore prefs(dir.string());
+        engine::SaveSystem saves(std::make_unique<platform::FileSaveStore>(dir.string()));
+        e.setPrefsStore(&prefs);
+        e.setSaveSystem(&saves);
+        saves.open(e);
+        state::loadPreferences(e);
+        e.load(*scene::find("city"));
+        Player player;
+        player.bot.on = true;
+        for (int i = 0; i < 60; ++i) e.frame(kFrame);
+        e.find("UI/PlayPopUp/StartBtn")->get<engine::Button>()->invoke();
+        e.frame(kFrame);
+        Allocations allocations;
+        long frames = 0;
+        for (auto _ : st) {
+            player.beforeFrame(e);
+            e.frame(kFrame);
+            allocations.frameDone(frames == 0 || player.restartedNow);  // the first run's start too
+            ++frames;
+        }
+        allocations.report(st);
+        player.report(st, frames, player.seconds);
+        st.counters["hints_right_answers"] = state::Preferences.hintsRightAnswers;
+        e.quit();
+        e.setSaveSystem(nullptr);
+        e.setPrefsStore(nullptr);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CityNewSaveFolder)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // The end screen after a question ran out, nobody pressing anything.
 void BM_CityEndScreen(benchmark::State& st) {

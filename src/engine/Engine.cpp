@@ -23,7 +23,7 @@ void Engine::addWatcher(SceneWatcher& w) {
 void Engine::removeWatcher(SceneWatcher& w) { std::erase(watchers_, &w); }
 
 void Engine::load(const SceneDef& scene) {
-    if (saves_ && !objects_.empty()) saves_->collect(*this);
+    savePoint();
     destroyAll();
     setPaused(false);  // a new scene starts unpaused
     scene_ = scene;
@@ -49,8 +49,13 @@ void Engine::load(const SceneDef& scene) {
     BlockPool::shared().keepSpare();
 }
 
-void Engine::quit() {
+void Engine::savePoint() {
+    for (Component* c : savePointSteps_) c->onSavePoint();
     if (saves_ && !objects_.empty()) saves_->collect(*this);
+}
+
+void Engine::quit() {
+    savePoint();
 }
 
 void Engine::background() { quit(); }
@@ -126,6 +131,7 @@ void Engine::registerComponent(Component& c) {
         if (c.kind() == Component::Kind::Modal) c.object_->modal_ = true;
         if (c.kind() == Component::Kind::Button) c.object_->control_ = true;
     }
+    if (c.savePointStep_) savePointSteps_.push_back(&c);
     for (SceneWatcher* w : watchers_) w->componentAdded(c);
     if (c.object_->active()) {
         unstarted_.push_back(&c);  // the newest, so its place is the end
@@ -400,6 +406,7 @@ void Engine::removePass() {
     };
     leaveLists(components_);
     leaveLists(pointerWidgets_);
+    if (!savePointSteps_.empty()) leaveLists(savePointSteps_);
     leaveLists(unstarted_);
     leaveLists(stepping_);
     if (!pendingCreate_.empty())
@@ -434,6 +441,7 @@ void Engine::destroyAll() {
     for (SceneWatcher* w : watchers_) w->sceneCleared();
     components_.clear();
     pointerWidgets_.clear();
+    savePointSteps_.clear();
     marked_.clear();
     pendingCreate_.clear();
     unstarted_.clear();

@@ -210,6 +210,8 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // in creation order
     std::vector<Component*> pointerWidgets_;
+    std::vector<Component*> savePointSteps_;  // those told of save points, in creation order
+    void savePoint();
     std::vector<Object*> marked_, removingNow_;  // objects to remove at the end of the frame
     std::vector<Component*> removedComponents_;  // theirs, in creation order
     std::vector<Component*> pendingCreate_;

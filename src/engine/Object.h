@@ -60,6 +60,11 @@ protected:
     virtual void onCollision(Object& /*other*/) {}
     // The object is being removed (also at a scene reload).
     virtual void onRemove() {}
+    // A save point: the scene is about to go, or the game quits or goes to the background.
+    // Only components that ask for it (`savePointStep_`) are told, before the records are
+    // collected.
+    virtual void onSavePoint() {}
+    bool savePointStep_ = false;
 
     // Hit-testing looks at this component (a modal pop-up, a button, an image): the
     // widgets say so when they are made, so that nothing asks every component what it is.

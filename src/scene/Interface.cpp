@@ -49,7 +49,7 @@ void FirstRunHints::onFrame() {
     if (running && counting_ && right > lastRight_ && state::firstRunHintsWanted()) {
         state::Preferences.hintsRightAnswers = std::min(
             state::kHintsUntilRightAnswers, state::Preferences.hintsRightAnswers + (right - lastRight_));
-        state::savePreferences(engine());
+        unsaved_ = true;
     }
     lastRight_ = right;
     counting_ = running;
@@ -63,6 +63,12 @@ void FirstRunHints::onFrame() {
     show(questionHint, wanted && question);
     show(laneHint, wanted && !question);
     show(jumpHint, wanted && !question);
+}
+
+void FirstRunHints::onSavePoint() {
+    if (!unsaved_) return;
+    unsaved_ = false;
+    state::savePreferences(engine());
 }
 
 std::string EndScreenNotes::reasonText(std::int32_t reason) {

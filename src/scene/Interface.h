@@ -53,6 +53,7 @@ class ScreenRules : public engine::Component {
 // preference, kept beside the saved progress.
 class FirstRunHints : public engine::Component {
   public:
+    FirstRunHints() { savePointStep_ = true; }
     Btns* menu = nullptr;
     engine::Object* questionPopUp = nullptr;
     std::vector<engine::Object*> blockers;  // pop-ups under which no hint shows
@@ -63,10 +64,14 @@ class FirstRunHints : public engine::Component {
   protected:
     void onFirstFrame() override;
     void onFrame() override;
+    // The count of right answers reaches the preferences' file here, not in the frame of
+    // the answer: a frame writes no file.
+    void onSavePoint() override;
 
   private:
     std::int32_t lastRight_ = 0;
     bool counting_ = false;
+    bool unsaved_ = false;
 };
 
 // The end screen says why the run ended and, after a wrong turn or a time-out, the sum

@@ -176,9 +176,13 @@ TEST(FirstRunHints, ShownUntilThreeRightAnswersAndRememberedAcrossLaunches) {
         EXPECT_EQ(state::Preferences.hintsRightAnswers, right + 1);
     }
     EXPECT_FALSE(u.up("UI/Run/Hints/LaneHint"));
+    // The count reaches the file at the next save point, not in a frame of the run.
+    EXPECT_EQ(prefs.writes, 0);
+    u.engine->background();
     ASSERT_TRUE(prefs.text.has_value());
     EXPECT_NE(prefs.text->find("\"hintsRightAnswers\":3"), std::string::npos);
     int writes = prefs.writes;
+    EXPECT_EQ(writes, 1);
     ASSERT_TRUE(u.toQuestion());
     EXPECT_FALSE(u.up("UI/Run/Hints/TapHint"));
     // A new process remembers: no hints, and nothing more is written.
