@@ -16,4 +16,6 @@ done
 echo "gzip_bytes_total=$total"
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 NS_WEB_ROWS=phone,tablet,desktop node tests/web/game.mjs build/web/site | grep -E '^row='
+# The page's own time a frame at 412 x 915, pixel ratio 1, the CPU as it is and slowed 4 times.
+node tests/web/figures.mjs build/web/site
 echo "load_average=$(cut -d' ' -f1-3 /proc/loadavg) cores=$(nproc)"
