@@ -21,46 +21,43 @@ layers=(
     "app/sim 6"
 )
 
-# The folder of a path under src/: the longest folder in the table that holds it.
+# The folder of a path under src/ (the longest folder in the table that holds it) in
+# $folder and its layer in $layer, set in place: a subshell for each of some thousand
+# includes made the check take seconds.
 folder_of() {
-    local path="$1" best="" entry name
+    local path="$1" entry name
+    folder="" layer=""
     for entry in "${layers[@]}"; do
         name="${entry% *}"
-        case "$path" in "$name"/*) [ ${#name} -gt ${#best} ] && best="$name" ;; esac
-    done
-    printf '%s' "$best"
-}
-layer_of() {
-    local entry
-    for entry in "${layers[@]}"; do
-        [ "${entry% *}" = "$1" ] && { printf '%s' "${entry#* }"; return; }
+        case "$path" in "$name"/*) [ ${#name} -gt ${#folder} ] && { folder="$name"; layer="${entry#* }"; } ;; esac
     done
 }
 
 bad=0
 checked=0
-while IFS= read -r file; do
-    rel="${file#src/}"
-    from=$(folder_of "$rel")
-    if [ -z "$from" ]; then
-        echo "$file: its folder has no layer in scripts/layers.sh" >&2
+mapfile -t files < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+for file in "${files[@]}"; do
+    folder_of "${file#src/}"
+    [ -n "$folder" ] || { echo "$file: its folder has no layer in scripts/layers.sh" >&2; bad=1; }
+done
+# Each include as FILE:INCLUDE, read from all the files at once.
+while IFS= read -r line; do
+    file="${line%%:*}"
+    inc="${line#*:}"
+    folder_of "${file#src/}"
+    from="$folder" from_layer="$layer"
+    [ -n "$from" ] && [ -f "src/$inc" ] || continue
+    folder_of "$inc"
+    to="$folder" to_layer="$layer"
+    [ -n "$to" ] || continue
+    [ "$to" = "$from" ] && continue
+    if [ "$to_layer" -ge "$from_layer" ]; then
+        echo "$file includes $inc: $from (layer $from_layer) may not include $to (layer $to_layer)" >&2
         bad=1
-        continue
     fi
-    from_layer=$(layer_of "$from")
-    while IFS= read -r inc; do
-        [ -f "src/$inc" ] || continue
-        to=$(folder_of "$inc")
-        [ -n "$to" ] || continue
-        [ "$to" = "$from" ] && continue
-        to_layer=$(layer_of "$to")
-        if [ "$to_layer" -ge "$from_layer" ]; then
-            echo "$file includes $inc: $from (layer $from_layer) may not include $to (layer $to_layer)" >&2
-            bad=1
-        fi
-        checked=$((checked + 1))
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+    checked=$((checked + 1))
+done < <([ ${#files[@]} -eq 0 ] || awk '/^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"/ {
+             s = $0; sub(/^[^"]*"/, "", s); sub(/".*/, "", s); print FILENAME ":" s }' "${files[@]}")
 
 [ "$bad" = 0 ] || exit 1
 echo "layers: $checked includes across folders, none upwards"

@@ -4,13 +4,9 @@
 # two cores; a test not named here costs nothing, a name that is no longer a test is passed
 # over.
 set(ns_test_costs
-    City.TrueAnswersAtEveryThinkTimeAndSpeedAlwaysFindTheRoad 47
-    City.TrueAnswersAtEveryThinkTimeAndSpeedAlwaysFindTheRoadWithoutObstacles 44
-    City.APauseOfAnyLengthOutsideAQuestionEndsInAFairQuestion 19
     SaveStoreFailures.TwoGamesOnOneFolderNeverTearOrLoseARecord 10
-    City.TheBotSurvives50QuestionsWithObstacles 7
-    City.EveryRevivalKeepsTheRunnerOnTheRoadWithQuestionsComing 7
-    Monkey.RandomTapsAndSwipesNeverLeaveAChildStuckOrTheRunnerUnseen 3)
+    City.TrueAnswersAtEveryThinkTimeAndSpeedAlwaysFindTheRoad 3
+    City.TrueAnswersAtEveryThinkTimeAndSpeedAlwaysFindTheRoadWithoutObstacles 1)
 while(ns_test_costs)
   list(POP_FRONT ns_test_costs ns_name ns_cost)
   set_tests_properties(${ns_name} PROPERTIES COST ${ns_cost})

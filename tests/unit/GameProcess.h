@@ -2,6 +2,7 @@
 // store outlives the process, so a test can quit and launch again on the same "disk".
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,7 @@ struct GameProcess {
     }
 
     void launch() {
+        found_ = {};
         state::resetAll();
         engine = std::make_unique<engine::Engine>();
         saves = std::make_unique<engine::SaveSystem>(std::make_unique<DiskStore>(disk, aside));
@@ -69,8 +71,11 @@ struct GameProcess {
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine->frame(1.0 / 60);
     }
-    Btns& btns() { return *engine->findComponent<Btns>(); }
-    Gameplay& gameplay() { return *engine->findComponent<Gameplay>(); }
+    // Looked up once a scene: a scene's components last as long as it does (a new scene
+    // generation means every object is new). A long test asks for them several times a
+    // frame, and a look-up walks the city's thousands of components with a type check each.
+    Btns& btns() { return *lookUp(found_.btns); }
+    Gameplay& gameplay() { return *lookUp(found_.gameplay); }
     engine::Object& at(const std::string& path) {
         engine::Object* o = engine->find(path);
         if (!o) throw std::runtime_error("no object " + path);
@@ -118,6 +123,22 @@ struct GameProcess {
         click("UI/PlayPopUp/StartBtn");
     }
     std::string text(const std::string& path) { return at(path).get<engine::Text>()->text; }
+
+private:
+    template <class T>
+    struct Found {
+        std::uint64_t scene = 0;
+        T* at = nullptr;
+    };
+    struct {
+        Found<Btns> btns;
+        Found<Gameplay> gameplay;
+    } found_;  // emptied at each launch: a new engine counts its scenes afresh
+    template <class T>
+    T* lookUp(Found<T>& f) {
+        if (!f.at || f.scene != engine->sceneGeneration()) f = {engine->sceneGeneration(), engine->findComponent<T>()};
+        return f.at;
+    }
 };
 
 }  // namespace fixture
