@@ -1,6 +1,8 @@
 // Swipes, lane changes, jumps and corner turns on the straight road, frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "Fixture.h"
@@ -232,17 +234,56 @@ TEST(Swipe, NothingWhileTheMovementControlsAreHidden) {
     EXPECT_TRUE(r.world.engine.log().lines().empty());
 }
 
-TEST(Swipe, MovesWhilePausedGoSidewaysAndUpButNotForward) {
-    Road r;
-    r.g->Pause();
-    float x0 = r.runner().position().x;
-    r.swipeBy(-200, 0);
-    r.world.frames(25);
-    EXPECT_NEAR(r.runner().position().z, 1.98f, 1e-4);
-    r.swipeBy(0, 200);
-    r.world.frames(17);
-    EXPECT_NEAR(r.runner().position().y, 2.1f, 1e-4);
-    EXPECT_EQ(r.runner().position().x, x0);
+// A pause holds the runner where it is: a lane change or a jump under way, or asked for
+// while paused, waits for Continue and then comes out as it would have without the pause
+// (gliding on under the pause pop-up, it could meet an obstacle there).
+TEST(Swipe, MovesWhilePausedWaitForContinueAndComeOutWhole) {
+    // into: frames of the move run before the pause; -1, asked while paused.
+    auto move = [](float dx, float dy, int into, float& peak) {
+        Road r;
+        if (into < 0) r.g->Pause();
+        engine::Vec3 start = r.runner().position();
+        r.swipeBy(dx, dy);
+        if (into >= 0) {
+            r.world.frames(into);
+            r.g->Pause();
+        }
+        engine::Vec3 held = r.runner().position();
+        peak = std::max(start.y, held.y);
+        r.world.frames(90);
+        EXPECT_EQ(r.runner().position(), held) << "moved while paused";
+        r.g->PauseContinue();
+        for (int f = 0; f < 90; ++f) {
+            r.world.frames(1);
+            peak = std::max(peak, r.runner().position().y);
+        }
+        EXPECT_FALSE(state::MovmentBtns.JumpNow || state::MovmentBtns.MoveLeftNow || state::MovmentBtns.MoveRightNow);
+        engine::Vec3 end = r.runner().position();
+        peak -= start.y;
+        return engine::Vec3{end.x - start.x, end.y - start.y, end.z - start.z};
+    };
+    float unpausedPeak = 0;
+    {
+        Road r;
+        float y0 = r.runner().position().y;
+        r.swipeBy(0, 200);
+        for (int f = 0; f < 90; ++f) {
+            r.world.frames(1);
+            unpausedPeak = std::max(unpausedPeak, r.runner().position().y - y0);
+        }
+    }
+    EXPECT_NEAR(unpausedPeak, 2.1f, 0.06f);
+    for (int into : {-1, 0, 3, 7, 12}) {
+        SCOPED_TRACE(into);
+        float peak = 0;
+        engine::Vec3 lane = move(-200, 0, into, peak);
+        EXPECT_NEAR(lane.z, 1.98f, 1e-4) << "one lane to the left";
+        EXPECT_NEAR(lane.y, 0, 1e-5);
+        engine::Vec3 jump = move(0, 200, into, peak);
+        EXPECT_NEAR(jump.y, 0, 1e-4) << "back on the ground";
+        EXPECT_NEAR(jump.z, 0, 1e-5);
+        EXPECT_FLOAT_EQ(peak, unpausedPeak) << "the same jump";
+    }
 }
 
 TEST(HoldToSlide, RepeatsWhileHeldUntilAStopMarkerOrTheQuestion) {

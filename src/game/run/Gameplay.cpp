@@ -22,6 +22,8 @@ engine::Object* Gameplay::runner() const {
     return MyAvatar[n];
 }
 
+double Gameplay::runNow() const { return state::runTime(engine().time()); }
+
 void Gameplay::playOnRunner(const char* name) {
     if (AvatarAnimator) AvatarAnimator->play(name);
 }
@@ -37,8 +39,11 @@ void Gameplay::onFrame() {
         g.setCamera = false;
     }
     // A movement request starts one new sequence in every frame in which it stands; the
-    // lane width and the jump height come out of the overlapping sequences.
-    if (m.JumpNow) {
+    // lane width and the jump height come out of the overlapping sequences. A pause holds
+    // the sequences under way, so it starts none: the lane and the jump come out as they
+    // would have without it.
+    const bool held = g.Paused;
+    if (m.JumpNow && !held) {
         // A jump that runs on into a question stands with the question, as the runner does:
         // carried on at full speed, it would land past the junction's centre (at speed 14,
         // in the barrier of a corner laid out earlier).
@@ -47,10 +52,10 @@ void Gameplay::onFrame() {
         startRoutine(waitForAnmJump());
     }
     if (laneChanges_.capacity() == 0) laneChanges_.reserve(16);
-    if (m.MoveRightNow || m.MoveLeftNow)
+    if ((m.MoveRightNow || m.MoveLeftNow) && !held)
         std::erase_if(laneChanges_, [this](engine::RoutineTicket t) { return !engine().scheduler().alive(t); });
-    if (m.MoveRightNow) laneChanges_.push_back(startRoutine(MoveRight()));
-    if (m.MoveLeftNow) laneChanges_.push_back(startRoutine(MoveLeft()));
+    if (m.MoveRightNow && !held) laneChanges_.push_back(startRoutine(MoveRight()));
+    if (m.MoveLeftNow && !held) laneChanges_.push_back(startRoutine(MoveLeft()));
 
     bool moving = m.JumpNow || m.MoveRightNow || m.MoveLeftNow;
     if (g.QustionTime && gameStarted && !moving) {
@@ -102,9 +107,8 @@ Routine Gameplay::ChangeGameSpeed() {
     std::int32_t i = 0;
     while (true) {
         if (g.avatarMovmantSpeed == 9.0f) co_return;
-        const double until = state::runTime(engine().time()) + 30;
-        while (state::runTime(engine().time()) < until - engine::Scheduler::kTolerance)
-            co_await wait(g.Paused ? 0.0 : until - state::runTime(engine().time()));
+        for (const double until = runNow() + 30; runNow() < until - engine::Scheduler::kTolerance;)
+            co_await wait(g.Paused ? 0.0 : until - runNow());
         // The city is built for speeds up to 14; no schedule steps past it.
         if (g.avatarMovmantSpeed != 0) g.avatarMovmantSpeed = std::min(g.avatarMovmantSpeed + 1.0f, kTopSpeed);
         ScoreNumToAdd += 0.3f;
@@ -192,7 +196,11 @@ Routine Gameplay::laneChange(bool right) {
             }
             avatar->setPosition(pos);
         }
-        co_await wait(0.001);
+        // The runner's own motion counts the run's own time: a pause holds it where it is
+        // (gliding on under the pause pop-up it could meet an obstacle, and the last chance
+        // would open over the pause).
+        for (const double until = runNow() + 0.001; runNow() < until - engine::Scheduler::kTolerance;)
+            co_await wait(g.Paused ? 0.0 : until - runNow());
     }
     auto& m = state::MovmentBtns;
     m.StopRunningAnm = 0;
@@ -209,11 +217,13 @@ Routine Gameplay::waitForAnmJump() {
             first = false;
         }
         if (engine::Object* avatar = runner()) avatar->translate({0, 0.05f, 0});
-        co_await wait(0.05);
+        for (const double until = runNow() + 0.05; runNow() < until - engine::Scheduler::kTolerance;)
+            co_await wait(state::Gameplay.Paused ? 0.0 : until - runNow());
     }
     for (std::int32_t i = 0; i < 4; ++i) {
         if (engine::Object* avatar = runner()) avatar->translate({0, -0.05f, 0});
-        co_await wait(0.03);
+        for (const double until = runNow() + 0.03; runNow() < until - engine::Scheduler::kTolerance;)
+            co_await wait(state::Gameplay.Paused ? 0.0 : until - runNow());
     }
     state::MovmentBtns.JumpNow = false;
 }

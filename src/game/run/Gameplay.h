@@ -71,6 +71,8 @@ private:
     void answer(bool right);
     void playOnRunner(const char* state);
     void showAnswers(bool shown);
+    // The run's own time: game time less the player's pauses.
+    double runNow() const;
     // The lane changes under way, so that a corner's line-up can end them.
     std::vector<engine::RoutineTicket> laneChanges_;
 };
