@@ -8,7 +8,9 @@
 // screenshot must show the control where the game says it is, and the canvas must be the
 // page's size in device pixels. Then the browser's storage is made to fail: a first open that
 // fails must leave the stored progress untouched, a full storage must show the notice, a
-// second tab of the game must leave the first one's progress alone.
+// second tab of the game must leave the first one's progress alone and take over once the
+// first tab closes, writes that abort at their commit must show the notice and be stored
+// later, and storage cleared while the game runs must be written again.
 // Fails on any error in the browser's console. NS_WEB_SHOTS=DIR keeps a screenshot of each
 // step of each row there, NS_WEB_ROWS=phone,storage runs only the rows whose names hold one
 // of the words, NS_WEB_DEBUG=1 shows the page's console.
@@ -525,7 +527,23 @@ async function storageFaults() {
     say("a second tab leaves the first one's progress", await storedRecord(plain) === kept, await storedRecord(plain));
     say('the first tab is still the one that saves', await g.page.evaluate(() => !Module.nsStorage.heldElsewhere) &&
         await g.print('UI/Menu/SaveNotice/Panel') !== 'shown');
-    await other.page.close();
+    // The first tab closes: the second takes the storage over at its next save point and
+    // stores its own run on top of the first one's; then it closes too, and the next visit
+    // finds the runs of both.
+    await g.page.close({ runBeforeUnload: true });
+    await other.page.waitForFunction(() => Module.nsStorage.lockHeld && Module.nsStorage.pulled, null, { timeout: 5000 }).catch(() => {});
+    await other.page.evaluate(() => Module._ns_background());
+    const both = await untilStored(plain, t => t.includes('StatsRuns\\":3'), 5000);
+    say('once the first tab closes, the second stores its run', !!both && both.includes('StatsRuns\\":3'), both);
+    say('the second tab then says nothing', await other.until('UI/Menu/SaveNotice/Panel', 'hidden', 3000),
+        await other.print('UI/Menu/SaveNotice/Panel/Text'));
+    await other.page.close({ runBeforeUnload: true });
+    const last = await open(context, errors);
+    await last.page.goto(url);
+    await last.ready();
+    say('the next visit finds the runs of both tabs', await last.print('Btns.MainStatsRuns') === '3' &&
+        await last.print('UI/Menu/SaveNotice/Panel') !== 'shown', await last.print('Btns.MainStatsRuns'));
+    await last.page.close();
     await plain.close();
     say('no errors in the console', errors.length === 0, errors.join(' | '));
   } catch (e) {
@@ -626,6 +644,63 @@ async function updates() {
   }
 }
 
+// A run started from the menu: Play, then the start control; the runs counted reach `runs`.
+async function startRun(g, runs) {
+  await g.tap('UI/Menu/MainMenuBtns/PlayBtn', true);
+  await g.until('UI/PlayPopUp', 'shown', 3000);
+  await g.tap('UI/PlayPopUp/StartBtn', true);
+  return g.until('Btns.MainStatsRuns', runs, 3000);
+}
+
+// The storage fails later on: every write aborts when its transaction commits (as a full
+// storage refuses it), or the site's storage is cleared while the game runs. The player is
+// told within a few seconds, and the progress is stored once the storage works again.
+async function storageLater() {
+  const errors = [];
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const say = (step, ok, detail) => check(`storage later: ${step}`, ok, detail);
+  try {
+    const g = await open(context, errors, () => {
+      // While nsAbortCommits is set, a write goes through its put and fails at the commit.
+      const real = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const req = real.apply(this, args), tx = this.transaction;
+        if (window.nsAbortCommits) req.addEventListener('success', () => { try { tx.abort(); } catch (e) {} });
+        return req;
+      };
+    });
+    await g.page.goto(url);
+    await g.ready();
+    await g.page.evaluate(() => { window.nsAbortCommits = true; });
+    await startRun(g, '1');
+    await g.page.evaluate(() => Module._ns_background());
+    say('a write that aborts at its commit shows the notice', await g.until('UI/Menu/SaveNotice/Panel', 'shown', 5000) &&
+        (await g.print('UI/Menu/SaveNotice/Panel/Text')).includes("Progress can't be saved"), await g.print('UI/Menu/SaveNotice/Panel/Text'));
+    say('nothing was stored', !((await storedRecord(g.page)) || '').includes('StatsRuns\\":1'));
+    await g.page.evaluate(() => { window.nsAbortCommits = false; Module._ns_background(); });
+    say('the next save point stores the run', !!(await untilStored(g.page, t => t.includes('StatsRuns\\":1'), 5000)));
+    say('the notice goes once it is stored', await g.until('UI/Menu/SaveNotice/Panel', 'hidden', 3000));
+
+    // The site's storage cleared while the game runs (the run goes on): the connection the
+    // page had is closed; the next save point opens a new one and stores the progress again.
+    const cdp = await context.newCDPSession(g.page);
+    await cdp.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+    say('the storage is empty', (await storedRecord(g.page)) === null);
+    await g.page.evaluate(() => Module._ns_background());
+    const again = await untilStored(g.page, t => t.includes('StatsRuns\\":1'), 5000);
+    say('after the storage is cleared, the next save point stores the progress', !!again && again.includes('StatsRuns\\":1'), again);
+    say('and no notice', await g.print('UI/Menu/SaveNotice/Panel') !== 'shown', await g.print('UI/Menu/SaveNotice/Panel/Text'));
+    await g.page.reload();
+    await g.ready();
+    say('a reload finds the run', await g.until('Btns.MainStatsRuns', '1', 5000), await g.print('Btns.MainStatsRuns'));
+    say('no errors in the console', errors.length === 0, errors.join(' | '));
+  } catch (e) {
+    say('the cases ran', false, String(e));
+  } finally {
+    await context.close();
+  }
+}
+
 // Privacy and Rate us open their pages in a new tab that cannot reach back to the game.
 async function links() {
   const errors = [];
@@ -690,6 +765,7 @@ async function links() {
 try {
   for (const r of rows) if (!only || only.some(o => r.name.includes(o))) await row(r);
   if (!only || only.includes('storage')) await storageFaults();
+  if (!only || only.includes('storage')) await storageLater();
   if (!only || only.includes('links')) await links();
   if (!only || only.includes('updates')) await updates();
 } catch (e) {

@@ -43,16 +43,12 @@ EM_JS(int, ns_storage_failed, (char* out, int size), {
     stringToUTF8(s.loadError, out, size);
     return 1;
 });
-// Brings the browser's storage up to date with /save (the save, the preferences, the replay).
-EM_JS(void, ns_storage_sync, (), {
-    const s = Module.nsStorage = Module.nsStorage || {};
-    if (s.loadError || s.heldElsewhere) return;
-    FS.syncfs(false, function(err) {
-        if (err) s.syncError = Module.nsStorageProblem(err);
-        else s.syncError = '';
-        s.syncDone = (s.syncDone || 0) + 1;
-    });
-});
+// Brings the browser's storage up to date with /save (the save, the preferences, the
+// replay): one sync at a time, each ending within a bounded time (web/storage.js).
+EM_JS(void, ns_storage_sync, (), { Module.nsStorageSync(); });
+// Another tab held the storage: 1 once this tab has taken it over (the other has gone and
+// what it stored is in /save), 0 while it waits.
+EM_JS(int, ns_storage_take_over, (), { return Module.nsStorageTakeOver(); });
 // The outcome of the syncs finished since the last call: 0 none, 1 all lasted, 2 one failed
 // (its reason in `out`).
 EM_JS(int, ns_storage_outcome, (char* out, int size), {
@@ -101,6 +97,10 @@ public:
         engine::SaveWrite ok = FileSaveStore::write(text);
         if (ok.ok) ns_storage_sync();
         return ok;
+    }
+    bool takeOver() override {
+        if (!storageLoadError().empty() || !ns_storage_take_over()) return false;
+        return FileSaveStore::takeOver();
     }
 };
 
@@ -168,7 +168,7 @@ void canvasSize(int& w, int& h) {
 // The session's replay, as far as it has come, into the browser's storage; only the frames
 // since the last time are written.
 void keepReplay() {
-    if (!storageLoadError().empty() || !storageHeldElsewhere().empty()) return;
+    if (!storageLoadError().empty() || !storageHeldElsewhere().empty() || (game.saves && game.saves->blocked())) return;
     game.replayWriter.write(game.replay);
     ns_storage_sync();
 }
