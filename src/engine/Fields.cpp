@@ -102,6 +102,28 @@ bool parseJsonString(const std::string& t, std::string& out) {
 }
 }  // namespace
 
+bool isPlainDecimal(const std::string& t) {
+    std::size_t i = 0, n = t.size();
+    auto digits = [&] {
+        std::size_t from = i;
+        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < n && t[i] == '-') ++i;
+    std::size_t whole = digits(), fraction = 0;
+    if (i < n && t[i] == '.') {
+        ++i;
+        fraction = digits();
+    }
+    if (whole + fraction == 0) return false;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == n;
+}
+
 bool parseValueLike(const Value& like, const std::string& token, Value& out) {
     out = Value();
     out.kind = like.kind;
@@ -116,7 +138,7 @@ bool parseValueLike(const Value& like, const std::string& token, Value& out) {
             return r.ec == std::errc() && r.ptr == token.data() + token.size();
         }
         case Value::Float: {
-            if (token.empty()) return false;
+            if (!isPlainDecimal(token)) return false;
             char* end = nullptr;
             out.f = std::strtof(token.c_str(), &end);
             // No game value is infinite or not a number; 1e39 does not fit a float.

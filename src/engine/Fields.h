@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -34,7 +35,12 @@ struct Value {
 std::string formatFloat(float v);
 std::string jsonQuote(const std::string& s);
 std::string formatValue(const Value& v);
-// Reads a token written as `print` prints it, as a value of the same kind as `like`.
+// A number as a person writes one: an optional minus, digits with an optional fraction,
+// an optional exponent ("12", "-0.5", "1e-3"); no sign "+", no hexadecimal ("0x10",
+// "0x1p4"), no "inf" or "nan", no spaces.
+bool isPlainDecimal(const std::string& token);
+// Reads a token written as `print` prints it, as a value of the same kind as `like`;
+// numbers in plain decimal only.
 bool parseValueLike(const Value& like, const std::string& token, Value& out);
 // Compares with == != < <= > >=; floats compare equal within 1e-4. False with `ok`
 // cleared when the operator does not apply to the kind.
@@ -44,6 +50,9 @@ struct FieldAccess {
     std::string name;
     std::function<Value()> get;
     std::function<bool(const Value&)> set;  // empty for fields that cannot be set
+    // What a whole-number field can hold: a value outside it is refused, not wrapped round.
+    std::int64_t least = std::numeric_limits<std::int32_t>::min();
+    std::int64_t most = std::numeric_limits<std::int32_t>::max();
 };
 
 // A field of the class-wide state, bound to its variable.
@@ -63,6 +72,10 @@ FieldAccess globalField(std::string name, V* var) {
     } else {
         a.get = [var] { return Value::ofInt(*var); };
         a.set = [var](const Value& v) { *var = static_cast<V>(v.i); return true; };
+        a.least = static_cast<std::int64_t>(std::numeric_limits<V>::min());
+        a.most = std::numeric_limits<V>::max() > std::numeric_limits<std::int64_t>::max()
+                     ? std::numeric_limits<std::int64_t>::max()
+                     : static_cast<std::int64_t>(std::numeric_limits<V>::max());
     }
     return a;
 }

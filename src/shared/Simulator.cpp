@@ -35,8 +35,9 @@ bool parseUnsigned(const std::string& s, std::uint64_t& v) {
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// Counts and times are written in plain decimal ("1.5", not "0x1p4" or "+5").
 bool parseNumber(const std::string& s, double& v) {
-    if (s.empty()) return false;
+    if (!engine::isPlainDecimal(s)) return false;
     char* end = nullptr;
     v = std::strtod(s.c_str(), &end);
     return end == s.c_str() + s.size() && std::isfinite(v);
@@ -475,7 +476,9 @@ const std::vector<Verb>& Simulator::verbs() {
                  if (!f) return c.fail(kError, "unknown name '" + w[1] + "'");
                  if (!f->set) return c.fail(kError, w[1] + " cannot be set");
                  engine::Value v;
-                 if (!engine::parseValueLike(f->get(), w[2], v))
+                 // A whole number the field cannot hold is refused, never wrapped round.
+                 if (!engine::parseValueLike(f->get(), w[2], v) ||
+                     (v.kind == engine::Value::Int && (v.i < f->least || v.i > f->most)))
                      return c.fail(kError, "bad value '" + w[2] + "' for " + w[1]);
                  if (!f->set(v)) return c.fail(kError, w[1] + " cannot be set in this scene");
                  return -1;
