@@ -468,7 +468,11 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     rules.checks = checks;
     // A click's own frame already shows the screen it leads to.
     ScreenRules* rp2 = &rules;
-    for (engine::Button* button : e.findComponents<engine::Button>()) button->bind([rp2] { rp2->refresh(); });
+    for (engine::Button* button : e.findComponents<engine::Button>())
+        button->bind([rp2, cn] {
+            rp2->refresh();
+            cn->follow();
+        });
     FirstRunHints& hints = rulesObject.add<FirstRunHints>();
     hints.menu = &b;
     hints.questionPopUp = ui.questionPopUp;

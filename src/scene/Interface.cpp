@@ -113,7 +113,7 @@ engine::Routine CoinsNeeded::showFor(std::uint32_t shown) {
     if (shown == shown_) show(notice, false);  // a later failed buy keeps it up longer
 }
 
-void CoinsNeeded::onFrame() {
+void CoinsNeeded::follow() {
     if (up(notice) && (!up(shop) || state::Btns.avatrChooseNum != avatar_)) show(notice, false);
 }
 

@@ -101,9 +101,12 @@ class CoinsNeeded : public engine::Component {
 
     // After the buy control's own operation: says what is missing, if the buy failed.
     void AfterBuy();
+    // Takes the line away once another avatar is looked at or the shop is closed (each
+    // frame, and at once after a click).
+    void follow();
 
   protected:
-    void onFrame() override;
+    void onFrame() override { follow(); }
 
   private:
     engine::Routine showFor(std::uint32_t shown);

@@ -101,7 +101,11 @@ struct GameProcess {
             return engine->uiEvents().takesTapOn(at(path).get<engine::Button>(), engine->time() + 1.0 / 60);
         };
         if (!taken()) {
-            while (!taken()) frames(1);
+            // Never for ever: the guard's clock stands while an advertisement is up.
+            for (int waited = 0; !taken(); ++waited) {
+                if (waited == 600) return false;
+                frames(1);
+            }
             if (!centre(x, y)) return false;
         }
         engine->pointer().queue({engine::PointerEvent::Down, x, y});

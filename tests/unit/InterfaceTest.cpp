@@ -490,3 +490,233 @@ TEST(PauseControl, SwipeKeysPressNoControlOfAPopUp) {
         EXPECT_EQ(moves->EnableMovingRight, 2);
     }
 }
+
+namespace {
+
+// The check marks show what the next run will ask, wherever the game stands: a fresh save
+// (plus and minus, at no level of the list), after a choice, after a run back at the menu
+// and after a relaunch that restored the choice (the mix's level is not kept over one).
+TEST(ChoiceMarks, AlwaysShowWhatTheNextRunWillAsk) {
+    const std::vector<std::string> all = {
+        "UI/DifficultyPopUp/PlusAndMinusBtn",        "UI/DifficultyPopUp/DoubleAndDivideBtn",
+        "UI/DifficultyPopUp/PresntegeBtn",           "UI/DifficultyPopUp/MixBtn",
+        "UI/PlusAndMinusBtnPopUp/DifficultyPlusMinus50",  "UI/PlusAndMinusBtnPopUp/DifficultyPlusMinus200",
+        "UI/PlusAndMinusBtnPopUp/DifficultyPlusMinus600", "UI/PlusAndMinusBtnPopUp/DifficultyPlusMinus1000",
+        "UI/DoubleAndDivideBtnPopUp/DoubleAndDivide100", "UI/DoubleAndDivideBtnPopUp/DoubleAndDivide400",
+        "UI/DoubleAndDivideBtnPopUp/DoubleAndDivide900", "UI/PresntegeBtnPopUp/EasyPrsentegeBtn",
+        "UI/PresntegeBtnPopUp/HardPrsentegeBtn",     "UI/MixPopUp/MixEasyBtn",
+        "UI/MixPopUp/MixMediumBtn",                  "UI/MixPopUp/MixHardBtn"};
+    auto marked = [&](Child& u) {
+        std::vector<std::string> out;
+        for (const std::string& b : all)
+            if (u.at(b + "/Check").shown()) out.push_back(b.substr(b.rfind('/') + 1));
+        return out;
+    };
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::vector<const char*> choices;  // tapped from the menu's "Questions"
+        V afterChoice, afterRun, afterRelaunch;
+    };
+    const std::vector<Case> table = {
+        {"a fresh save", {}, {"PlusAndMinusBtn"}, {"PlusAndMinusBtn"}, {"PlusAndMinusBtn"}},
+        {"times tables up to 400",
+         {"UI/DifficultyPopUp/DoubleAndDivideBtn", "UI/DoubleAndDivideBtnPopUp/DoubleAndDivide400"},
+         {"DoubleAndDivideBtn", "DoubleAndDivide400"},
+         {"DoubleAndDivideBtn", "DoubleAndDivide400"},
+         {"DoubleAndDivideBtn", "DoubleAndDivide400"}},
+        {"hard percentages",
+         {"UI/DifficultyPopUp/PresntegeBtn", "UI/PresntegeBtnPopUp/HardPrsentegeBtn"},
+         {"PresntegeBtn", "HardPrsentegeBtn"},
+         {"PresntegeBtn", "HardPrsentegeBtn"},
+         {"PresntegeBtn", "HardPrsentegeBtn"}},
+        {"a medium mix",
+         {"UI/DifficultyPopUp/MixBtn", "UI/MixPopUp/MixMediumBtn"},
+         {"MixBtn", "MixMediumBtn"},
+         {"MixBtn", "MixMediumBtn"},
+         {"MixBtn"}},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        Child u;
+        if (!c.choices.empty()) {
+            ASSERT_TRUE(u.tap("UI/Menu/MainMenuBtns/DifficultyBtn"));
+            for (const char* t : c.choices) ASSERT_TRUE(u.tap(t)) << t;
+        }
+        EXPECT_EQ(marked(u), c.afterChoice);
+        if (!c.choices.empty()) {
+            std::string level = c.choices.back();
+            ASSERT_TRUE(u.tap(level.substr(0, level.rfind('/')) + "/CloseBtn"));
+            ASSERT_TRUE(u.tap("UI/DifficultyPopUp/CloseBtn"));
+        }
+        // A run, ended at once by the end screen's Menu.
+        ASSERT_TRUE(u.startRun());
+        u.frames(5);
+        u.player().LoseScreenTime();
+        for (int f = 0; f < 60; ++f) {  // the end of a run's advertisement, closed at once
+            if (u.engine->suspended()) u.engine->ads().player.finish();
+            u.frames(1);
+        }
+        ASSERT_TRUE(u.tap("UI/Run/LoseScreenPopUp/MenuBtn"));
+        u.frames(2);
+        EXPECT_EQ(marked(u), c.afterRun);
+        u.relaunch();
+        u.frames(1);
+        EXPECT_EQ(marked(u), c.afterRelaunch);
+    }
+}
+
+// The first-run hints show only while the runner runs with no pop-up up: frame by frame
+// through a wrong answer with a heart (the runner crashes and turns round) and a wrong
+// answer without one (the last chance, "No, thanks", the second before the end screen).
+TEST(FirstRunHints, OnlyWhileTheRunnerRunsAndNoPopUpIsUp) {
+    for (bool heart : {true, false}) {
+        SCOPED_TRACE(heart ? "with a heart" : "without one");
+        Child u;
+        if (heart) state::MainPlayer.SaveMyLifeChance = 3;
+        ASSERT_TRUE(u.startRun());
+        u.frames(30);
+        ASSERT_TRUE(u.up("UI/Run/Hints/LaneHint")) << "the hints of a first run";
+        ASSERT_TRUE(u.toQuestion());
+        u.frames(15);
+        ASSERT_TRUE(u.tap(u.side(false)));
+        int stood = 0, shownAfter = 0, lastChance = 0;
+        for (int f = 0; f < 300; ++f) {
+            if (u.up("UI/Run/LastChancePopUp") && ++lastChance == 30) ASSERT_TRUE(u.tap("UI/Run/LastChancePopUp/GiveUpBtn"));
+            bool popUp = u.up("UI/Run/LastChancePopUp") || u.up("UI/Run/LoseScreenPopUp") || u.up("UI/Run/PausePopUp");
+            bool runs = state::Gameplay.avatarMovmantSpeed > 0 && !state::MainPlayer.RunOver && !popUp;
+            stood += state::Gameplay.avatarMovmantSpeed == 0;
+            for (const char* h : {"UI/Run/Hints/LaneHint", "UI/Run/Hints/JumpHint", "UI/Run/Hints/TapHint"}) {
+                EXPECT_TRUE(!u.up(h) || runs) << h << " up in frame " << f << " after the wrong answer";
+                shownAfter += u.up(h) && f > 60;
+            }
+            u.frames(1);
+        }
+        EXPECT_GT(stood, 0) << "the runner never stood";
+        if (heart) EXPECT_GT(shownAfter, 0) << "the hints came back with the running";
+        else EXPECT_TRUE(u.up("UI/Run/LoseScreenPopUp"));
+    }
+}
+
+// A press that starts on a control is a tap of it, never a swipe: a 210-pixel swipe from
+// the pause control changes no lane (whether or not it ends on the control); the same
+// swipe from the open street does.
+TEST(Swipes, APressThatStartsOnAControlIsNoSwipe) {
+    struct Case {
+        const char* from;  // a control, or the open street
+        float dx, dy;
+        bool swipes;  // changes lane
+    };
+    const std::vector<Case> table = {{"UI/Run/PauseBtn", -210, 0, false},
+                                     {"UI/Run/PauseBtn", -210, -60, false},
+                                     {"UI/Run/PauseBtn", 210, 0, false},
+                                     {"", -210, 0, true},
+                                     {"", 210, 0, true}};
+    for (const Case& c : table) {
+        SCOPED_TRACE(std::string(c.from) + " by " + std::to_string(int(c.dx)) + ", " + std::to_string(int(c.dy)));
+        Child u;
+        ASSERT_TRUE(u.startRun());
+        u.frames(30);
+        auto& swipe = *u.engine->findComponent<MovmentBtns>();
+        float x = u.engine->screenWidth() / 2.0f, y = u.engine->screenHeight() * 0.4f;
+        if (*c.from) {
+            engine::ScreenRect r = engine::UiEvents::screenRect(u.at(c.from));
+            x = (r.x0 + r.x1) / 2;
+            y = (r.y0 + r.y1) / 2;
+        }
+        int right = swipe.EnableMovingRight, left = swipe.EnableMovingLeft;
+        u.engine->pointer().queue({engine::PointerEvent::Down, x, y});
+        u.frames(1);
+        u.engine->pointer().queue({engine::PointerEvent::Up, x + c.dx, y + c.dy});
+        u.frames(1);
+        EXPECT_EQ(swipe.EnableMovingRight != right || swipe.EnableMovingLeft != left, c.swipes);
+    }
+}
+
+// At a question the left and right arrow keys answer that side, as a tap would, and only
+// once the answers have been up a quarter of a second.
+TEST(Keys, TheArrowsAnswerAQuestionAfterTheGuard) {
+    using K = platform::KeySwipes::Key;
+    for (K key : {K::Left, K::Right})
+        for (int after : {0, 5, 14, 15}) {
+            SCOPED_TRACE(std::string(key == K::Left ? "left" : "right") + " " + std::to_string(after) + " frames after");
+            Child u;
+            platform::KeySwipes keys;
+            ASSERT_TRUE(u.startRun());
+            ASSERT_TRUE(u.toQuestion());
+            int clicks = 0;
+            const char* side = key == K::Left ? "UI/Run/QustionPopUp/LeftAnswerBtn" : "UI/Run/QustionPopUp/RightAnswerBtn";
+            u.at(side).get<engine::Button>()->addListener([&] { ++clicks; });
+            u.frames(after);
+            keys.press(*u.engine, key);
+            EXPECT_EQ(clicks, after >= 15 ? 1 : 0);
+        }
+}
+
+// Escape on the menu closes the pop-up on top, as its close control would, one a press.
+TEST(Keys, EscapeClosesTheMenuPopUpOnTop) {
+    struct Case {
+        std::vector<const char*> taps;
+        std::vector<const char*> closedInTurn;
+    };
+    const std::vector<Case> table = {
+        {{"UI/Menu/settingsBtn", "UI/SettingsPopUp/PrivacyBtn"}, {"UI/ParentalGate", "UI/SettingsPopUp"}},
+        {{"UI/Menu/MainMenuBtns/PlayBtn", "UI/PlayPopUp/ChooseQuestionsBtn", "UI/DifficultyPopUp/MixBtn"},
+         {"UI/MixPopUp", "UI/DifficultyPopUp", "UI/PlayPopUp"}},
+        {{"UI/Menu/MainMenuBtns/ShopBtn"}, {"UI/ShopPopUp"}},
+        {{"UI/Menu/StatsBtn"}, {"UI/StatsPopUp"}},
+    };
+    for (const Case& c : table) {
+        Child u;
+        platform::KeySwipes keys;
+        for (const char* t : c.taps) ASSERT_TRUE(u.tap(t)) << t;
+        for (std::size_t i = 0; i < c.closedInTurn.size(); ++i) {
+            SCOPED_TRACE(c.closedInTurn[i]);
+            keys.press(*u.engine, platform::KeySwipes::Key::Escape);  // within the guard: nothing
+            EXPECT_TRUE(u.up(c.closedInTurn[i]));
+            u.frames(15);
+            keys.press(*u.engine, platform::KeySwipes::Key::Escape);
+            u.frames(1);
+            EXPECT_FALSE(u.up(c.closedInTurn[i]));
+            for (std::size_t j = i + 1; j < c.closedInTurn.size(); ++j) EXPECT_TRUE(u.up(c.closedInTurn[j]));
+        }
+    }
+}
+
+// A buy the coins do not reach says how many more coins the avatar needs, for two seconds
+// (120 frames), or until another avatar is looked at; a buy that works says nothing.
+TEST(Shop, TooFewCoinsSayHowManyMoreForTwoSeconds) {
+    const char* notice = "UI/ShopPopUp/CoinsNeeded";
+    struct Case {
+        std::int32_t coins;
+        const char* says;  // empty: bought
+    };
+    for (const Case& c : std::vector<Case>{{5000, "You need 15,000 more coins"}, {19999, "You need 1 more coins"},
+                                           {20000, ""}}) {
+        SCOPED_TRACE(c.coins);
+        Child u;
+        state::Btns.MyCoins = c.coins;
+        ASSERT_TRUE(u.tap("UI/Menu/MainMenuBtns/ShopBtn"));
+        ASSERT_TRUE(u.tap("UI/ShopPopUp/RightArrowBtn"));
+        ASSERT_TRUE(u.tap("UI/ShopPopUp/RightArrowBtn"));
+        ASSERT_TRUE(u.tap("UI/ShopPopUp/BuyBtn"));
+        if (!*c.says) {
+            EXPECT_FALSE(u.up(notice));
+            EXPECT_TRUE(u.up("UI/ShopPopUp/UseBtn"));
+            continue;
+        }
+        ASSERT_TRUE(u.up(notice));
+        EXPECT_EQ(u.text(notice), c.says);
+        u.frames(118);  // 119 frames since the click
+        EXPECT_TRUE(u.up(notice));
+        u.frames(2);
+        EXPECT_FALSE(u.up(notice));
+        // Looking at another avatar takes it away at once.
+        ASSERT_TRUE(u.tap("UI/ShopPopUp/BuyBtn"));
+        ASSERT_TRUE(u.up(notice));
+        ASSERT_TRUE(u.tap("UI/ShopPopUp/RightArrowBtn"));
+        EXPECT_FALSE(u.up(notice));
+    }
+}
+
+}  // namespace
