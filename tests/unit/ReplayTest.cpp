@@ -88,6 +88,19 @@ TEST(Replay, AFileThatIsNoReplayIsRefused) {
     for (const char* bad : {"", "hello", "numberstreet-replay 1\nscene moon\n", "numberstreet-replay 1\nscene city\nf 5\n",
                             "numberstreet-replay 1\nscene city\np x 1 2\nf 0.01\n"})
         EXPECT_FALSE(sim::Replay::parse(bad, r, problem)) << bad;
+    // Files within the 32 MB that would fill the memory: a save line nested a million levels
+    // deep, and more frames than any session records. Refused before they are built.
+    const std::string head = "numberstreet-replay 1\nscene city\n";
+    std::string deep = head + "save " + std::string(1000000, '[') + std::string(1000000, ']') + "\n";
+    EXPECT_FALSE(sim::Replay::parse(deep, r, problem));
+    EXPECT_EQ(problem, "line 3 cannot be read");
+    std::string frames = head;
+    for (std::size_t i = 0; i <= sim::Replay::kMostFrames; ++i) frames += "f 0\n";
+    EXPECT_FALSE(sim::Replay::parse(frames, r, problem));
+    EXPECT_EQ(problem, "line " + std::to_string(sim::Replay::kMostFrames + 3) + " cannot be read");
+    frames.resize(frames.size() - 4);  // exactly as many as a session records: a replay
+    EXPECT_TRUE(sim::Replay::parse(frames, r, problem)) << problem;
+    EXPECT_EQ(r.frames.size(), sim::Replay::kMostFrames);
 }
 
 // What may be named as a replay instead of one: refused with the reason, never a hang on a

@@ -25,6 +25,8 @@ std::string render(bool withUnknown) {
 
 // The preferences as this session read them: what it changed since is its own.
 PreferencesRecord gAsRead;
+// The log said that the preferences wait for the save to be this copy's.
+bool gToldHeld = false;
 
 // Another copy of the game held the save and has let it go: what it stored is read, this
 // session's changes are laid onto it and written.
@@ -89,6 +91,7 @@ bool applyPreferences(const std::string& text, std::string& problem) {
 void loadPreferences(engine::Engine& e) {
     Preferences = {};
     gAsRead = {};
+    gToldHeld = false;
     engine::PrefsStore* store = e.prefsStore();
     if (!store) return;
     if (engine::SaveSystem* saves = e.saveSystem()) saves->afterTakeOver = takeOverPreferences;
@@ -110,8 +113,10 @@ bool savePreferences(engine::Engine& e) {
     engine::PrefsStore* store = e.prefsStore();
     if (!store) return true;
     if (engine::SaveSystem* saves = e.saveSystem(); saves && saves->heldElsewhere()) {
-        // Written once this copy takes the save over from the other one.
-        e.log().write("the preferences are kept for when this copy may save (another copy of the game holds the save)");
+        // Written once this copy takes the save over from the other one; said once.
+        if (!gToldHeld)
+            e.log().write("the preferences are kept for when this copy may save (another copy of the game holds the save)");
+        gToldHeld = true;
         return false;
     }
     std::string text = render(true);
