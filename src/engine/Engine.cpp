@@ -52,6 +52,8 @@ void Engine::load(const SceneDef& scene) {
 void Engine::savePoint() {
     for (Component* c : savePointSteps_) c->onSavePoint();
     if (saves_ && !objects_.empty()) saves_->collect(*this);
+    if (!objects_.empty())
+        for (RecordFile* f : recordFiles_) f->collect(*this);
 }
 
 void Engine::quit() {

@@ -20,6 +20,7 @@
 #include "engine/Object.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/RecordFile.h"
 #include "engine/SaveSystem.h"
 #include "engine/Ui.h"
 #include "engine/Vibration.h"
@@ -88,10 +89,27 @@ public:
     SaveSystem* saveSystem() const { return saves_; }
     // Empty while the progress is saved; else the one sentence the menu shows about it
     // (that it cannot be saved and why, or that what was found could not be read and was kept).
+    // The progress comes first; then the records kept in files of their own.
     const std::string& saveStatus() const {
         static const std::string none;
-        return saves_ ? saves_->notice() : none;
+        if (saves_ && !saves_->notice().empty()) return saves_->notice();
+        for (const RecordFile* f : recordFiles_)
+            if (!f->status().empty()) return f->status();
+        return none;
     }
+    // Records kept in stores of their own (the practice record), written at the same save
+    // points as the progress, after it.
+    void addRecordFile(RecordFile* file) { recordFiles_.push_back(file); }
+    void removeRecordFile(RecordFile* file) { std::erase(recordFiles_, file); }
+    // The local date and time as seconds since 1970-01-01 00:00 on the local clock (so that
+    // a division by 86400 gives the local day), from the platform's wall clock; without one,
+    // a fixed day (2026-01-05) and the game time since the engine began.
+    std::function<std::int64_t()> wallClock;
+    std::int64_t localTime() const { return wallClock ? wallClock() : 1767571200 + static_cast<std::int64_t>(time_); }
+    // Hands a file the player asked for (a report as CSV) to the platform: written into the
+    // save folder on the desktop, downloaded in the browser. Returns where it went, or empty
+    // when it could not (or there is no platform to take it).
+    std::function<std::string(const std::string& name, const std::string& text)> fileExporter;
     // Where the player's preferences are kept, if anywhere (tests and replays keep none).
     void setPrefsStore(PrefsStore* prefs) { prefs_ = prefs; }
     PrefsStore* prefsStore() const { return prefs_; }
@@ -206,6 +224,7 @@ private:
     Insets safe_;
     SaveSystem* saves_ = nullptr;
     PrefsStore* prefs_ = nullptr;
+    std::vector<RecordFile*> recordFiles_;
     SceneDef scene_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;  // in creation order

@@ -45,6 +45,10 @@ std::string defaultSaveDir() {
 
 FileSaveStore::FileSaveStore(std::string dir) : dir_(std::move(dir)), path_(dir_ + "/save.json") {}
 
+FileSaveStore::FileSaveStore(std::string dir, const std::string& fileName, std::size_t maxBytes,
+                             const FileSaveStore* folderOf)
+    : dir_(std::move(dir)), path_(dir_ + "/" + fileName), maxBytes_(maxBytes), folderOf_(folderOf) {}
+
 FileSaveStore::~FileSaveStore() {
     if (lockFd_ >= 0) ::close(lockFd_);  // the lock goes with it
 }
@@ -58,6 +62,10 @@ const char* kHeldElsewhere = "the game is already running with this save folder"
 void FileSaveStore::claim() {
     if (claimed_) return;
     claimed_ = true;
+    if (folderOf_) {
+        heldElsewhere_ = folderOf_->heldElsewhere_;
+        return;
+    }
     if (!makeDirs(dir_)) return;  // the first write says what is wrong
     heldElsewhere_ = lock();
 }
@@ -82,7 +90,7 @@ std::string FileSaveStore::lock() {
         while (dirent* ent = ::readdir(d)) {
             std::string name = ent->d_name;
             if (name == "save.json.tmp" || name.rfind("save.json.tmp-", 0) == 0 || name == "prefs.json.tmp" ||
-                name.rfind("prefs.json.tmp-", 0) == 0)
+                name.rfind("prefs.json.tmp-", 0) == 0 || name.rfind("practice.json.tmp-", 0) == 0)
                 ::unlink((dir_ + "/" + name).c_str());
         }
         ::closedir(d);
@@ -102,6 +110,7 @@ bool FileSaveStore::isLockedFolder(const struct stat& st) const {
 // never read, which no game is, writes as it always did.)
 std::string FileSaveStore::holdFolder() {
     if (!claimed_) return {};
+    if (folderOf_) return folderOf_->heldElsewhere_;
     struct stat st;
     if (::stat(dir_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};  // the write says what is wrong
     if (isLockedFolder(st)) return {};
@@ -115,7 +124,8 @@ std::string FileSaveStore::holdFolder() {
 bool FileSaveStore::lostSinceWrite() {
     if (!wrote_) return false;
     struct stat st;
-    if (::stat(dir_.c_str(), &st) != 0 || (lockFd_ >= 0 && !isLockedFolder(st))) return true;
+    const FileSaveStore& holder = folderOf_ ? *folderOf_ : *this;
+    if (::stat(dir_.c_str(), &st) != 0 || (holder.lockFd_ >= 0 && !holder.isLockedFolder(st))) return true;
     return ::lstat(path_.c_str(), &st) != 0 && errno == ENOENT;
 }
 
@@ -154,8 +164,8 @@ engine::SaveRead FileSaveStore::read() {
         return withLock(SaveRead::couldNotRead(problem(err, path_)));
     }
     if (!S_ISREG(st.st_mode)) return setAside(path_ + " is not a file");
-    if (static_cast<unsigned long long>(st.st_size) > kMaxBytes)
-        return setAside(path_ + " is larger than " + megabytes(kMaxBytes));
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes_)
+        return setAside(path_ + " is larger than " + megabytes(maxBytes_));
     std::string text;
     char buf[65536];
     for (;;) {
@@ -169,7 +179,7 @@ engine::SaveRead FileSaveStore::read() {
         }
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > kMaxBytes) return setAside(path_ + " is larger than " + megabytes(kMaxBytes));
+        if (text.size() > maxBytes_) return setAside(path_ + " is larger than " + megabytes(maxBytes_));
     }
     ::close(fd);
     return withLock(SaveRead::ok(std::move(text)));

@@ -27,6 +27,11 @@ public:
     static constexpr std::size_t kMaxBytes = 1 << 20;
 
     explicit FileSaveStore(std::string dir);
+    // Another file of the game in the same folder (the practice record beside the progress),
+    // with a cap of its own. With `folderOf` it takes no lock of its own: it writes only while
+    // that store holds the folder, and reads only after that store has read.
+    FileSaveStore(std::string dir, const std::string& fileName, std::size_t maxBytes,
+                  const FileSaveStore* folderOf = nullptr);
     ~FileSaveStore() override;
     FileSaveStore(const FileSaveStore&) = delete;
     FileSaveStore& operator=(const FileSaveStore&) = delete;
@@ -40,6 +45,7 @@ public:
 
     const std::string& path() const { return path_; }
     const std::string& dir() const { return dir_; }
+    std::size_t maxBytes() const { return maxBytes_; }
     // For tests: runs after the new text is on disk and before it replaces the old one.
     std::function<void()> beforeRename;
     // For tests, the file layer's faults: asked before each step ("open", "read", "create",
@@ -56,6 +62,8 @@ private:
     int fault(const char* step) const { return failStep ? failStep(step) : 0; }
     std::string dir_;
     std::string path_;
+    std::size_t maxBytes_ = kMaxBytes;
+    const FileSaveStore* folderOf_ = nullptr;  // the store whose lock on the folder this one shares
     int lockFd_ = -1;
     unsigned long long lockedDev_ = 0, lockedIno_ = 0;  // the folder the lock is on
     bool claimed_ = false;

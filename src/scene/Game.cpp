@@ -7,6 +7,7 @@
 #include "game/ads/GoogleAds.h"
 #include "game/menu/Btns.h"
 #include "game/questions/MainPlayer.h"
+#include "game/questions/PracticeRecord.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
 #include "game/state/State.h"
@@ -263,7 +264,10 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     g.swipe = &swipe;
 
     // --- the menu controller --------------------------------------------------------------
-    Btns& b = e.create("MenuController").add<Btns>();
+    engine::Object& menuController = e.create("MenuController");
+    Btns& b = menuController.add<Btns>();
+    // Every question asked goes into the practice record.
+    menuController.add<PracticeRecord>();
     g.btns = &b;
     b.Avatars = g.avatars;
     b.SettingsPopUp = &settingsPopUp;

@@ -9,11 +9,17 @@
 #include <ostream>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "game/menu/Btns.h"
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "platform/FilePrefsStore.h"
 #include "platform/FileSaveStore.h"
+#include "platform/WallClock.h"
+#include "game/questions/Practice.h"
+#include "game/questions/PracticeRecord.h"
+#include "game/questions/PracticeReport.h"
 #include "game/state/Preferences.h"
 #include "game/state/State.h"
 #include "scene/Crowd.h"
@@ -128,14 +134,31 @@ void Simulator::launch() {
     engine_ = std::make_unique<engine::Engine>(config);
     std::string dir = options_.saveDir.empty() ? platform::defaultSaveDir() : options_.saveDir;
     saveDir_ = dir;
-    saves_ = std::make_unique<engine::SaveSystem>(std::make_unique<platform::FileSaveStore>(dir));
+    auto store = std::make_unique<platform::FileSaveStore>(dir);
+    const platform::FileSaveStore* folder = store.get();
+    saves_ = std::make_unique<engine::SaveSystem>(std::move(store));
     engine_->setSaveSystem(saves_.get());
+    // The practice record beside the progress, in a file of its own under the same lock.
+    practice_ = std::make_unique<engine::RecordFile>(
+        "practice record",
+        std::make_unique<platform::FileSaveStore>(dir, "practice.json", practice::kMaxFileBytes, folder));
+    engine_->addRecordFile(practice_.get());
+    engine_->wallClock = [this]() -> std::int64_t {
+        if (!dateBase_) return platform::localNow();
+        return *dateBase_ + static_cast<std::int64_t>(std::floor(engine_->time() - dateAt_));
+    };
+    engine_->fileExporter = [dir](const std::string& name, const std::string& text) -> std::string {
+        std::string path = dir + "/" + name;
+        return platform::writeFileAtomically(dir, path, text) ? path : std::string();
+    };
     engine_->ads().settings.loadDelay = scene::settings().adLoadDelay;
     engine_->ads().settings.fill = adsFill_;
     engine_->log().echo = [this](const std::string& line) {
         if (echoLog_) out_ << "log: " << line << '\n';
     };
     saves_->open(*engine_);
+    practice::bindFile(*engine_, *practice_);
+    practice_->open(*engine_);
     // The preferences live beside the progress, in a file of their own.
     prefs_ = std::make_unique<platform::FilePrefsStore>(dir);
     engine_->setPrefsStore(prefs_.get());
@@ -357,6 +380,24 @@ const std::vector<Verb>& Simulator::verbs() {
                  c.sim.engine_->random().reseed(seed);
                  return -1;
              }},
+        {.name = "date",
+         .usage = "date YYYY-MM-DD [HH:MM:SS]",
+         .effect = "set the wall clock the game reads (the local date and time; midnight when no time is given); it "
+                   "runs on with game time from there, across `relaunch`. Until a script sets it the clock is the "
+                   "machine's",
+         .least = 1,
+         .most = 2,
+         .bounds = fixedBounds(" (years 2000 to 2199)"),
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 std::string when = c.words[1] + " " + (c.words.size() > 2 ? c.words[2] : std::string("00:00:00"));
+                 std::int64_t t;
+                 if (!practice::parseDateTime(when, t)) return c.usage();
+                 s.dateBase_ = t;
+                 s.dateAt_ = s.engine_->time();
+                 return -1;
+             }},
         {.name = "fps",
          .usage = "fps N",
          .effect = "frame rate of the simulated clock from now on (default 60)",
@@ -512,6 +553,29 @@ const std::vector<Verb>& Simulator::verbs() {
                  Btns* b = s.engine_->findComponent<Btns>();
                  if (!b) return c.fail(kError, "the scene has no menu controller");
                  s.out_ << "record=" << b->OnSave() << '\n';
+                 s.out_.flush();
+                 return -1;
+             }},
+        {.name = "print report",
+         .usage = "print report",
+         .effect = "the grown-ups' report as the pop-up shows it, all time: one line `report KIND LEVEL answers N "
+                   "right N wrong N timeout N median S` per kind (1 plus and minus, 2 double and divide, 3 "
+                   "percentages) and level (S the median think time of the right answers in seconds, `-` for none; "
+                   "answers counts every question asked), then one line `missed \"SUM\" times N picked "
+                   "\"WRONG\"` for each of the 10 sums most often missed (JSON-escaped; `picked \"\"` when it "
+                   "only ran out)",
+         .run =
+             [](const Call& c) {
+                 Simulator& s = c.sim;
+                 practice::takeAsked(s.engine_->localTime());
+                 practice::Report r = practice::makeReport(practice::Book, s.engine_->localTime());
+                 for (const practice::ReportRow& row : r.rows)
+                     s.out_ << "report " << row.kind << ' ' << row.level << " answers " << row.all.answers
+                            << " right " << row.all.right << " wrong " << row.all.wrong << " timeout "
+                            << row.all.timeouts << " median " << practice::secondsText(row.all.median) << '\n';
+                 for (const practice::Missed& m : r.missed)
+                     s.out_ << "missed " << nlohmann::json(m.sum).dump() << " times " << m.times << " picked "
+                            << nlohmann::json(m.picked).dump() << '\n';
                  s.out_.flush();
                  return -1;
              }},
@@ -714,6 +778,10 @@ const std::vector<Verb>& Simulator::verbs() {
              [](const Call& c) {
                  Simulator& s = c.sim;
                  s.quit();
+                 if (s.dateBase_) {  // the simulated clock runs on across the relaunch
+                     s.dateBase_ = s.engine_->localTime();
+                     s.dateAt_ = 0;
+                 }
                  s.engine_.reset();
                  state::resetAll();
                  s.launch();

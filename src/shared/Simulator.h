@@ -133,6 +133,10 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<engine::SaveSystem> saves_;
+    std::unique_ptr<engine::RecordFile> practice_;
+    // The simulated wall clock once a script sets the date: that local time at that game time.
+    std::optional<std::int64_t> dateBase_;
+    double dateAt_ = 0;
     std::unique_ptr<engine::PrefsStore> prefs_;
     std::unique_ptr<engine::Engine> engine_;
     Names names_;

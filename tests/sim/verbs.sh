@@ -36,6 +36,9 @@ wrong "crowd N [shown|hidden]"     2 "$p 1: usage: crowd N [shown|hidden] (N fro
 wrong "seed N"                     2 "$p 1: usage: seed N" 'seed'
 wrong "seed N"                     2 "$p 1: usage: seed N" 'seed 1 2'
 wrong "fps N"                      2 "$p 1: usage: fps N (1 to 1000)" 'fps'
+wrong "date YYYY-MM-DD [HH:MM:SS]" 2 "$p 1: usage: date YYYY-MM-DD [HH:MM:SS] (years 2000 to 2199)" 'date'
+wrong "date YYYY-MM-DD [HH:MM:SS]" 2 "$p 1: usage: date YYYY-MM-DD [HH:MM:SS] (years 2000 to 2199)" 'date 2026-02-30'
+wrong "date YYYY-MM-DD [HH:MM:SS]" 2 "$p 1: usage: date YYYY-MM-DD [HH:MM:SS] (years 2000 to 2199)" 'date 2026-02-03 25:00:00'
 wrong "fps N"                      2 "$p 1: usage: fps N (1 to 1000)" 'fps 1001'
 # The frames' bound follows the frame rate.
 wrong "frames N"                   2 "$p 1: usage: frames N (0 to 5184000, a simulated day)" 'frames'
@@ -63,6 +66,7 @@ wrong "set Class.Field VALUE"      2 "$p 1: bad value '+5' for Gameplay.Score" '
 wrong "print NAME ..."             2 "$p 1: usage: print NAME ..." 'print'
 # A form of its own words with other words after them is the plain verb's: names to print.
 wrong "print record"               2 "$p 1: unknown name 'record'" 'print record now'
+wrong "print report"               2 "$p 1: unknown name 'report'" 'print report now'
 wrong "print buttons"              2 "$p 1: unknown name 'buttons'" 'print buttons now'
 wrong "print texts"                2 "$p 1: unknown name 'texts'" 'print texts Gameplay.Score'
 wrong "start"                      2 "$p 1: usage: start" 'start now'

@@ -1,6 +1,7 @@
 #include "game/state/State.h"
 #include "game/state/Asked.h"
 #include "game/state/Preferences.h"
+#include "game/questions/Practice.h"
 
 namespace state {
 
@@ -16,6 +17,7 @@ void resetAll() {
     AdsRewarded = {};
     Preferences = {};
     Asked = {};
+    practice::Book = {};
 }
 
 }  // namespace state
