@@ -188,6 +188,7 @@ engine::SaveRead FileSaveStore::read() {
 // The copy that held the folder has quit (or was killed: the lock went with it): the lock
 // is taken now, and the next read gives what that copy saved.
 bool FileSaveStore::takeOver() {
+    if (folderOf_) return folderOf_->heldElsewhere_.empty();
     if (heldElsewhere_.empty()) return true;
     if (!makeDirs(dir_)) return false;
     if (!lock().empty()) return false;
@@ -197,9 +198,10 @@ bool FileSaveStore::takeOver() {
 
 engine::SaveWrite FileSaveStore::write(const std::string& text) {
     using engine::SaveWrite;
-    if (!heldElsewhere_.empty()) return SaveWrite::failed(heldElsewhere_);
+    const std::string& heldBy = folderOf_ ? folderOf_->heldElsewhere_ : heldElsewhere_;
+    if (!heldBy.empty()) return SaveWrite::failed(heldBy);
     // Never a file the next start would set aside unread.
-    if (text.size() > kMaxBytes) return SaveWrite::failed("the save would be larger than " + megabytes(kMaxBytes));
+    if (text.size() > maxBytes_) return SaveWrite::failed("the save would be larger than " + megabytes(maxBytes_));
     if (!makeDirs(dir_)) return SaveWrite::failed(problem(errno, dir_));
     if (std::string held = holdFolder(); !held.empty()) return SaveWrite::failed(held);
     // A name of this save's own, made exclusively: two writers never share a file.

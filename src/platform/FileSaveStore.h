@@ -40,7 +40,7 @@ public:
     engine::SaveWrite write(const std::string& text) override;
     engine::SaveAside keepAside() override;
     bool lostSinceWrite() override;
-    std::size_t mostBytes() const override { return kMaxBytes; }
+    std::size_t mostBytes() const override { return maxBytes_; }
     bool takeOver() override;
 
     const std::string& path() const { return path_; }

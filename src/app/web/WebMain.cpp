@@ -20,6 +20,9 @@
 #include "game/state/Preferences.h"
 #include "game/state/StateFields.h"
 #include "platform/FilePrefsStore.h"
+#include "platform/WallClock.h"
+#include "game/questions/Practice.h"
+#include "game/questions/PracticeRecord.h"
 #include "platform/FileSaveStore.h"
 #include "platform/FrameClock.h"
 #include "platform/KeySwipes.h"
@@ -126,9 +129,23 @@ EM_JS(void, ns_vibrate, (int ms), {
     if (navigator.vibrate) try { navigator.vibrate(ms); } catch (e) {}
 });
 
+// A file the player asked for (the report as CSV), handed to the browser as a download.
+EM_JS(void, ns_download, (const char* name, const char* text), {
+    try {
+        const blob = new Blob([UTF8ToString(text)], {type: 'text/csv'});
+        const a = document.createElement('a');
+        a.href = URL.createObjectURL(blob);
+        a.download = UTF8ToString(name);
+        document.body.appendChild(a);
+        a.click();
+        setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+    } catch (e) {}
+});
+
 struct Game {
     GLFWwindow* window = nullptr;
     std::unique_ptr<engine::SaveSystem> saves;
+    std::unique_ptr<engine::RecordFile> practice;
     std::unique_ptr<BrowserPrefsStore> prefs;
     std::unique_ptr<engine::Engine> engine;
     render::Renderer renderer;
@@ -307,7 +324,10 @@ void frame() {
     // A write the browser's storage finished later and failed (full storage, an error): the
     // save is kept pending and the menu says so until a later save lasts.
     char problem[256];
-    if (ns_storage_outcome(problem, sizeof problem) == 2 && game.saves) game.saves->writeFailedLater(e, problem);
+    if (ns_storage_outcome(problem, sizeof problem) == 2 && game.saves) {
+        game.saves->writeFailedLater(e, problem);
+        if (game.practice) game.practice->writeFailedLater(e, problem);
+    }
     // The end of a run is written to the browser's storage at once: a page may be closed
     // at any moment.
     engine::Object* lose = e.find("UI/Run/LoseScreenPopUp");
@@ -430,13 +450,26 @@ int main(int argc, char** argv) {
         ns_open_tab(url.c_str());
         return true;
     };
-    game.saves = std::make_unique<engine::SaveSystem>(std::make_unique<BrowserSaveStore>("/save"));
+    auto saveStore = std::make_unique<BrowserSaveStore>("/save");
+    const platform::FileSaveStore* folder = saveStore.get();
+    game.saves = std::make_unique<engine::SaveSystem>(std::move(saveStore));
     game.engine->setSaveSystem(game.saves.get());
+    // The practice record in the same storage, in a file of its own.
+    game.practice = std::make_unique<engine::RecordFile>(
+        "practice record", std::make_unique<BrowserSaveStore>("/save", "practice.json", practice::kMaxFileBytes, folder));
+    game.engine->addRecordFile(game.practice.get());
+    game.engine->wallClock = [] { return platform::localNow(); };
+    game.engine->fileExporter = [](const std::string& name, const std::string& text) -> std::string {
+        ns_download(name.c_str(), text.c_str());
+        return "your downloads";
+    };
     game.prefs = std::make_unique<BrowserPrefsStore>("/save");
     game.engine->setPrefsStore(game.prefs.get());
     state::loadPreferences(*game.engine);
     game.engine->ads().settings.loadDelay = settings.adLoadDelay;
     game.saves->open(*game.engine);
+    practice::bindFile(*game.engine, *game.practice);
+    game.practice->open(*game.engine);
     game.engine->load(*scene::find(sceneName));
     game.replay.save = game.saves->openedText();
     game.replay.scene = sceneName;
