@@ -6,6 +6,7 @@
 #include "game/ads/AdsRewarded.h"
 #include "game/ads/GoogleAds.h"
 #include "game/menu/Btns.h"
+#include "game/menu/ReportScreen.h"
 #include "game/questions/MainPlayer.h"
 #include "game/questions/PracticeRecord.h"
 #include "game/run/Gameplay.h"
@@ -75,7 +76,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     notice.panel = &noticePanel;
     notice.text = &label(e, &noticePanel, "Text", {0.5f, 0.5f, 0, 0, 1010, 70}, "", 38);
 
-    engine::Object& settingsPopUp = popUp(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 900, 1080}, kPanel);
+    engine::Object& settingsPopUp = popUp(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 900, 1280}, kPanel);
     label(e, &settingsPopUp, "Title", {0.5f, 1, 0, -100, 560, 120}, "Settings", 96, kTitle);
     // Two switches side by side; each says on or off in a word as well as in its colour.
     auto toggle = [&](const char* name, const char* faces, float x, const char* text, engine::Object*& on,
@@ -97,9 +98,10 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     label(e, &settingsPopUp, "GrownUps", {0.5f, 1, 0, -510, 800, 70}, "For grown-ups:", 48);
     engine::Button& privacyButton = button(e, &settingsPopUp, "PrivacyBtn", {0.5f, 1, 0, -650, 600, 160}, "Privacy");
     engine::Button& rateButton = button(e, &settingsPopUp, "RateUsBtn", {0.5f, 1, 0, -850, 600, 160}, "Rate us");
+    engine::Button& settingsReport = button(e, &settingsPopUp, "ReportBtn", {0.5f, 1, 0, -1050, 600, 160}, "Practice report");
     engine::Button& settingsClose = button(e, &settingsPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
 
-    engine::Object& statsPopUp = popUp(e, &canvas, "StatsPopUp", {0.5f, 0.5f, 0, 0, 880, 1100}, kPanel);
+    engine::Object& statsPopUp = popUp(e, &canvas, "StatsPopUp", {0.5f, 0.5f, 0, 0, 880, 1300}, kPanel);
     label(e, &statsPopUp, "Title", {0.5f, 1, 0, -100, 540, 120}, "Statistics", 96, kTitle);
     const char* statNames[] = {"Runs", "High score", "Right answers", "Wrong answers", "Coins earned"};
     engine::Text* statTexts[5];
@@ -116,6 +118,44 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Text& statsWrong = *statTexts[3];
     engine::Text& statsCoins = *statTexts[4];
     engine::Button& statsClose = button(e, &statsPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
+    engine::Button& statsReport = button(e, &statsPopUp, "ReportBtn", {0.5f, 0, 0, 120, 640, 160}, "Report for grown-ups");
+
+    // The report for grown-ups, reached from both behind the grown-up's check.
+    engine::Object& reportPopUp = popUp(e, &canvas, "ReportPopUp", {0.5f, 0.5f, 0, 0, 1040, 1700}, kPanel);
+    reportPopUp.setShown(false);
+    label(e, &reportPopUp, "Title", {0.5f, 1, 0, -90, 400, 110}, "Report", 72, kTitle);
+    engine::Button& reportCsv = button(e, &reportPopUp, "CsvBtn", {0, 1, 180, -90, 300, 150}, "Save CSV");
+    engine::Button& reportClose = button(e, &reportPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
+    engine::Button& reportToday = button(e, &reportPopUp, "TodayBtn", {0.5f, 1, -330, -250, 300, 140}, "Today");
+    engine::Button& reportWeek = button(e, &reportPopUp, "WeekBtn", {0.5f, 1, 0, -250, 300, 140}, "7 days");
+    engine::Button& reportAll = button(e, &reportPopUp, "AllTimeBtn", {0.5f, 1, 330, -250, 300, 140}, "All time");
+    engine::Object& reportObject = e.create("ReportScreen");
+    ReportScreen& report = reportObject.add<ReportScreen>();
+    report.ReportPopUp = &reportPopUp;
+    report.CloseOnOpen = {&statsPopUp, &settingsPopUp};
+    report.PeriodTxt = &label(e, &reportPopUp, "PeriodTxt", {0.5f, 1, 0, -362, 1000, 56}, "All time", 44, kTitle);
+    report.TotalsTxt = &label(e, &reportPopUp, "TotalsTxt", {0.5f, 1, 0, -418, 1000, 44}, "", 30);
+    report.StatsTxt = &label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -466, 1000, 44}, "", 30);
+    for (int i = 0; i < ReportScreen::kRows; ++i)
+        report.RowTxts.push_back(&label(e, &reportPopUp, "Row" + std::to_string(i),
+                                        {0.5f, 1, 0, -520.0f - 44.0f * i, 1000, 42}, "", 30));
+    report.RightMaxTxt = &label(e, &reportPopUp, "RightChartTxt", {0.5f, 1, 0, -800, 1000, 42}, "", 30, kTitle);
+    report.ThinkMaxTxt = &label(e, &reportPopUp, "ThinkChartTxt", {0.5f, 1, 0, -992, 1000, 42}, "", 30, kTitle);
+    report.BarHeight = 110;
+    report.BarBase = -950;
+    report.ThinkBase = -1142;
+    for (int i = 0; i < ReportScreen::kDays; ++i) {
+        float x = -416.0f + 64.0f * i;
+        report.RightBars.push_back(&panel(e, &reportPopUp, "RightBar" + std::to_string(i), {0.5f, 1, x, -945, 50, 10},
+                                          {0.3f, 0.8f, 0.4f, 1}));
+        report.ThinkBars.push_back(&panel(e, &reportPopUp, "ThinkBar" + std::to_string(i), {0.5f, 1, x, -1137, 50, 10},
+                                          {0.4f, 0.65f, 1.0f, 1}));
+    }
+    report.MissedTitleTxt = &label(e, &reportPopUp, "MissedTitleTxt", {0.5f, 1, 0, -1192, 1000, 44}, "", 32, kTitle);
+    for (int i = 0; i < ReportScreen::kMissed; ++i)
+        report.MissedTxts.push_back(&label(e, &reportPopUp, "Missed" + std::to_string(i),
+                                           {0.5f, 1, 0, -1240.0f - 42.0f * i, 1000, 40}, "", 30));
+    report.CsvTxt = &label(e, &reportPopUp, "CsvTxt", {0.5f, 0, 0, 28, 1000, 40}, "", 28);
 
     // The shop: a screen of its own at the bottom, clear of the banner, the avatar shown
     // above it in the lobby with the menu put away (its dim is clear so the avatar shows).
@@ -396,6 +436,20 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     bind(gateCancel, [gp0] { gp0->Cancel(); });
     bind(settingsClose, [bp] { bp->ExitSettings(); });
     bind(statsClose, [bp] { bp->ExitStats(); });
+    ReportScreen* rs = &report;
+    bind(statsReport, [gp0, bp, rs] {
+        bp->ExitStats();
+        gp0->Ask([rs] { rs->Open(); });
+    });
+    bind(settingsReport, [gp0, bp, rs] {
+        bp->ExitSettings();
+        gp0->Ask([rs] { rs->Open(); });
+    });
+    bind(reportClose, [rs] { rs->Close(); });
+    bind(reportToday, [rs] { rs->Today(); });
+    bind(reportWeek, [rs] { rs->Week(); });
+    bind(reportAll, [rs] { rs->AllTime(); });
+    bind(reportCsv, [rs] { rs->SaveCsv(); });
     bind(shopLeft, [bp] { bp->SwitchAvatarLeft(); });
     bind(shopRight, [bp] { bp->SwitchAvatarRight(); });
     bind(useButton, [bp] { bp->PlayWithThisAvatar(); });
@@ -414,7 +468,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     // The run start closes every menu pop-up, whichever is still up.
     std::vector<engine::Object*> menuPopUps = {&settingsPopUp, &statsPopUp, &shopPopUp, &playPopUp, &difficultyPopUp,
                                                &plusMinusPopUp, &doubleDividePopUp, &percentagePopUp, &mixPopUp,
-                                               &gatePopUp};
+                                               &gatePopUp, &reportPopUp};
     bind(startButton, [menuPopUps] {
         for (engine::Object* p : menuPopUps) p->setShown(false);
     });

@@ -5,6 +5,7 @@
 #include "game/ads/AdsRewarded.h"
 #include "game/ads/GoogleAds.h"
 #include "game/menu/Btns.h"
+#include "game/menu/ReportScreen.h"
 #include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
@@ -46,6 +47,7 @@ Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine
     addClass<AdsInterstitial>("AdsInterstitial", [this] { return engine_()->findComponent<AdsInterstitial>(); });
     addClass<AdsRewarded>("AdsRewarded", [this] { return engine_()->findComponent<AdsRewarded>(); });
     addClass<Btns>("Btns", [this] { return engine_()->findComponent<Btns>(); });
+    addClass<ReportScreen>("ReportScreen", [this] { return engine_()->findComponent<ReportScreen>(); });
     addClass<MovmentBtns>("MovmentBtns", [this] { return engine_()->findComponent<MovmentBtns>(); });
     addClass<RoadBlockInstansiete>("RoadBlockInstansiete",
                                    [this] { return engine_()->findComponent<RoadBlockInstansiete>(); });

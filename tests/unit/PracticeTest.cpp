@@ -137,6 +137,23 @@ TEST(Practice, ASessionOverTwoDaysIsInTheFileTheReportAndAfterARelaunch) {
         EXPECT_EQ(r.chart[11].right, 0);
         EXPECT_EQ(r.chart[11].median, -1);
         EXPECT_EQ(r.missed.size(), 3u);
+        // The pop-up draws the same numbers.
+        s.line("until screen.settled == true max 5");
+        s.line("op ReportScreen.Open");
+        s.line("frames 2");
+        s.line("print texts");
+        std::string texts = s.take();
+        EXPECT_NE(texts.find("Row0 \"Plus and minus 1: 10 asked, 7 right, 2 wrong, 1 out, 0.50 s\""), std::string::npos)
+            << texts;
+        EXPECT_NE(texts.find("StatsTxt \"All time by answer: 7 right, 2 wrong"), std::string::npos) << texts;
+        s.line("op ReportScreen.Today");
+        s.line("print texts");
+        texts = s.take();
+        EXPECT_NE(texts.find("Row0 \"Plus and minus 1: 3 asked, 2 right, 1 wrong, 0 out, 0.50 s\""), std::string::npos)
+            << texts;
+        s.line("op ReportScreen.SaveCsv");
+        std::string csv = practiceRead(dir.path / "practice-report.csv");
+        EXPECT_NE(csv.find("all time,\"Plus and minus\",1,10,7,2,1,0.50\n"), std::string::npos) << csv;
         s.line("relaunch");
         s.line("print report");
         EXPECT_EQ(s.take(), report);

@@ -1,0 +1,166 @@
+#include "game/menu/ReportScreen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "game/menu/Btns.h"
+#include "game/questions/Practice.h"
+#include "game/questions/PracticeRecord.h"
+#include "game/questions/PracticeReport.h"
+#include "game/state/State.h"
+
+namespace {
+
+std::string countsLine(const practice::Counts& c) {
+    return Btns::WriteMyMoneyCorectly(static_cast<float>(c.answers)) + " asked, " +
+           Btns::WriteMyMoneyCorectly(static_cast<float>(c.right)) + " right, " +
+           Btns::WriteMyMoneyCorectly(static_cast<float>(c.wrong)) + " wrong, " +
+           Btns::WriteMyMoneyCorectly(static_cast<float>(c.timeouts)) + " out";
+}
+
+std::string thinkWords(double median) {
+    return median < 0 ? std::string("-") : practice::secondsText(median) + " s";
+}
+
+void setBar(engine::Object* bar, float height, float base) {
+    if (!bar) return;
+    auto* r = bar->get<engine::Rect>();
+    if (!r) return;
+    r->height = std::max(height, 4.0f);  // an empty day still shows where it is
+    r->offsetY = base + r->height / 2;
+}
+
+}  // namespace
+
+void ReportScreen::Open() {
+    for (engine::Object* p : CloseOnOpen)
+        if (p) p->setShown(false);
+    if (ReportPopUp) ReportPopUp->setShown(true);
+    if (CsvTxt) CsvTxt->text.clear();
+    Show();
+}
+
+void ReportScreen::Close() {
+    if (ReportPopUp) ReportPopUp->setShown(false);
+}
+
+void ReportScreen::Today() {
+    Period = 0;
+    Show();
+}
+
+void ReportScreen::Week() {
+    Period = 1;
+    Show();
+}
+
+void ReportScreen::AllTime() {
+    Period = 2;
+    Show();
+}
+
+void ReportScreen::Show() {
+    practice::takeAsked(engine().localTime());
+    fill();
+}
+
+void ReportScreen::fill() {
+    practice::Report r = practice::makeReport(practice::Book, engine().localTime());
+    auto pick = [this](const practice::ReportRow& row) -> const practice::Counts& {
+        return Period == 0 ? row.today : Period == 1 ? row.week : row.all;
+    };
+    const practice::Counts& total = Period == 0 ? r.today_ : Period == 1 ? r.week : r.all;
+    if (PeriodTxt) PeriodTxt->text = Period == 0 ? "Today" : Period == 1 ? "The last 7 days" : "All time";
+    if (TotalsTxt) TotalsTxt->text = "In all: " + countsLine(total) + ", median " + thinkWords(total.median);
+    if (StatsTxt) {
+        // The statistics count the road's sensors and the crashes, which can read below zero
+        // (a crash takes a right answer back); the record counts what was answered.
+        StatsTxt->text = "All time by answer: " + Btns::WriteMyMoneyCorectly(static_cast<float>(r.all.right)) +
+                         " right, " + Btns::WriteMyMoneyCorectly(static_cast<float>(r.all.wrong)) +
+                         " wrong (Statistics: " +
+                         Btns::WriteMyMoneyCorectly(static_cast<float>(state::Btns.MainStatsCorrectAnswers)) + " and " +
+                         Btns::WriteMyMoneyCorectly(static_cast<float>(state::Btns.MainWrongAnswers)) + ")";
+    }
+    // The rows with the most questions in the period, in the order of kind and level.
+    std::vector<const practice::ReportRow*> rows;
+    for (const auto& row : r.rows)
+        if (pick(row).answers > 0) rows.push_back(&row);
+    if (rows.size() > static_cast<std::size_t>(kRows)) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const auto* a, const auto* b) { return pick(*a).answers > pick(*b).answers; });
+        rows.resize(kRows);
+        std::sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
+            return a->kind != b->kind ? a->kind < b->kind : a->level < b->level;
+        });
+    }
+    for (std::size_t i = 0; i < RowTxts.size(); ++i) {
+        if (!RowTxts[i]) continue;
+        if (i >= rows.size()) {
+            RowTxts[i]->text = i == 0 ? "No questions in this time." : "";
+            continue;
+        }
+        const practice::Counts& c = pick(*rows[i]);
+        RowTxts[i]->text = std::string(practice::kindName(rows[i]->kind)) + " " + std::to_string(rows[i]->level) + ": " +
+                           countsLine(c) + ", " + thinkWords(c.median);
+    }
+    if (MissedTitleTxt) MissedTitleTxt->text = r.missed.empty() ? "No sum missed yet" : "Missed most often (all kept answers):";
+    for (std::size_t i = 0; i < MissedTxts.size(); ++i) {
+        if (!MissedTxts[i]) continue;
+        if (i >= r.missed.size()) {
+            MissedTxts[i]->text.clear();
+            continue;
+        }
+        const practice::Missed& m = r.missed[i];
+        MissedTxts[i]->text = m.sum + "  " + std::to_string(m.times) + (m.times == 1 ? " time" : " times") +
+                              (m.picked.empty() ? std::string(", ran out") : ", picked " + m.picked);
+    }
+    std::int32_t mostRight = 1;
+    double mostThink = 0;
+    for (const auto& d : r.chart) {
+        mostRight = std::max(mostRight, d.right);
+        mostThink = std::max(mostThink, d.median);
+    }
+    if (mostThink <= 0) mostThink = 1;
+    for (std::size_t i = 0; i < r.chart.size(); ++i) {
+        if (i < RightBars.size()) setBar(RightBars[i], BarHeight * static_cast<float>(r.chart[i].right) / mostRight, BarBase);
+        if (i < ThinkBars.size())
+            setBar(ThinkBars[i], r.chart[i].median < 0 ? 0.0f : BarHeight * static_cast<float>(r.chart[i].median / mostThink),
+                   ThinkBase);
+    }
+    if (RightMaxTxt) RightMaxTxt->text = "Right answers a day, last 14 days (top " + std::to_string(mostRight) + ")";
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "Median think time a day (top %.2f s)", mostThink);
+    if (ThinkMaxTxt) ThinkMaxTxt->text = buf;
+}
+
+void ReportScreen::SaveCsv() {
+    practice::Report r = practice::makeReport(practice::Book, engine().localTime());
+    std::string where;
+    if (engine().fileExporter) where = engine().fileExporter("practice-report.csv", practice::reportCsv(r));
+    if (CsvTxt) CsvTxt->text = where.empty() ? "The CSV could not be saved" : "Saved to " + where;
+    if (where.empty()) engine().log().write("the practice report could not be saved as CSV");
+}
+
+const engine::FieldTable<ReportScreen>& ReportScreen::fields() {
+    static const auto table = [] {
+        engine::FieldTable<ReportScreen> t;
+        t.add("Period", &ReportScreen::Period);
+        return t;
+    }();
+    return table;
+}
+
+const engine::OpTable<ReportScreen>& ReportScreen::operations() {
+    static const auto table = [] {
+        engine::OpTable<ReportScreen> t;
+        t.add("Open", &ReportScreen::Open)
+            .add("Close", &ReportScreen::Close)
+            .add("Today", &ReportScreen::Today)
+            .add("Week", &ReportScreen::Week)
+            .add("AllTime", &ReportScreen::AllTime)
+            .add("SaveCsv", &ReportScreen::SaveCsv);
+        return t;
+    }();
+    return table;
+}

@@ -1,0 +1,58 @@
+// The report for grown-ups on screen, behind the grown-up's check: per kind and level what
+// was asked, right, wrong and ran out, with the median think time of the right answers, for
+// today, the last 7 days or all time; two small charts of the last 14 days (right answers and
+// the median think time a day); the sums missed most often with the wrong pick made most
+// often; the true counts beside the statistics' figures. It can be kept as CSV. One per scene;
+// it reads the class-wide practice record each time it is opened or its period changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Fields.h"
+#include "engine/Object.h"
+#include "engine/Ui.h"
+
+class ReportScreen : public engine::Component {
+public:
+    static constexpr int kRows = 6;
+    static constexpr int kMissed = 10;
+    static constexpr int kDays = 14;
+
+    engine::Object* ReportPopUp = nullptr;
+    std::vector<engine::Object*> CloseOnOpen;  // the pop-ups it is reached from
+    engine::Text* PeriodTxt = nullptr;
+    engine::Text* TotalsTxt = nullptr;
+    engine::Text* StatsTxt = nullptr;  // the true counts beside the statistics' figures
+    std::vector<engine::Text*> RowTxts;      // kRows
+    std::vector<engine::Text*> MissedTxts;   // kMissed
+    engine::Text* MissedTitleTxt = nullptr;
+    std::vector<engine::Object*> RightBars;  // kDays, oldest first
+    std::vector<engine::Object*> ThinkBars;  // kDays
+    engine::Text* RightMaxTxt = nullptr;
+    engine::Text* ThinkMaxTxt = nullptr;
+    engine::Text* CsvTxt = nullptr;  // where the CSV went
+    float BarHeight = 120;  // reference pixels of a full bar
+    float BarBase = 0;      // the right answers' bars' bottom edge, as an offset from their anchor
+    float ThinkBase = 0;    // the think times' bars' bottom edge
+
+    // 0 today, 1 the last 7 days, 2 all time.
+    std::int32_t Period = 2;
+
+    void Open();
+    void Close();
+    void Today();
+    void Week();
+    void AllTime();
+    void SaveCsv();
+
+    // The texts and bars from the practice record now.
+    void Show();
+
+    static const engine::FieldTable<ReportScreen>& fields();
+    static const engine::OpTable<ReportScreen>& operations();
+
+private:
+    void fill();
+};
