@@ -122,3 +122,17 @@ TEST(Asked, TheKindIsTheOneAskedInTheMix) {
     EXPECT_GT(seen[2], 0);
     EXPECT_GT(seen[3], 0);
 }
+
+TEST(Asked, TheLevelIsTheRowTheSumsCameFrom) {
+    struct Case {
+        int kind, level, row;
+    };
+    for (Case c : {Case{1, 0, 1}, Case{1, 5, 5}, Case{1, 12, 8}, Case{2, 7, 3}, Case{3, 11, 10}, Case{3, 4, 4}}) {
+        RunnerRoad r;
+        state::MainPlayer.GamplayChoose = c.kind;
+        r.p->GamplayLevel = c.level;
+        openOnTheRight(r);
+        EXPECT_EQ(state::Asked.Kind, c.kind);
+        EXPECT_EQ(state::Asked.Level, c.row) << "kind " << c.kind << " at level " << c.level;
+    }
+}

@@ -91,7 +91,10 @@ void MainPlayer::onTriggerEntered(engine::Object& other) {
         PLayerXPos = object().position().x;
         // What the child sees: the true sentence on the side it was written to.
         bool trueOnRight = RightSentence && RightSentence->text == TrueQustion;
-        state::askedOpen(askedKind_, GamplayLevel, TrueQustion, FalseQustion, trueOnRight,
+        // The level is the row the sums came from: one beyond a kind's table asks its nearest.
+        static constexpr std::int32_t kRows[4] = {1, 8, 3, 10};
+        std::int32_t row = std::clamp(GamplayLevel, 1, kRows[askedKind_ >= 1 && askedKind_ <= 3 ? askedKind_ : 0]);
+        state::askedOpen(askedKind_, row, TrueQustion, FalseQustion, trueOnRight,
                          engine().unpausedTime());
         play(ClockAoudio);
         setMusicVolume(0.1f);
