@@ -44,7 +44,17 @@ struct Mat3 {
     static Mat3 fromEuler(Vec3 degrees);
     Vec3 toEuler() const;  // each angle in [0, 360)
     Mat3 operator*(const Mat3& o) const;
-    Vec3 operator*(Vec3 v) const;
+    // Inline: the renderer turns every vertex of a character with it.
+    Vec3 operator*(Vec3 v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
+    constexpr bool operator==(const Mat3& o) const {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (m[i][j] != o.m[i][j]) return false;
+        return true;
+    }
     Mat3 transposed() const;
     bool isIdentity() const;
 };

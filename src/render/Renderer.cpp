@@ -106,7 +106,10 @@ struct Part {
 
 void quad(std::vector<Vertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col, float m) {
     auto V = [&](Vec3 p) { return Vertex{p.x, p.y, p.z, n.x, n.y, n.z, col.r, col.g, col.b, col.a, m}; };
-    out.insert(out.end(), {V(a), V(b), V(c), V(a), V(c), V(d)});
+    std::size_t at = out.size();
+    out.resize(at + 6);
+    Vertex* o = out.data() + at;
+    o[0] = V(a), o[1] = V(b), o[2] = V(c), o[3] = V(a), o[4] = V(c), o[5] = V(d);
 }
 
 void box(std::vector<Vertex>& out, Vec3 c, Vec3 s, Color col, float m = 0) {
@@ -135,10 +138,13 @@ void lathe(std::vector<Vertex>& out, Vec3 c, float r0, float r1, float h, Color 
 }
 
 void emit(std::vector<Vertex>& out, const std::vector<Vertex>& local, const Mat3& r, Vec3 p) {
-    for (Vertex v : local) {
+    std::size_t at = out.size();
+    out.resize(at + local.size());
+    Vertex* o = out.data() + at;
+    for (const Vertex& v : local) {
         Vec3 w = r * Vec3{v.x, v.y, v.z} + p;
         Vec3 n = r * Vec3{v.nx, v.ny, v.nz};
-        out.push_back({w.x, w.y, w.z, n.x, n.y, n.z, v.r, v.g, v.b, v.a, v.material});
+        *o++ = {w.x, w.y, w.z, n.x, n.y, n.z, v.r, v.g, v.b, v.a, v.material};
     }
 }
 
@@ -264,13 +270,19 @@ void character(const engine::Appearance& a, const engine::Animator* anim, double
             break;
         default: break;
     }
-    Mat3 pose3 = Mat3::fromEuler({(lean - fall) * 57.2958f, 0, 0});
-    for (Vertex& v : body) {
-        Vec3 p = pose3 * Vec3{v.x * k, v.y * k, v.z * k};
-        Vec3 n = pose3 * Vec3{v.nx, v.ny, v.nz};
-        v.x = p.x, v.y = p.y, v.z = p.z, v.nx = n.x, v.ny = n.y, v.nz = n.z;
+    if (lean - fall == 0) {
+        // Upright: the pose turns nothing (the same values, but for the sign of a zero).
+        for (Vertex& v : body) v.x *= k, v.y *= k, v.z *= k;
+    } else {
+        Mat3 pose3 = Mat3::fromEuler({(lean - fall) * 57.2958f, 0, 0});
+        for (Vertex& v : body) {
+            Vec3 p = pose3 * Vec3{v.x * k, v.y * k, v.z * k};
+            Vec3 n = pose3 * Vec3{v.nx, v.ny, v.nz};
+            v.x = p.x, v.y = p.y, v.z = p.z, v.nx = n.x, v.ny = n.y, v.nz = n.z;
+        }
     }
-    out.insert(out.end(), body.begin(), body.end());
+    if (out.empty()) out.swap(body);  // the caller's room and ours change places: no copy
+    else out.insert(out.end(), body.begin(), body.end());
 }
 
 struct Mat4 {
@@ -564,11 +576,43 @@ void Renderer::prepare(engine::Engine& e, int width, int height) {
     counts_.standing = static_cast<int>(standing_.size());
     for (const Standing& s : standing_) counts_.standingShown += s.shown ? 1 : 0;
     counts_.staticVertices = static_.size();
+    findStaticRuns();
+}
+
+// The static buffer is drawn in a few runs that leave out its longest stretches of hidden
+// pieces (and of places left by removed ones): what lies in them would be drawn as nothing.
+void Renderer::findStaticRuns() {
+    constexpr std::size_t kMostRuns = 4;
+    std::size_t groundEnd = standing_.empty() ? static_.size() : standing_.front().first;
+    // The gaps between shown vertices, as [from, to).
+    gaps_.clear();
+    std::size_t shownEnd = groundEnd;  // where the vertices drawn so far end
+    for (const Standing& s : standing_) {
+        if (!s.shown) continue;
+        if (s.first > shownEnd) gaps_.push_back({shownEnd, s.first});
+        shownEnd = s.first + s.count;
+    }
+    if (static_.size() > shownEnd) gaps_.push_back({shownEnd, static_.size()});
+    // The longest gaps are left out; the trailing one always is.
+    std::sort(gaps_.begin(), gaps_.end(), [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
+    if (gaps_.size() > kMostRuns) gaps_.resize(kMostRuns);
+    std::sort(gaps_.begin(), gaps_.end());
+    staticRuns_.clear();
+    std::size_t from = 0;
+    for (const auto& [a, b] : gaps_) {
+        if (a > from) staticRuns_.push_back({from, a});
+        from = b;
+    }
+    if (static_.size() > from) staticRuns_.push_back({from, static_.size()});
+    counts_.staticVerticesDrawn = 0;
+    for (const auto& [a, b] : staticRuns_) counts_.staticVerticesDrawn += b - a;
 }
 
 void Renderer::draw(engine::Engine& e, int width, int height) {
+    double p0 = threadMicroseconds();
     prepare(e, width, height);
     double t0 = threadMicroseconds();
+    prepareMicroseconds_ = t0 - p0;
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
     glClearColor(0.55f, 0.75f, 0.95f, 1);
@@ -577,6 +621,45 @@ void Renderer::draw(engine::Engine& e, int width, int height) {
     flushUi(ui_, width, height);
     flushUi(adUi_, width, height);
     glMicroseconds_ = threadMicroseconds() - t0;
+}
+
+void Renderer::poseOf(const Moving& m, double now, Pose& out) const {
+    const engine::Object& o = m.component->object();
+    out.rotation = o.rotation();
+    out.position = o.position();
+    if (m.component->kind() == engine::Component::Kind::Look) {
+        const auto& l = static_cast<const engine::Look&>(*m.component);
+        out.style = l.style;
+        out.shape = static_cast<int>(l.shape);
+        out.size = l.size;
+        out.offset = l.offset;
+        out.color = l.color;
+        return;
+    }
+    const auto& a = static_cast<const engine::Appearance&>(*m.component);
+    out.kind = static_cast<int>(a.kind);
+    out.hairStyle = a.hairStyle;
+    out.build = a.build;
+    out.headwear = a.headwear;
+    out.accessory = a.accessory;
+    out.skin = a.skin;
+    out.hair = a.hair;
+    out.shirt = a.shirt;
+    out.trousers = a.trousers;
+    out.headwearColor = a.headwearColor;
+    out.accessoryColor = a.accessoryColor;
+    out.height = a.height;
+    out.shine = a.shine;
+    const engine::Animator* anim = m.animator;
+    out.pose = anim ? anim->pose() : 0;
+    if (anim) out.state = anim->state();
+    else out.state.clear();
+    // As character() reads them: the time in the state moves a run, a walk or a fall, the
+    // clock moves a wave; any other state stands still.
+    const std::string& st = out.state;
+    bool moves = st.rfind("TTB_IP_run", 0) == 0 || st.find("walk") != std::string::npos || st == "fallbackFLY";
+    out.t = moves && anim && anim->enabled() ? now - anim->stateSince() : 0.0;
+    out.now = st == "TTB_wave" ? now : 0.0;
 }
 
 void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
@@ -588,16 +671,25 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
     eye_ = &cameras_.back().camera->object();
     fov_ = cameras_.back().camera->fieldOfView;
     ++counts_.drawn;
-    for (const Moving& m : moving_) {
+    for (Moving& m : moving_) {
         ++counts_.walked;
         ++counts_.drawn;
-        scratch_.clear();
-        if (m.component->kind() == engine::Component::Kind::Look) {
-            lookMesh(static_cast<const engine::Look&>(*m.component), scratch_, part_);
+        poseOf(m, e.time(), pose_);
+        if (!m.made || !(pose_ == m.pose)) {
+            scratch_.clear();
+            if (m.component->kind() == engine::Component::Kind::Look) {
+                lookMesh(static_cast<const engine::Look&>(*m.component), scratch_, part_);
+            } else {
+                character(static_cast<const engine::Appearance&>(*m.component), m.animator, e.time(), scratch_, body_, part_);
+            }
+            m.vertices.clear();
+            emit(m.vertices, scratch_, pose_.rotation, pose_.position);
+            m.pose = pose_;
+            m.made = true;
         } else {
-            character(static_cast<const engine::Appearance&>(*m.component), m.animator, e.time(), scratch_, body_, part_);
+            ++counts_.reused;
         }
-        emit(dynamic_, scratch_, m.component->object().rotation(), m.component->object().position());
+        dynamic_.insert(dynamic_.end(), m.vertices.begin(), m.vertices.end());
     }
     // The city fills the whole screen. A screen narrower than 9:16 keeps the design's width of
     // view (a taller view, not a narrower street); a wider one sees more to the sides.
@@ -632,8 +724,10 @@ void Renderer::submitWorld() {
     glUniform3f(glGetUniformLocation(worldProgram_, "uSun"), 0.45f, 0.8f, 0.4f);
     glUniform3f(glGetUniformLocation(worldProgram_, "uFogColor"), 0.62f, 0.78f, 0.95f);
     bindWorld(staticBuffer_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(static_.size()));
-    ++drawCalls_;
+    for (const auto& [from, to] : staticRuns_) {
+        glDrawArrays(GL_TRIANGLES, static_cast<int>(from), static_cast<int>(to - from));
+        ++drawCalls_;
+    }
     if (!dynamic_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<long>(dynamic_.size() * sizeof(Vertex)), dynamic_.data(), GL_STREAM_DRAW);

@@ -58,12 +58,15 @@ public:
     // components looked at again because their objects were made, shown or hidden.
     struct FrameCounts {
         int walked = 0, drawn = 0, changed = 0;
+        int reused = 0;  // moving shapes and characters drawn as last frame, their vertices kept
         int standing = 0, standingShown = 0;  // pieces that never move, and those shown
-        std::size_t staticVertices = 0, staticVerticesWritten = 0;
+        std::size_t staticVertices = 0, staticVerticesWritten = 0, staticVerticesDrawn = 0;
     };
     const FrameCounts& counts() const { return counts_; }
-    // Time spent in GL calls by the last draw(), in microseconds of this thread's CPU.
+    // Time spent by the last draw() in GL calls, and before them in prepare(), in
+    // microseconds of this thread's CPU.
     double glMicroseconds() const { return glMicroseconds_; }
+    double prepareMicroseconds() const { return prepareMicroseconds_; }
 
     // Where the house advertisement's controls lie, for the platform's clicks.
     struct AdControls {
@@ -81,6 +84,7 @@ private:
     void syncStanding(const engine::Look& l, bool shown);
     void writeStanding(std::size_t slot);
     void rebuildStatic();
+    void findStaticRuns();
 
     void prepareWorld(engine::Engine& e, int width, int height);
     void prepareUi(engine::Engine& e, int width, int height);
@@ -95,12 +99,34 @@ private:
         std::size_t first, count;
         bool shown;
     };
+    // Everything a moving shape's or a character's vertices are made of: while it stays the
+    // same (a character standing idle, a shape at rest), last frame's vertices are this one's.
+    struct Pose {
+        engine::Mat3 rotation;
+        engine::Vec3 position;
+        // a character's look and what its animator says
+        int kind = 0, hairStyle = 0, build = 0, headwear = 0, accessory = 0, pose = 0;
+        engine::Color skin, hair, shirt, trousers, headwearColor, accessoryColor;
+        float height = 0, shine = 0;
+        std::string state;
+        double t = 0, now = 0;  // only where the state's motion reads them
+        // a shape's look
+        std::string style;
+        int shape = 0;
+        engine::Vec3 size, offset;
+        engine::Color color;
+        bool operator==(const Pose&) const = default;
+    };
     // A shape or character drawn anew every frame, with the animator that poses a character.
     struct Moving {
         const engine::Component* component;
         std::uint64_t order;
         const engine::Animator* animator;
+        bool made = false;  // `pose` and `vertices` hold what was drawn last
+        Pose pose;
+        std::vector<Vertex> vertices;  // in the world
     };
+    void poseOf(const Moving& m, double now, Pose& out) const;
     struct Viewpoint {
         const engine::Camera* camera;
         std::uint64_t order;
@@ -127,12 +153,14 @@ private:
     std::size_t dirtyFrom_ = 0, dirtyTo_ = 0;  // vertices of the static buffer to write again
     bool staticWhole_ = true;          // the static buffer is to be written whole
     std::size_t staticCapacity_ = 0;   // vertices the GL buffer holds
+    std::vector<std::pair<std::size_t, std::size_t>> gaps_, staticRuns_;  // [from, to) of vertices
 
     // What the frame draws.
     const engine::Object* eye_ = nullptr;
     float fov_ = 60;
     float viewProj_[16] = {0};
     std::vector<Vertex> scratch_, part_, body_;
+    Pose pose_;
 
     unsigned worldProgram_ = 0, uiProgram_ = 0;
     unsigned staticBuffer_ = 0, dynamicBuffer_ = 0, uiBuffer_ = 0, fontTexture_ = 0;
@@ -142,7 +170,7 @@ private:
     Font* font_ = nullptr;
     AdControls ad_;
     FrameCounts counts_;
-    double glMicroseconds_ = 0;
+    double glMicroseconds_ = 0, prepareMicroseconds_ = 0;
 };
 
 }  // namespace render

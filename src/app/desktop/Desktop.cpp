@@ -52,7 +52,7 @@ struct Window {
     int mostDrawCalls = 0;
     // This thread's CPU time in the frames, in microseconds: all of it but the swap, the
     // game's steps alone, and the renderer's GL calls.
-    double cpuMicros = 0, gameMicros = 0, glMicros = 0;
+    double cpuMicros = 0, gameMicros = 0, glMicros = 0, prepareMicros = 0;
     // The window was minimised or lost the focus: the game goes to the background, as a
     // phone's game does when another app comes up, and its progress is saved.
     bool wentToBackground = false;
@@ -188,6 +188,7 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     glfwGetFramebufferSize(w.glfw, &fw, &fh);
     w.renderer.draw(e, fw, fh);
     w.glMicros += w.renderer.glMicroseconds();
+    w.prepareMicros += w.renderer.prepareMicroseconds();
     w.cpuMicros += threadMicros() - cpu0;
     glfwSwapBuffers(w.glfw);
     ++w.frames;
@@ -345,10 +346,12 @@ int main(int argc, char** argv) {
                       std::printf("window_frames=%ld\nwindow_fps=%.1f\nwindow_draw_calls_max=%d\n", w.frames,
                                   w.seconds > 0 ? w.frames / w.seconds : 0.0, w.mostDrawCalls);
                       // Per frame drawn, in microseconds of the window's thread: the whole frame
-                      // but the swap, the game's steps within it, and the GL calls within it.
+                      // but the swap, and within it the game's steps, the GL calls and the
+                      // renderer's preparation of what they draw.
                       double n = static_cast<double>(std::max(1L, w.frames));
-                      std::printf("window_cpu_us_per_frame=%.1f\nwindow_game_us_per_frame=%.1f\nwindow_gl_us_per_frame=%.1f\n",
-                                  w.cpuMicros / n, w.gameMicros / n, w.glMicros / n);
+                      std::printf("window_cpu_us_per_frame=%.1f\nwindow_game_us_per_frame=%.1f\nwindow_gl_us_per_frame=%.1f\n"
+                                  "window_draw_prep_us_per_frame=%.1f\n",
+                                  w.cpuMicros / n, w.gameMicros / n, w.glMicros / n, w.prepareMicros / n);
                       std::fflush(stdout);
                       return -1;
                   }});
