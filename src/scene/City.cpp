@@ -11,19 +11,27 @@
 //   6 units into the open arm. The way-out trigger shows the street piece, which holds the
 //   chain trigger just before the next junction's marker: that trigger lays out the next
 //   corner (its corner pieces on both sides, one drawn at random, or the only one at an
-//   edge) and arms the question. So the last trigger before every marker is the one that
-//   chose its side, and nothing else on the way arms a question.
+//   edge) and arms the question. Only a trigger that chose a continuation arms a question,
+//   and a question opens only at a marker across the runner's own road, whatever lane it
+//   is in or changing to: so every question opens at the junction the last chain trigger
+//   laid out, with the side that trigger chose.
 // - The side rule. The question compares the chosen corner piece's x (C) with the x the
 //   runner had at the previous question (X). Turning onto a street along x, X lies within
 //   a lane and a half of the junction's x, so those pieces stand 6 units to either side.
 //   Turning onto a street along z, X is the x of the junction the runner came from or of
 //   this junction (after a revival), or 0 for a run's first question, give or take a lane:
 //   the pieces stand 5.4 units beyond all of them.
+// - The pace. Junctions 24 or 25 units apart, and 16 beside each through junction: a
+//   question opens about 1.7 units before a junction's centre and the runner answers there,
+//   so at the start speed of 5 the next question comes 4.5 to 4.7 s after an answer on a
+//   street of 24 or 25, and 7.7 s at most straight on through a through junction (40
+//   units), some 100 questions in ten minutes. The chain trigger stands 3.2 units before the
+//   centre, clear of a runner turning on the spot where its question opened.
 // - The slowest player. A corner piece is shown when the runner passes the chain trigger
-//   2.7 units before the junction's centre and must last until it passes the way-out trigger 6
-//   units into the new street: at speed 5 with the longest question (6.7 s) that is 8.5 s.
-//   The street piece is shown there and must last to the next chain trigger: at most
-//   56 - 8.7 units, 9.5 s at speed 5. Both fit in the remover's 12 s.
+//   and must last until it passes the way-out trigger 6 units into the new street: at
+//   speed 5 with the longest question (6.7 s) that is 8.6 s. The street piece is shown
+//   there and must last to the next chain trigger: at most 40 - 9.2 units, 6.2 s at speed
+//   5. Both fit in the remover's 12 s.
 // - A wrong answer. The barrier stands 5 units into the closed arm: the crash follows at
 //   once, and a revival's half turn carries the runner straight across the junction onto
 //   the open arm and through its way-out trigger. At the start speed of 5 with the
@@ -33,22 +41,36 @@
 //   aged under 11 s and is still there.
 // - A revival after an obstacle crash runs the runner back the way it came. Its way back
 //   crosses the way-out trigger again, which shows a revival trigger just behind it (one
-//   of two copies, chosen by the chain's alternating toggle, so the one shown now is fresh
-//   even if the other one, shown on the way out, is still up). The revival trigger lays
+//   of two copies, chosen by the chain's alternating toggle). The revival trigger lays
 //   out the junction for a runner coming back: its fixed continuation is the corner piece
-//   towards the arm opposite the one the runner first came from (whose street still holds
-//   the pieces of the way in), and it brings its own question marker, since the junction's
-//   markers may still be hidden after the answer given there. Streets along the city's
-//   edge have no such arm at one end,
-//   so they carry no obstacles. Every street also has a heading marker 5.2 units from
-//   each end, so the way back always sets the heading before the junction's marker.
-// - Revisits. A piece shown again while it is still up keeps its first countdown, and a
-//   barrier or trigger left up at a junction is in the way of the next visit there. Every
-//   junction forces a turn, so a runner comes back to a junction only after a loop of four
-//   streets or more: round the smallest block (48 x 50) that is 196 units, 14 s at the top
-//   speed of 14 with instant answers, so everything the last visit showed is gone. After a
-//   revival the quickest way back to a piece of the first visit goes round a block past
-//   three of its sides and more than 20 units of the street the crash was on: over 12.5 s.
+//   towards the arm opposite the one the runner first came from, and it brings its own
+//   question marker. Obstacles stand only on inner streets of 24 units or more, their rows
+//   8 units or more from either end, so a runner that crashes has passed the way-out
+//   trigger; streets along the city's edge have no arm for the way back at one end and
+//   carry none. Every street also has a heading marker 5.2 units from each end, so the way
+//   back always sets the heading before the junction's marker.
+// - Revisits. Every junction forces a turn, so a runner comes back to a junction only
+//   after a loop of four streets or more: round the smallest block (16 x 24) that is 80
+//   units, 5.7 s at the top speed of 14 with instant answers, well inside a remover's 12 s,
+//   so the pieces of the last visit are still up; at this pace no layout of the streets
+//   can avoid that. A piece left up would be in the way (a barrier across the open side,
+//   a way-out trigger that flips the chain's toggle once more, a sensor that counts again,
+//   a chain trigger crossed the wrong way), and a piece shown again while still up would
+//   keep its first countdown. So every trigger puts away what an earlier pass left in its
+//   way before it shows its own: the trigger that lays out a junction hides every corner
+//   and revival piece of that junction and of the junctions next to it (a corner's sensor
+//   reaches 12 units into its street) and the street pieces whose chain triggers stand on
+//   its arms facing it; the trigger that shows a street piece hides it first and every
+//   corner and revival piece at the street's far junction (beyond a through junction, the
+//   relays do that for the next street). Hiding a piece ends its countdown, so a piece
+//   shown again gets its whole 12 s; nothing the runner still needs is put away (the only
+//   pieces a runner goes back to, after a crash, belong to the junction whose layout comes
+//   next). Over one loop at the top speed a piece is needed for at most the question and
+//   the 40 units from a chain trigger past the next: under 10 s even with the longest
+//   question, so the removers' time is never what limits the loop.
+// - The markers. The junctions' question markers are permanent and never put away after
+//   an answer (the next junction of a short street comes within a second at the top
+//   speed); they answer only an armed runner on their own road.
 // - Pauses. A removal countdown counts only unpaused time (the last chance counts as a
 //   pause), so after Continue the pieces are as they were when the player paused.
 // - Edge junctions have one way on: the chain's fixed continuation. Permanent walls round
@@ -111,14 +133,15 @@ const char* longName(Dir d) {
 std::pair<Dir, Dir> sides(Dir d) { return alongX(d) ? std::pair{North, South} : std::pair{East, West}; }
 
 // Where the pieces of a corner stand, from the junction's centre along an arm.
-constexpr float kChainAt = 1.5f;    // the chain trigger, before the marker (1.2 from the centre)
+constexpr float kChainAt = 2.0f;    // the chain trigger, before the marker (1.2 from the centre)
 constexpr float kHeadingAt = 5.2f;  // heading markers at both ends, beyond any turn before its line-up
 constexpr float kRevivalAt = 4.3f;  // the revival trigger, behind the way-out trigger
 constexpr float kWayOutAt = 6.0f;   // the way-out trigger
 constexpr float kCountAt = 8.7f;    // the sensor that counts the right answer (its near edge 5.4)
 constexpr float kRelayAt = 4.0f;    // past the through junction: the relay pair
 constexpr float kBarrierAt = 5.0f;  // the closed side's barrier
-constexpr float kMinStreet = 30.0f;  // room for all of that at both ends and the obstacles
+constexpr float kMinStreet = 14.0f;  // room for all of that at both ends
+constexpr float kObstacleStreet = 24.0f;  // and for the obstacles and coins between them
 
 const Color kRoad{0.22f, 0.23f, 0.26f, 1};
 const Color kJunction{0.25f, 0.26f, 0.29f, 1};
@@ -159,7 +182,7 @@ engine::Template coinPack(int lane) {
 // five candidates: a cone in each lane, a low hurdle over the whole road, a crate in the
 // middle. Every candidate is low enough to jump, so any run of rows can be cleared by
 // jumping again as soon as the last jump lets the next one begin, and a single cone leaves
-// two lanes free. The rows lie 2.5 apart about the middle of the street, far from every
+// two lanes free. The rows lie 2 to 2.5 apart about the middle of the street, clear of every
 // trigger of the corners. The block's volume reaches into both junctions: its obstacles
 // appear while the runner stands at the question before the street, whichever way it comes.
 void obstacleBlock(engine::Engine& e, Object* parent, const std::string& name, Vec3 from, Dir along, float length) {
@@ -174,7 +197,11 @@ void obstacleBlock(engine::Engine& e, Object* parent, const std::string& name, V
     e.create("Base", &block);
     for (int r = 0; r < 5; ++r) {
         Object& row = e.create("Row" + std::to_string(r), &block);
-        float s = length / 2 + 2.5f * static_cast<float>(r - 2);  // 2.5 apart about the middle
+        // About the middle, 2.5 apart on a long street; on a short one the first and last
+        // rows keep 8 units from the ends, so that a runner crashing into one has passed the
+        // way-out trigger (6 units in) and meets it again on its way back.
+        float apart = std::min(2.5f, (length - 16) / 4);
+        float s = length / 2 + apart * static_cast<float>(r - 2);
         row.setPosition(from + fwd * s);
         row.setEulerAngles({0, yaw, 0});
         struct Candidate {
@@ -268,8 +295,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
     game.avatarYaw = -90;
     game.menuCameraAt = {kLobbyX - 7.5f, 2.2f, kLobbyZ};
     game.menuCameraAngles = {8, 90, 0};
-    GameObjects g = buildGame(e, game);
-    Object* markers = g.questionMarkers;
+    buildGame(e, game);
     engine::Log& log = e.log();
 
     Grid grid;
@@ -283,6 +309,11 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
     Object& streets = e.create("Streets", &city);
     Object& junctions = e.create("Junctions", &city);
     Object& pieces = e.create("Pieces", &city);
+    // The junctions' question markers stand for good: only a question the chain armed opens,
+    // and only from a marker across the runner's own road, so the markers of the junction
+    // just left need not be put away after an answer (the next junction of a short street
+    // comes within a second at the top speed).
+    Object& markers = e.create("Markers", &city);
     Object& blocks = e.create("Buildings", &city);
 
     const std::vector<engine::Template> packs = {coinPack(0), coinPack(-1), coinPack(1)};
@@ -336,7 +367,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
                 s.add<RoadArea>(Vec3{size.x / 2, 0, size.z / 2});
                 if (length < kMinStreet) {
                     log.write("city: " + s.path() + " is " + std::to_string(static_cast<int>(length)) +
-                              " units long, too short for its chain triggers, markers and obstacles (needs " +
+                              " units long, too short for its chain triggers and markers (needs " +
                               std::to_string(static_cast<int>(kMinStreet)) + ")");
                 }
                 // The street sets the heading of the road after its corners: along x the
@@ -344,7 +375,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
                 const char* heading = alongX(d) ? "SensorX" : "Sensor";
                 box(e, &s, "HeadingA", a + unit(d) * kHeadingAt, across(d, 0.4f), heading);
                 box(e, &s, "HeadingB", b - unit(d) * kHeadingAt, across(d, 0.4f), heading);
-                if (options.obstacles && !grid.onEdge(i, j, d) && length >= kMinStreet)
+                if (options.obstacles && !grid.onEdge(i, j, d) && length >= kObstacleStreet)
                     obstacleBlock(e, &s, "Obstacles", a, d, length);
             }
 
@@ -361,7 +392,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
                 if (!grid.arm(i, j, d) && !lobbyArm) continue;
                 if (grid.passes(i, j, opposite(d))) continue;  // straight on: no question
                 Vec3 size = alongX(d) ? Vec3{0.5f, 3, kRoadWidth} : Vec3{kRoadWidth, 3, 0.5f};
-                box(e, markers, std::string("Marker") + key(i, j) + name(d), k + unit(d) * grid.markerAt(i, j),
+                box(e, &markers, std::string("Marker") + key(i, j) + name(d), k + unit(d) * grid.markerAt(i, j),
                     size, "QustionTime");
             }
         }
@@ -393,6 +424,8 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
         RoadBlockInstansiete* wayOut = nullptr;
     };
     std::map<std::string, Corner> corners;
+    // Every corner and revival piece of a junction, for the triggers that put them away.
+    std::map<std::string, std::vector<Object*>> atJunction;
     auto cornerKey = [&](int i, int j, Dir in, Dir out) { return key(i, j) + name(in) + name(out); };
     for (int i = 0; i < grid.rows(); ++i)
         for (int j = 0; j < grid.cols(); ++j)
@@ -409,6 +442,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
                     Vec3 k = grid.at(i, j);
                     std::string id = cornerKey(i, j, in, out);
                     Object& p = newPiece("Corner" + id, {pieceX(i, j, in, out), 0, k.z});
+                    atJunction[key(i, j)].push_back(&p);
                     Dir closed = opposite(out);
                     Vec3 bsize = across(closed, 0.6f);
                     // Where the closed side has no street, the barrier stands at the junction's edge.
@@ -429,6 +463,13 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
 
     // --- the street pieces: the chain trigger before the next junction ----------------------
     std::map<std::string, Object*> streetPieces;
+    // The triggers that lay out a junction's corner: the junction, and the piece they stand on.
+    struct Layout {
+        RoadBlockInstansiete* trigger;
+        int i, j;
+        Object* own;
+    };
+    std::vector<Layout> layouts;
     for (int i = 0; i < grid.rows(); ++i)
         for (int j = 0; j < grid.cols(); ++j)
             for (Dir d : kDirs) {
@@ -441,6 +482,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
                 if (grid.passes(i2, j2, d)) continue;  // relays, below
                 float chainAt = grid.markerAt(i2, j2) + kChainAt;
                 auto& next = chain(p, "Chain", b - unit(d) * chainAt, d);
+                layouts.push_back({&next, i2, j2, &p});
                 auto [s1, s2] = sides(d);
                 auto find = [&](Dir out) -> Object* {
                     auto it = corners.find(cornerKey(i2, j2, d, out));
@@ -454,6 +496,13 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
 
     // Straight on through the through junction, a pair of relays just past its centre shows
     // the street piece of the next street (two, so the chain's toggle flips twice).
+    // The triggers that show a street piece: where the street begins, and its way.
+    struct Shows {
+        RoadBlockInstansiete* trigger;
+        int i, j;
+        Dir d;
+    };
+    std::vector<Shows> relays, wayOuts;
     for (int i = 0; i < grid.rows(); ++i)
         for (int j = 0; j < grid.cols(); ++j)
             for (Dir d : {East, West}) {
@@ -466,6 +515,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
                 for (int r = 0; r < 2; ++r) {
                     auto& relay = chain(*p, "Relay" + std::to_string(r), b + unit(d) * (kRelayAt + 1.2f * r), d);
                     bothLayouts(relay, next, next, nullptr, nullptr, nullptr, b.z);
+                    relays.push_back({&relay, i2, j2, d});
                 }
             }
 
@@ -493,10 +543,13 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
                             bothLayouts(t, nullptr, nullptr, back->second.piece, nullptr, nullptr,
                                         line(i, j, away));
                             revival[copy] = &r;
+                            atJunction[key(i, j)].push_back(&r);
+                            layouts.push_back({&t, i, j, &r});
                         }
                     }
                     for (RoadBlockInstansiete* w : {it->second.wayOut}) {
                         bothLayouts(*w, stretch, stretch, nullptr, nullptr, nullptr, line(i, j, out));
+                        wayOuts.push_back({w, i, j, out});
                         w->RoadBlockIfRotIs0n2 = revival[0];
                         w->RoadBlockIfRotIs90n2 = revival[1];
                         // Coins on the way out, in the layout the chain uses going forwards
@@ -505,11 +558,11 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
                         Grid::step(out, i2, j2);
                         float length = alongX(out) ? std::fabs(grid.xs[j2] - grid.xs[j])
                                                    : std::fabs(grid.zs[i2] - grid.zs[i]);
-                        if (options.coins && length >= kMinStreet) {
-                            // A pack's coins run 8 units towards +x or +z from where it stands.
+                        if (options.coins && length >= kObstacleStreet) {
+                            // A pack's coins run 8 units towards +x or +z from where it stands:
+                            // one pack about the middle of the street.
                             bool back = out == West || out == South;
-                            w->CoinsOn90 = k + unit(out) * (back ? 24.0f : 16.0f);
-                            if (length >= 48) w->CoinsOn90Two = k + unit(out) * (back ? 38.0f : 30.0f);
+                            w->CoinsOn90 = k + unit(out) * (length / 2 + (back ? 4.0f : -4.0f));
                             w->CoinsOn90Rotation = alongX(out) ? Vec3{0, 90, 0} : Vec3{0, 0, 0};
                         }
                     }
@@ -521,6 +574,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
         lobbyPiece.setPosition({kLobbyX, 0, kLobbyZ});
         lobbyPiece.add<RoadBlockScript>();
         auto& first = chain(lobbyPiece, "Chain", k1 - unit(East) * (grid.markerAt(grid.lobbyRow, 0) + kChainAt), East);
+        layouts.push_back({&first, grid.lobbyRow, 0, &lobbyPiece});
         auto [s1, s2] = sides(East);
         auto find = [&](Dir out) -> Object* {
             auto it = corners.find(cornerKey(grid.lobbyRow, 0, East, out));
@@ -530,6 +584,39 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
         Object* must = c1 && c2 ? nullptr : (c1 ? c1 : c2);
         bothLayouts(first, nullptr, nullptr, must, must ? nullptr : c1, must ? nullptr : c2, k1.x);
     }
+
+    // --- what each trigger puts away before it shows its own ---------------------------------
+    // A trigger that lays out a junction's corner puts away every corner and revival piece of
+    // that junction and of the junctions next to it still up from an earlier pass (their
+    // barriers, triggers and sensors would be in the way: a corner's sensor reaches 12 units
+    // into its street, most of a short one), and the street pieces whose chain triggers stand
+    // on its arms facing it (the runner leaving the junction crosses one of them first).
+    auto streetPiece = [&](int i, int j, Dir d) -> Object* {
+        auto it = streetPieces.find(key(i, j) + name(d));
+        return it == streetPieces.end() ? nullptr : it->second;
+    };
+    for (const Layout& l : layouts) {
+        for (Object* p : atJunction[key(l.i, l.j)])
+            if (p != l.own) l.trigger->HideFirst.push_back(p);
+        for (Dir a : kDirs) {
+            int i2 = l.i, j2 = l.j;
+            Grid::step(a, i2, j2);
+            if (!grid.inside(i2, j2)) continue;
+            Object* arriving = streetPiece(i2, j2, opposite(a));
+            if (arriving && arriving != l.own) l.trigger->HideFirst.push_back(arriving);
+            for (Object* p : atJunction[key(i2, j2)]) l.trigger->HideFirst.push_back(p);
+        }
+    }
+    // A trigger that shows a street piece shows it afresh, and puts away the corner and
+    // revival pieces still up at the street's far junction (their barriers, way-out triggers
+    // and sensors stand on this street).
+    for (const auto* list : {&wayOuts, &relays})
+        for (const Shows& w : *list) {
+            int i2 = w.i, j2 = w.j;
+            Grid::step(w.d, i2, j2);
+            if (Object* s = streetPiece(w.i, w.j, w.d)) w.trigger->HideFirst.push_back(s);
+            for (Object* p : atJunction[key(i2, j2)]) w.trigger->HideFirst.push_back(p);
+        }
 
     // --- the city walls, permanent, with the lobby street's end closed too ------------------
     Object& walls = e.create("Walls", &city);
@@ -580,7 +667,9 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
                     if (i == grid.rows() - 2 && j == grid.cols() - 2 && a == 0 && b == 0) h = 48;  // the clock tower
                     Object& bl = e.create("Building" + std::to_string(n++), &blocks);
                     bl.setPosition({cx, 0, cz});
-                    bl.add<Look>("building", Look::Shape::Box, Vec3{8.4f, h, 8.4f}, palette[(a + b + i) % 3]);
+                    // As wide as the block allows, short blocks keep a pavement's width clear.
+                    Vec3 size{std::min(8.4f, (x1 - x0) / across), h, std::min(8.4f, (z1 - z0) / deep)};
+                    bl.add<Look>("building", Look::Shape::Box, size, palette[(a + b + i) % 3]);
                 }
         }
 

@@ -19,8 +19,8 @@ struct CityOptions {
     bool obstacles = true;
     bool coins = true;
     // Junction to junction, west to east and south to north; the lobby joins row 1.
-    std::vector<float> columnGaps = {48, 56, 52};
-    std::vector<float> rowGaps = {50, 54};
+    std::vector<float> columnGaps = {24, 16, 24};
+    std::vector<float> rowGaps = {24, 25};
 };
 
 // The ground a street or a junction covers, for telling where the runner stands.

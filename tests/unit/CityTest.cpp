@@ -14,7 +14,9 @@
 // run of ./test, which also takes the frame-by-frame tables in one scene or speed only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -298,7 +300,9 @@ TEST(City, EveryRevivalKeepsTheRunnerOnTheRoadWithQuestionsComing) {
                                 c.step();
                                 c.engine->pointer().queue({engine::PointerEvent::Up, f % 28 ? 240.0f : 840.0f, 300});
                             }
-                            c.step();
+                            // The crash may come in the swipe's own frame: the last chance is
+                            // timed from the crash's frame.
+                            if (state::Btns.MainWrongAnswers == wrong) c.step();
                             if (state::Btns.MainWrongAnswers > wrong) {
                                 crashed = true;
                                 break;
@@ -507,7 +511,7 @@ TEST(City, SceneErrorsAreOneLogLineNamingTheObject) {
         std::string expected;
         int lines;  // one per object at fault
     };
-    for (const Case& k : {Case{{48, 20, 52}, {50, 54}, "_1E is 20 units long, too short for its chain triggers", 3},
+    for (const Case& k : {Case{{25, 10, 25}, {24, 25}, "_1E is 10 units long, too short for its chain triggers", 3},
                           Case{{48, 56}, {}, " has no way on for a runner heading ", 5}}) {
         scene::CityOptions options;
         options.columnGaps = k.columns;
@@ -785,3 +789,63 @@ TEST(City, TheCrowdsRemoverNeverTakesTheRunner) {
     }
     EXPECT_EQ(c.engine->find(path), c.gameplay().runner());
 }
+
+// The pace: from the end of one question (the answer) to the start of the next, true
+// answers 20 frames in, at speeds 5, 9 and 14 held all through the run, through streets
+// included. Printed as a table (median, 90th percentile, longest, over every gap of every
+// seed); at the start speed the median is at most 5 s and every gap at most 8 s. About
+// 0.5 s a seed for the three speeds.
+TEST(City, ThePaceAsksASumEveryFiveSecondsAtTheStartSpeed) {
+    std::printf("pace between questions (s), %d seeds of 20 questions:\n", seedsPerCell());
+    std::printf("  speed  median  90th pct  longest\n");
+    std::uint64_t seed = 1700;
+    for (float speed : {5.0f, 9.0f, 14.0f}) {
+        std::vector<double> gaps;
+        for (int k = 0; k < seedsPerCell(); ++k) {
+            ++seed;
+            CityRun c("city-calm", seed);
+            c.startRun();
+            double answered = -1;
+            for (int q = 0; q < 20; ++q) {
+                ASSERT_TRUE(c.untilQuestion(25)) << "speed " << speed << " " << where(seed, q) << " " << c.why;
+                if (answered >= 0) gaps.push_back(c.engine->time() - answered);
+                state::Gameplay.avatarMovmantSpeed = speed;
+                c.step(19);
+                answered = c.engine->time();
+                c.answer(c.trueIsRight());
+            }
+            EXPECT_EQ(state::Btns.MainWrongAnswers, 0) << "speed " << speed << " seed " << seed;
+            EXPECT_EQ(c.why, "") << "speed " << speed << " seed " << seed;
+        }
+        std::sort(gaps.begin(), gaps.end());
+        ASSERT_FALSE(gaps.empty());
+        double median = gaps[gaps.size() / 2], p90 = gaps[gaps.size() * 9 / 10], longest = gaps.back();
+        std::printf("  %5.0f  %6.2f  %8.2f  %7.2f\n", speed, median, p90, longest);
+        if (speed == 5) EXPECT_LE(median, 5.0) << "the median gap at the start speed";
+        EXPECT_LE(longest, 8.0) << "the longest gap at speed " << speed;
+    }
+}
+
+// Ten minutes at the start speed, the built-in player answering each question a second
+// after it opens: at least 90 questions. About 1 s.
+TEST(City, TenMinutesAtTheStartSpeedAskNinetyQuestions) {
+    CityRun c("city-calm", 1800);
+    sim::Bot bot;
+    bot.on = true;
+    bot.delay = 1.0;
+    c.startRun();
+    int questions = 0;
+    bool open = false;
+    for (int f = 0; f < 60 * 600 && c.why.empty(); ++f) {
+        state::Gameplay.avatarMovmantSpeed = state::Gameplay.avatarMovmantSpeed != 0 ? 5.0f : 0.0f;
+        bot.beforeFrame(*c.engine);
+        c.step();
+        if (c.questionOpen() && !open) ++questions;
+        open = c.questionOpen();
+    }
+    std::printf("questions in ten minutes at speed 5: %d\n", questions);
+    EXPECT_GE(questions, 90);
+    EXPECT_EQ(state::Btns.MainWrongAnswers, 0);
+    EXPECT_EQ(c.why, "");
+}
+

@@ -31,6 +31,8 @@ void RoadBlockInstansiete::onTriggerEntered(engine::Object& other) {
     auto& chain = state::RoadBlockInstansiete;
     engine::Random& rnd = engine().random();
     chain.CurrentYPos = chain.CurrentYPos == 1 ? 2 : 1;
+    for (engine::Object* p : HideFirst)
+        if (p) p->setShown(false);
 
     auto reveal = [&](engine::Object* a, engine::Object* b, engine::Object* must, engine::Object* maybe1,
                       engine::Object* maybe2) {
@@ -87,7 +89,8 @@ const engine::FieldTable<RoadBlockInstansiete>& RoadBlockInstansiete::fields() {
             .add("CoinsOn90Two", &T::CoinsOn90Two)
             .add("CoinsOn90Rotation", &T::CoinsOn90Rotation)
             .add("CoinsOn0", &T::CoinsOn0)
-            .add("CoinsOn0Two", &T::CoinsOn0Two);
+            .add("CoinsOn0Two", &T::CoinsOn0Two)
+            .add("HideFirst", &T::HideFirst);
         return t;
     }();
     return table;

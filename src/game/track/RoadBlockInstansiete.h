@@ -21,6 +21,10 @@ public:
     engine::Object* Maybe2On90 = nullptr;
     engine::Object* Maybe1On0 = nullptr;
     engine::Object* Maybe2On0 = nullptr;
+    // Pieces this trigger hides before it shows its own: pieces an earlier pass left up that
+    // would stand in the runner's way (a barrier, a trigger) or that it is about to show
+    // again (so that each showing gets its whole time). Empty by default.
+    std::vector<engine::Object*> HideFirst;
     std::vector<engine::Template> CoinsPacks = std::vector<engine::Template>(3);
     float ZPosition = 0.0f;
     float XPosition = 0.0f;
