@@ -15,7 +15,10 @@
 #include "engine/ArtPack.h"
 #include "engine/Contacts.h"
 #include "game/menu/Btns.h"
+#include "game/menu/ReportScreen.h"
 #include "game/questions/MainPlayer.h"
+#include "game/questions/Practice.h"
+#include "game/questions/PracticeReport.h"
 #include "game/run/Gameplay.h"
 #include "game/state/State.h"
 #include "scene/Crowd.h"
@@ -285,5 +288,53 @@ void BM_SaveAndLoadTheRecord(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_SaveAndLoadTheRecord);
+
+// A practice record of 10,000 answers over 40 days, as a keen child's would be after weeks.
+practice::Record tenThousandAnswers(std::int64_t lastDay) {
+    practice::Record rec;
+    for (int i = 0; i < 10000; ++i) {
+        practice::Entry e;
+        e.when = (lastDay - 39 + i / 250) * 86400 + 16 * 3600 + (i % 250) * 7;
+        e.kind = static_cast<std::int8_t>(1 + i % 3);
+        e.level = static_cast<std::int16_t>(1 + i % 5);
+        int a = i % 37, b = (i / 37) % 23;
+        e.trueSentence.set(std::to_string(a) + " + " + std::to_string(b) + " = " + std::to_string(a + b));
+        e.falseSentence.set(std::to_string(a) + " + " + std::to_string(b) + " = " + std::to_string(a + b + 1));
+        e.outcome = static_cast<std::int8_t>(i % 9 == 0 ? practice::WrongSide : i % 23 == 0 ? practice::TimeOut : practice::Right);
+        e.thinkCs = 80 + (i * 37) % 400;
+        rec.add(e);
+    }
+    return rec;
+}
+
+// Opening the report over 10,000 answers: the pop-up works the report out and fills its
+// texts and bars (it must stay well under 20 ms).
+void BM_PracticeReportOpen(benchmark::State& st) {
+    settings();
+    state::resetAll();
+    engine::Engine e;
+    e.load(*scene::find("straight"));
+    std::int64_t today = practice::dayOf(e.localTime());
+    practice::Book = tenThousandAnswers(today);
+    ReportScreen* screen = e.findComponent<ReportScreen>();
+    for (auto _ : st) {
+        screen->Open();
+        benchmark::DoNotOptimize(screen);
+    }
+    state::resetAll();
+}
+BENCHMARK(BM_PracticeReportOpen)->Unit(benchmark::kMillisecond);
+
+// A save point with 10,000 answers in the record: its text as practice.json holds it, and
+// read back.
+void BM_PracticeRecordWriteAndRead(benchmark::State& st) {
+    practice::Record rec = tenThousandAnswers(20500);
+    for (auto _ : st) {
+        std::string text = rec.toJson();
+        practice::Record back;
+        benchmark::DoNotOptimize(back.fromJson(text));
+    }
+}
+BENCHMARK(BM_PracticeRecordWriteAndRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

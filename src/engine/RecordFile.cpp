@@ -47,8 +47,7 @@ void RecordFile::open(Engine& engine) {
             break;
     }
     std::string why;
-    if (!jsonDepthWithin(got.text, kJsonDepthLimit)) {
-        why = "it is nested too deeply";
+    if (!jsonTextReadable(got.text, why)) {
         if (load) load(nullptr);
     } else if (load) {
         why = load(&got.text);

@@ -244,7 +244,7 @@ TEST(Practice, AFileThatIsNoRecordIsKeptAsideAndANewRecordStarts) {
     };
     const Case cases[] = {
         {"not JSON", text("{\"practice\":1,"), "not a practice record"},
-        {"nested too deeply", text("{\"practice\":1,\"entries\":" + deep + "}"), "nested too deeply"},
+        {"nested too deeply", text("{\"practice\":1,\"entries\":" + deep + "}"), "nests deeper than 32"},
         {"an unknown field", replace("\"days\"", "\"nights\""), "unknown field"},
         {"a kind out of range", replace(",1,1,", ",4,1,"), "out of range"},
         {"a level out of range", replace(",1,1,", ",1,0,"), "out of range"},

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDepth.h"
+
 namespace practice {
 
 namespace {
@@ -62,9 +64,33 @@ int outcomeOf(const std::string& word) {
     return 0;
 }
 
+// A sentence as a JSON string: sentences hold no control characters (they are refused on
+// reading and never made), so only quotes and backslashes need escaping.
+void quoted(std::string& out, std::string_view s) {
+    out += '"';
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
 bool printable(std::string_view s) {
-    for (unsigned char c : s)
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x20 || c == 0x7f) return false;
+        if (c < 0x80) continue;
+        int more = c >= 0xc2 && c <= 0xdf ? 1 : c >= 0xe0 && c <= 0xef ? 2 : c >= 0xf0 && c <= 0xf4 ? 3 : -1;
+        if (more < 0 || i + static_cast<std::size_t>(more) >= s.size()) return false;
+        for (int k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return false;
+        // No overlong forms, no surrogates, nothing past U+10FFFF: what a JSON reader takes.
+        auto second = static_cast<unsigned char>(s[i + 1]);
+        if ((c == 0xe0 && second < 0xa0) || (c == 0xed && second > 0x9f) || (c == 0xf0 && second < 0x90) ||
+            (c == 0xf4 && second > 0x8f))
+            return false;
+        i += static_cast<std::size_t>(more);
+    }
     return true;
 }
 
@@ -79,7 +105,8 @@ bool count(const nlohmann::json& v, std::int32_t& out) {
 }  // namespace
 
 bool Sentence::set(std::string_view s) {
-    if (s.empty() || s.size() > kMost) return false;
+    // Only what practice.json can hold and give back: no control characters, whole UTF-8.
+    if (s.empty() || s.size() > kMost || !printable(s)) return false;
     std::copy(s.begin(), s.end(), text);
     text[s.size()] = 0;
     size = static_cast<std::uint8_t>(s.size());
@@ -196,9 +223,9 @@ std::string Record::toJson() const {
         out += dateTimeText(e.when);
         std::snprintf(num, sizeof num, "\",%d,%d,", e.kind, e.level);
         out += num;
-        out += nlohmann::json(std::string(e.trueSentence.view())).dump();
+        quoted(out, e.trueSentence.view());
         out += ',';
-        out += nlohmann::json(std::string(e.falseSentence.view())).dump();
+        quoted(out, e.falseSentence.view());
         out += e.trueOnRight ? ",\"right\",\"" : ",\"left\",\"";
         out += outcomeWord(e.outcome);
         std::snprintf(num, sizeof num, "\",%d.%02d]", e.thinkCs / 100, e.thinkCs % 100);
@@ -218,6 +245,7 @@ std::string Record::toJson() const {
 }
 
 std::string Record::fromJson(const std::string& text) {
+    if (std::string problem; !engine::jsonTextReadable(text, problem)) return problem;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) return "it is not a practice record";
     for (auto& [key, value] : j.items())
