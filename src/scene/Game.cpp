@@ -123,22 +123,22 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     // The report for grown-ups, reached from both behind the grown-up's check.
     engine::Object& reportPopUp = popUp(e, &canvas, "ReportPopUp", {0.5f, 0.5f, 0, 0, 1040, 1700}, kPanel);
     reportPopUp.setShown(false);
-    label(e, &reportPopUp, "Title", {0.5f, 1, 0, -90, 400, 110}, "Report", 72, kTitle);
-    engine::Button& reportCsv = button(e, &reportPopUp, "CsvBtn", {0, 1, 180, -90, 300, 150}, "Save CSV");
+    label(e, &reportPopUp, "Title", {0.5f, 1, 0, -90, 340, 110}, "Report", 72, kTitle);
+    engine::Button& reportCsv = button(e, &reportPopUp, "CsvBtn", {0, 1, 180, -90, 290, 150}, "Save CSV");
     engine::Button& reportClose = button(e, &reportPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
-    engine::Button& reportToday = button(e, &reportPopUp, "TodayBtn", {0.5f, 1, -330, -250, 300, 140}, "Today");
-    engine::Button& reportWeek = button(e, &reportPopUp, "WeekBtn", {0.5f, 1, 0, -250, 300, 140}, "7 days");
-    engine::Button& reportAll = button(e, &reportPopUp, "AllTimeBtn", {0.5f, 1, 330, -250, 300, 140}, "All time");
+    engine::Button& reportToday = button(e, &reportPopUp, "TodayBtn", {0.5f, 1, -330, -270, 300, 140}, "Today");
+    engine::Button& reportWeek = button(e, &reportPopUp, "WeekBtn", {0.5f, 1, 0, -270, 300, 140}, "7 days");
+    engine::Button& reportAll = button(e, &reportPopUp, "AllTimeBtn", {0.5f, 1, 330, -270, 300, 140}, "All time");
     engine::Object& reportObject = e.create("ReportScreen");
     ReportScreen& report = reportObject.add<ReportScreen>();
     report.ReportPopUp = &reportPopUp;
     report.CloseOnOpen = {&statsPopUp, &settingsPopUp};
-    report.PeriodTxt = &label(e, &reportPopUp, "PeriodTxt", {0.5f, 1, 0, -362, 1000, 56}, "All time", 44, kTitle);
-    report.TotalsTxt = &label(e, &reportPopUp, "TotalsTxt", {0.5f, 1, 0, -418, 1000, 44}, "", 30);
-    report.StatsTxt = &label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -466, 1000, 44}, "", 30);
+    report.PeriodTxt = &label(e, &reportPopUp, "PeriodTxt", {0.5f, 1, 0, -380, 1000, 56}, "All time", 44, kTitle);
+    report.TotalsTxt = &label(e, &reportPopUp, "TotalsTxt", {0.5f, 1, 0, -430, 1000, 44}, "", 30);
+    report.StatsTxt = &label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -474, 1000, 44}, "", 30);
     for (int i = 0; i < ReportScreen::kRows; ++i)
         report.RowTxts.push_back(&label(e, &reportPopUp, "Row" + std::to_string(i),
-                                        {0.5f, 1, 0, -520.0f - 44.0f * i, 1000, 42}, "", 30));
+                                        {0.5f, 1, 0, -528.0f - 44.0f * i, 1000, 42}, "", 30));
     report.RightMaxTxt = &label(e, &reportPopUp, "RightChartTxt", {0.5f, 1, 0, -800, 1000, 42}, "", 30, kTitle);
     report.ThinkMaxTxt = &label(e, &reportPopUp, "ThinkChartTxt", {0.5f, 1, 0, -992, 1000, 42}, "", 30, kTitle);
     report.BarHeight = 110;

@@ -46,6 +46,14 @@ struct Walk : GameProcess {
     bool lastChance() {
         return question() && answer(false) && until([&] { return up("UI/Run/LastChancePopUp"); }, 5);
     }
+    // Types the grown-up's answer on the gate's keypad and presses OK.
+    bool passGate() {
+        auto* gate = engine->findComponent<scene::ParentalGate>();
+        if (!gate || !up("UI/ParentalGate")) return false;
+        for (char d : std::to_string(gate->answer()))
+            if (!tap(std::string("UI/ParentalGate/Key") + d)) return false;
+        return tap("UI/ParentalGate/OkBtn");
+    }
     bool endScreen() {
         return until([&] { return up("UI/Run/LoseScreenPopUp"); }, 10) && (frames(2), true);
     }
@@ -102,6 +110,21 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
          [](Walk& w) { return w.tap("UI/Menu/StatsBtn"); },
          "UI/StatsPopUp",
          {"UI/StatsPopUp/StatsRunsTxt"}},
+        {"the report for grown-ups, from the statistics",
+         [](Walk& w) {
+             return w.tap("UI/Menu/StatsBtn") && w.tap("UI/StatsPopUp/ReportBtn") && w.passGate() &&
+                    w.up("UI/ReportPopUp");
+         },
+         "UI/ReportPopUp",
+         {"UI/ReportPopUp/Title", "UI/ReportPopUp/PeriodTxt", "UI/ReportPopUp/StatsTxt", "UI/ReportPopUp/Row0",
+          "UI/ReportPopUp/RightChartTxt"}},
+        {"the report for grown-ups, from Settings, today",
+         [](Walk& w) {
+             return w.tap("UI/Menu/settingsBtn") && w.tap("UI/SettingsPopUp/ReportBtn") && w.passGate() &&
+                    w.tap("UI/ReportPopUp/TodayBtn") && w.up("UI/ReportPopUp");
+         },
+         "UI/ReportPopUp",
+         {"UI/ReportPopUp/PeriodTxt", "UI/ReportPopUp/MissedTitleTxt"}},
         {"shop, the avatar in use",
          [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/ShopBtn"); },
          "UI/ShopPopUp",
