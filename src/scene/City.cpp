@@ -445,8 +445,10 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
                     atJunction[key(i, j)].push_back(&p);
                     Dir closed = opposite(out);
                     Vec3 bsize = across(closed, 0.6f);
-                    // Where the closed side has no street, the barrier stands at the junction's edge.
-                    float barrierAt = grid.arm(i, j, closed) ? kBarrierAt : kRoadWidth / 2 - 0.4f;
+                    // Where the closed side has no street, the barrier stands against the
+                    // junction's edge, clear of a runner in the outer lane that turns the
+                    // other way (its turning body reaches 2.8 units out).
+                    float barrierAt = grid.arm(i, j, closed) ? kBarrierAt : kRoadWidth / 2 + 0.3f;
                     Object& barrier = box(e, &p, "Barrier", k + unit(closed) * barrierAt, bsize, "RoadBlock");
                     barrier.add<Look>("barrier", Look::Shape::Box, Vec3{bsize.x, 1.2f, bsize.z}, kBarrier);
                     Corner c;

@@ -629,7 +629,7 @@ TEST(City, ASwipingChildIsTreatedFairly) {
             int lieSince = -1;  // frames since the last lie, while its crash is due
             bool lie = false;
             state::MainPlayer.SaveMyLifeChance = 3;
-            for (int f = 0; f < 60 * 60 * 4 && questions < (shortRuns() ? 10 : 20) && c.why.empty(); ++f) {
+            for (int f = 0; f < 60 * 60 * 4 && (questions < (shortRuns() ? 10 : 20) || lieSince >= 0) && c.why.empty(); ++f) {
                 int wrong = state::Btns.MainWrongAnswers;  // a swipe steps a frame too
                 if (--nextSwipe <= 0) {
                     c.swipe(pick.range(-1, 2));
@@ -761,7 +761,7 @@ TEST(City, BrowsingTheShopThenSwipingQuicklyKeepsTheRunnerOnTheRoad) {
                     dir = pick.range(0, 4) ? -dir : dir;
                     c.step(s < 3 ? 14 : pick.range(8, 31));
                 }
-                ASSERT_TRUE(c.untilQuestion(25)) << cell << " question " << q << " " << c.why;
+                ASSERT_TRUE(c.untilQuestion(25)) << cell << " question " << q << " " << c.why << (c.ended() ? " ended" : "") << " wrong " << state::Btns.MainWrongAnswers << " at " << c.avatar().position().x << ", " << c.avatar().position().z << " t " << c.engine->time();
                 c.answerTrulyAfter(pick.range(1, 60));
             }
             EXPECT_EQ(state::Btns.MainWrongAnswers, 0) << cell;
@@ -848,4 +848,5 @@ TEST(City, TenMinutesAtTheStartSpeedAskNinetyQuestions) {
     EXPECT_EQ(state::Btns.MainWrongAnswers, 0);
     EXPECT_EQ(c.why, "");
 }
+
 
