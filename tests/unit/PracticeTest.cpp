@@ -382,3 +382,14 @@ TEST(Practice, AKillDuringASaveLeavesTheOldRecordWhole) {
     s.line("print report");
     EXPECT_EQ(s.take(), "report 1 1 answers 50 right 50 wrong 0 timeout 0 median 0.50\n");
 }
+
+TEST(Practice, ARecordWithoutAFileStaysWithinItsBounds) {
+    practice::Record rec;
+    for (std::size_t i = 0; i < practice::kKeep + practice::kRoom + 5; ++i)
+        rec.add(practiceEntry(kMarch1 + static_cast<std::int64_t>(i), 1, 1, "3 + 4 = 7", "3 + 4 = 8", 1, 50));
+    EXPECT_EQ(rec.entries.size(), practice::kKeep + 5);
+    long long summed = 0;
+    for (const auto& d : rec.days) summed += d.answers;
+    EXPECT_EQ(summed, static_cast<long long>(practice::kRoom));
+    EXPECT_EQ(rec.entries.back().when, kMarch1 + static_cast<std::int64_t>(practice::kKeep + practice::kRoom + 4));
+}

@@ -172,7 +172,10 @@ const char* kindName(std::int32_t kind) {
 }
 
 void Record::add(const Entry& e) {
-    if (entries.capacity() < kKeep + kRoom && entries.size() < kKeep + kRoom) entries.reserve(kKeep + kRoom);
+    // A game without a file of the record (a replay, a test) never reaches a save point: the
+    // room is made again here once it is used up, so the record stays within its bounds.
+    if (entries.size() >= kKeep + kRoom) fold(dayOf(e.when));
+    if (entries.capacity() < kKeep + kRoom) entries.reserve(kKeep + kRoom);
     entries.push_back(e);
     // A device whose clock is far off still writes a record it can read again.
     static const std::int64_t first = static_cast<std::int64_t>(daysFromCivil(2000, 1, 1)) * 86400;
