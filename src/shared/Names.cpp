@@ -37,7 +37,9 @@ Names::Names(std::function<engine::Engine*()> engine) : engine_(std::move(engine
     // The player's preferences: reachable by name, but kept out of the game state's table
     // (and so out of a replay's hash), since a replay does not carry them.
     for (auto f : {engine::globalField("Preferences.vibration", &state::Preferences.vibration),
-                   engine::globalField("Preferences.hintsRightAnswers", &state::Preferences.hintsRightAnswers)})
+                   engine::globalField("Preferences.hintsRightAnswers", &state::Preferences.hintsRightAnswers),
+                   engine::globalField("Prefs.LearningMode", &state::Preferences.LearningMode),
+                   engine::globalField("Prefs.QuestionClock", &state::Preferences.QuestionClock)})
         fields_.emplace(f.name, f);
 
     auto gameplay = [this]() -> Gameplay* { return engine_()->findComponent<Gameplay>(); };

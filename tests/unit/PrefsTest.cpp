@@ -123,7 +123,43 @@ TEST(Preferences, MembersOfALaterVersionAreWrittenBackUnchanged) {
     WithPrefs g(store);
     state::Preferences.vibration = false;
     ASSERT_TRUE(state::savePreferences(*g.engine));
-    EXPECT_EQ(*store.text, R"({"vibration":false,"hintsRightAnswers":0,"music":"quiet","volume":[1,2]})");
+    EXPECT_EQ(*store.text,
+              R"({"vibration":false,"hintsRightAnswers":0,"LearningMode":false,"QuestionClock":true,"music":"quiet","volume":[1,2]})");
+}
+
+// The learning mode's two switches: off and running as on a first start, read back as they
+// were stored, a member of the wrong kind logged and left at its start value, and kept
+// through a relaunch.
+TEST(Preferences, TheLearningSwitchesAreKept) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> stored;
+        bool learning, clock, logged;
+    };
+    const std::vector<Case> table = {
+        {"a first start", std::nullopt, false, true, false},
+        {"an older record without them", R"({"vibration":true,"hintsRightAnswers":3})", false, true, false},
+        {"both switched", R"({"LearningMode":true,"QuestionClock":false})", true, false, false},
+        {"the mode alone", R"({"LearningMode":true})", true, true, false},
+        {"the mode of the wrong kind", R"({"LearningMode":1,"QuestionClock":false})", false, false, true},
+        {"the clock of the wrong kind", R"({"LearningMode":true,"QuestionClock":"off"})", true, true, true},
+    };
+    for (const Case& c : table) {
+        engine::MemoryPrefsStore store;
+        store.text = c.stored;
+        WithPrefs g(store);
+        EXPECT_EQ(state::Preferences.LearningMode, c.learning) << c.name;
+        EXPECT_EQ(state::Preferences.QuestionClock, c.clock) << c.name;
+        EXPECT_EQ(!g.logLines.empty(), c.logged) << c.name;
+    }
+    engine::MemoryPrefsStore store;
+    WithPrefs g(store);
+    state::Preferences.LearningMode = true;
+    state::Preferences.QuestionClock = false;
+    ASSERT_TRUE(state::savePreferences(*g.engine));
+    g.relaunchWithPrefs();
+    EXPECT_TRUE(state::Preferences.LearningMode);
+    EXPECT_FALSE(state::Preferences.QuestionClock);
 }
 
 TEST(Preferences, TheFileSitsBesideTheSaveAndIsReplacedWhole) {
@@ -219,7 +255,8 @@ TEST(Preferences, AFileAtTheCapStaysReadableAfterAToggle) {
     namespace fs = std::filesystem;
     for (std::size_t size : {platform::FilePrefsStore::kMaxBytes - 1, platform::FilePrefsStore::kMaxBytes}) {
         TempDir dir;
-        std::string start = R"({"vibration":true,"hintsRightAnswers":3,"later":")";
+        // A record as this version writes it, with every member it knows.
+        std::string start = R"({"vibration":true,"hintsRightAnswers":3,"LearningMode":false,"QuestionClock":true,"later":")";
         std::string text = start + std::string(size - start.size() - 2, 'x') + "\"}";
         ASSERT_EQ(text.size(), size);
         std::ofstream(dir.path / "prefs.json", std::ios::binary) << text;

@@ -190,6 +190,11 @@ void MainPlayer::SetTrueOrFalse() {
     // Never the sum just asked again: drawn anew until it differs (every row of every kind
     // holds many sums, so a second draw almost always does).
     const std::string previous = TrueQustion;
+    const bool learn = learning::on();
+    if (learn) {
+        learning::observe(state::Asked);
+        learnedLevels();
+    }
     for (int tries = 0; tries < 64; ++tries) {
         switch (kind) {
             case 1: PlusAndMinusQustions(); break;
@@ -200,6 +205,7 @@ void MainPlayer::SetTrueOrFalse() {
         if (kind >= 1 && kind <= 3) askedKind_ = kind;
         if (previous.empty() || TrueQustion != previous) break;
     }
+    if (learn) learningQuestion(kind, previous);
     questions_ += 1;
     startRoutine(QustionsTimer());
 
@@ -240,6 +246,7 @@ void MainPlayer::PlusAndMinusQustions() {
         std::string lhs = std::to_string(a) + (subtract ? " - " : " + ") + std::to_string(b) + " = ";
         TrueQustion = lhs + std::to_string(result);
         FalseQustion = lhs + std::to_string(result + 1);
+        lastSum_ = {1, std::clamp(GamplayLevel, 1, 8), subtract ? '-' : '+', a, b, result, lhs};
         return;
     }
 }
@@ -254,6 +261,7 @@ void MainPlayer::DoubleOrDevideQustions() {
     std::string lhs = std::to_string(a) + " X " + std::to_string(b) + " = ";
     TrueQustion = lhs + std::to_string(a * b);
     FalseQustion = lhs + std::to_string(a * b + r[2]);
+    lastSum_ = {2, std::clamp(GamplayLevel, 1, 3), 'X', a, b, a * b, lhs};
 }
 
 void MainPlayer::PrestengeQustions() {
@@ -277,43 +285,16 @@ void MainPlayer::PrestengeQustions() {
     std::string lhs = whole(p) + "% of " + std::to_string(w) + " = ";
     TrueQustion = lhs + whole(r);
     FalseQustion = lhs + whole(r + 5.0f);
+    lastSum_ = {3, level, '%', static_cast<int>(p), w, static_cast<int>(r), lhs};
     engine().log().write(TrueQustion);
     engine().log().write(FalseQustion);
 }
 
-// ---- timers ------------------------------------------------------------------------------
-
-// The difficulty timer: ten raises, 30 seconds apart.
-Routine MainPlayer::TimeTillHarderQustions() {
-    auto& mp = state::MainPlayer;
-    switch (mp.GamplayChoose) {
-        case 1: GamplayMax = mp.GamplayPlusAndMinusMax; break;
-        case 2: GamplayMax = mp.GamplayDoubleAndDivideMax; break;
-        case 3:
-            GamplayMax = mp.GamplayPresentageMax;
-            GamplayLevel = mp.GamplayPresentageMin;
-            break;
-        case 4: GamplayMax1 = GamplayMax2 = GamplayMax3 = 1; break;
-        default: break;
-    }
-    std::int32_t raises = 0;
-    co_await wait(30);
-    while (true) {
-        if (mp.GamplayChoose != 4) {
-            if (GamplayLevel < GamplayMax) GamplayLevel += 1;
-        } else {
-            applyMixRaise(GamplayLevel);
-            GamplayLevel += 1;
-        }
-        raises += 1;
-        if (raises == 10) co_return;
-        co_await wait(30);
-    }
-}
-
-void MainPlayer::applyMixRaise(std::int32_t level) {
+namespace {
+// What one of the mix's raises adds to each kind's level, at the mix's difficulty.
+void mixRaise(std::int32_t difficulty, std::int32_t level, std::int32_t add[4]) {
     bool one = false, two = false, three = false;
-    switch (state::MainPlayer.MixDifficulty) {
+    switch (difficulty) {
         case 1:
             if (level <= 0) one = two = three = true;
             else if (level == 1) one = three = true;
@@ -331,10 +312,129 @@ void MainPlayer::applyMixRaise(std::int32_t level) {
             break;
         default: break;
     }
-    GamplayMax1 += one;
-    GamplayMax2 += two;
-    GamplayMax3 += three;
+    add[1] = one;
+    add[2] = two;
+    add[3] = three;
 }
+}  // namespace
+
+// ---- the learning mode ---------------------------------------------------------------------
+
+// The rows a kind may take: from its first row to the maximum the menu's difficulty gives
+// (in the mix, the row the mix's raises reach in a full run at its difficulty).
+void MainPlayer::kindRows(std::int32_t kind, std::int32_t& lo, std::int32_t& hi) const {
+    static constexpr std::int32_t kRows[4] = {1, 8, 3, 10};
+    auto& mp = state::MainPlayer;
+    lo = 1;
+    hi = kRows[kind >= 1 && kind <= 3 ? kind : 0];
+    if (mp.GamplayChoose == 4) {
+        // The row a full run's ten raises reach, from the first.
+        std::int32_t reach[4] = {0, 1, 1, 1};
+        for (std::int32_t level = 1; level <= 10; ++level) {
+            std::int32_t add[4] = {0, 0, 0, 0};
+            mixRaise(mp.MixDifficulty, level, add);
+            for (int k = 1; k <= 3; ++k) reach[k] += add[k];
+        }
+        hi = std::min(hi, reach[kind]);
+    } else {
+        std::int32_t most = kind == 1 ? mp.GamplayPlusAndMinusMax : kind == 2 ? mp.GamplayDoubleAndDivideMax
+                                                                             : mp.GamplayPresentageMax;
+        if (kind == 3 && mp.GamplayPresentageMin > 0) lo = std::min(mp.GamplayPresentageMin, hi);
+        if (most > 0) hi = std::min(hi, most);
+    }
+    hi = std::max(lo, hi);
+}
+
+// Each kind asks at the level the child has shown.
+void MainPlayer::learnedLevels() {
+    std::int32_t lo = 1, hi = 1;
+    if (state::MainPlayer.GamplayChoose == 4) {
+        kindRows(1, lo, hi);
+        GamplayMax1 = learning::level(1, lo, hi);
+        kindRows(2, lo, hi);
+        GamplayMax2 = learning::level(2, lo, hi);
+        kindRows(3, lo, hi);
+        GamplayMax3 = learning::level(3, lo, hi);
+    } else if (std::int32_t kind = state::MainPlayer.GamplayChoose; kind >= 1 && kind <= 3) {
+        kindRows(kind, lo, hi);
+        GamplayLevel = learning::level(kind, lo, hi);
+    }
+}
+
+// The question just drawn becomes a missed sum's return, when one is due, or keeps its true
+// sum and gets a false one from the typical errors.
+void MainPlayer::learningQuestion(std::int32_t kind, const std::string& previous) {
+    if (kind < 1 || kind > 3) return;
+    bool returns = false;
+    if (const learning::MissedSum* due = learning::dueReturn(kind, previous)) {
+        lastSum_ = due->sum;
+        returns = true;
+        GamplayLevel = lastSum_.level;
+        askedKind_ = kind;
+    }
+    TrueQustion = lastSum_.trueSentence();
+    FalseQustion = learning::falseSentence(lastSum_, engine().random());
+    std::int32_t lo = 1, hi = 1;
+    kindRows(kind, lo, hi);
+    // The runner shows it next, as the question after the last one opened.
+    learning::asking(lastSum_, returns, state::Asked.Opened + 1, questionSeconds(), lo, hi);
+}
+
+// A question's whole time at the run's pace: 100 steps.
+double MainPlayer::questionSeconds() const {
+    float skill = state::Btns.AvatarSkillValue;
+    switch (state::MainPlayer.TimerTime) {
+        case 1: return 100.0 * (skill + 0.05f);
+        case 2: return 100.0 * (skill + 0.04f);
+        case 3: return 100.0 * (skill + 0.03f);
+        default: return 0.0;
+    }
+}
+
+// ---- timers ------------------------------------------------------------------------------
+
+// The difficulty timer: ten raises, 30 seconds apart.
+Routine MainPlayer::TimeTillHarderQustions() {
+    auto& mp = state::MainPlayer;
+    switch (mp.GamplayChoose) {
+        case 1: GamplayMax = mp.GamplayPlusAndMinusMax; break;
+        case 2: GamplayMax = mp.GamplayDoubleAndDivideMax; break;
+        case 3:
+            GamplayMax = mp.GamplayPresentageMax;
+            GamplayLevel = mp.GamplayPresentageMin;
+            break;
+        case 4: GamplayMax1 = GamplayMax2 = GamplayMax3 = 1; break;
+        default: break;
+    }
+    // In the learning mode the level follows the child's answers, not the run's time.
+    if (learning::on()) {
+        learnedLevels();
+        co_return;
+    }
+    std::int32_t raises = 0;
+    co_await wait(30);
+    while (true) {
+        if (mp.GamplayChoose != 4) {
+            if (GamplayLevel < GamplayMax) GamplayLevel += 1;
+        } else {
+            applyMixRaise(GamplayLevel);
+            GamplayLevel += 1;
+        }
+        raises += 1;
+        if (raises == 10) co_return;
+        co_await wait(30);
+    }
+}
+
+
+void MainPlayer::applyMixRaise(std::int32_t level) {
+    std::int32_t add[4] = {0, 0, 0, 0};
+    mixRaise(state::MainPlayer.MixDifficulty, level, add);
+    GamplayMax1 += add[1];
+    GamplayMax2 += add[2];
+    GamplayMax3 += add[3];
+}
+
 
 // A question's countdown: the bar drains in 100 steps; if it was not set back to full by
 // an answer, the time ran out. Step k ends at the first frame at or after k step waits of
@@ -359,6 +459,11 @@ Routine MainPlayer::QustionsTimer() {
     auto current = [&] { return questions_ == question && state::Gameplay.Answers == answersAtStart; };
     auto clock = [&] { return state::runTime(engine().time()); };
     const double start = clock();
+    // The learning mode's grown-up may stop the clock: the bar stays full, nothing runs out.
+    if (!learning::clockRuns()) {
+        while (current()) co_await wait(0);
+        co_return;
+    }
     std::int32_t steps = 0;
     do {
         if (TimeTillEndOfQustion) TimeTillEndOfQustion->setValue(TimeTillEndOfQustion->value() - decrement);

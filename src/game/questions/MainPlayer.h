@@ -15,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Ui.h"
+#include "game/questions/Learning.h"
 
 class MainPlayer : public engine::Component {
 public:
@@ -118,4 +119,12 @@ private:
     float runningSpeed_ = 5.0f;
     bool reviving_ = false;  // the revival's half turn is under way
     std::int32_t askedKind_ = 0;  // the kind of sums the last question asked
+    // The sum the generator drew last, for the learning mode's false sums and returns.
+    learning::Sum lastSum_;
+    // The learning mode: the rows a kind may take, each kind's level set from what the child
+    // showed, a returning sum or a false sum from the typical errors, and the question's time.
+    void kindRows(std::int32_t kind, std::int32_t& lo, std::int32_t& hi) const;
+    void learnedLevels();
+    void learningQuestion(std::int32_t kind, const std::string& previous);
+    double questionSeconds() const;
 };

@@ -14,6 +14,8 @@ std::string render(bool withUnknown) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     j["vibration"] = Preferences.vibration;
     j["hintsRightAnswers"] = Preferences.hintsRightAnswers;
+    j["LearningMode"] = Preferences.LearningMode;
+    j["QuestionClock"] = Preferences.QuestionClock;
     if (withUnknown) {
         nlohmann::ordered_json extra = nlohmann::ordered_json::parse(Preferences.unknown, nullptr, false);
         if (extra.is_object())
@@ -43,6 +45,8 @@ void takeOverPreferences(engine::Engine& e) {
         e.log().write("the preferences the other copy saved could not all be read (" + problem + ")");
     }
     if (mine.vibration != began.vibration) Preferences.vibration = mine.vibration;
+    if (mine.LearningMode != began.LearningMode) Preferences.LearningMode = mine.LearningMode;
+    if (mine.QuestionClock != began.QuestionClock) Preferences.QuestionClock = mine.QuestionClock;
     Preferences.hintsRightAnswers = std::max(Preferences.hintsRightAnswers, mine.hintsRightAnswers);
     gAsRead = Preferences;
     if (!text || render(true) != *text) savePreferences(e);
@@ -71,6 +75,13 @@ bool applyPreferences(const std::string& text, std::string& problem) {
             } else {
                 ok = false;
                 problem = "\"vibration\" is not true or false";
+            }
+        } else if (key == "LearningMode" || key == "QuestionClock") {
+            if (value.is_boolean()) {
+                (key == "LearningMode" ? Preferences.LearningMode : Preferences.QuestionClock) = value.get<bool>();
+            } else {
+                ok = false;
+                problem = "\"" + key + "\" is not true or false";
             }
         } else if (key == "hintsRightAnswers") {
             if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&

@@ -18,6 +18,10 @@ struct PreferencesRecord {
     bool vibration = true;
     // Right answers given while the first-run hints were shown; the hints stop at three.
     std::int32_t hintsRightAnswers = 0;
+    // The learning mode, switched by a grown-up (game/questions/Learning.h has its rules),
+    // and, within it, whether the question clock runs.
+    bool LearningMode = false;
+    bool QuestionClock = true;
     // Members of a stored record that this version does not know, written back unchanged.
     std::string unknown = "{}";
 };

@@ -1,6 +1,7 @@
 #include "game/state/State.h"
 #include "game/state/Asked.h"
 #include "game/state/Preferences.h"
+#include "game/questions/Learning.h"
 #include "game/questions/Practice.h"
 
 namespace state {
@@ -18,6 +19,7 @@ void resetAll() {
     Preferences = {};
     Asked = {};
     practice::Book = {};
+    learning::Memory = {};
 }
 
 }  // namespace state
