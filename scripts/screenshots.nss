@@ -6,6 +6,7 @@ click UI/Menu/MainMenuBtns/ShopBtn
 click UI/ShopPopUp/RightArrowBtn
 click UI/ShopPopUp/RightArrowBtn
 click UI/ShopPopUp/RightArrowBtn
+click UI/ShopPopUp/BuyBtn
 frames 5
 screenshot shop.png
 click UI/ShopPopUp/CloseBtn

@@ -72,7 +72,8 @@ public:
     Icon() : Component(Component::Kind::Icon) {}
     enum Kind { Check };
     Kind kind = Check;
-    Color color{0.1f, 0.5f, 0.2f, 1};
+    // A dark green that reads on the white of a button and on the amber of a chosen one.
+    Color color{0.0f, 0.24f, 0.08f, 1};
 };
 
 class Text : public Component {
@@ -83,6 +84,15 @@ public:
     std::string text;
     float fontSize = 60;  // reference pixels
     Color color{1, 1, 1, 1};
+    // Drawn around every glyph (none while clear), so that the text reads at 4.5:1 or more
+    // over whatever lies behind it: the sky, the street, a dim, a panel.
+    Color outline{0, 0, 0, 0};
+    // A text too wide for its rectangle is made smaller to fit, down to `smallest` (reference
+    // pixels; 0: as small as it takes). With `lines` above 1 it first wraps at its spaces onto
+    // up to that many lines; what still does not fit at `smallest` loses the middle of its
+    // longest word (a folder, mostly) to "...".
+    int lines = 1;
+    float smallest = 0;
 };
 
 // A bar from 0 to 1; values outside are clamped, as the engine's slider does.
@@ -107,6 +117,7 @@ public:
 
     bool interactable = true;
     Color color;  // colour of the image the button draws
+    static constexpr Color kLabelInk{0.12f, 0.13f, 0.2f, 1};  // the colour of every label
     std::string label;  // the text on it
 
     // Operations bound in the scene, run in order by a click.

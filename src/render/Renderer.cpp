@@ -747,15 +747,97 @@ engine::ScreenRect grow(engine::ScreenRect r, float d) { return {r.x0 - d, r.y0 
 Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 }  // namespace
 
+// A text wrapped at its spaces onto at most `most` lines of `width` pixels, at the largest
+// size from `px` down to `smallest` at which it fits; at `smallest` the longest word loses
+// its middle to "..." until it does. The lines; the size in `chosen`.
+std::vector<std::string> Renderer::wrapText(const std::string& text, float width, float px, float smallest,
+                                            int most, float& chosen) const {
+    auto wrap = [&](const std::string& t, float size, std::vector<std::string>& out) {
+        out.clear();
+        std::string current;
+        std::size_t at = 0;
+        while (at <= t.size()) {
+            std::size_t end = t.find(' ', at);
+            if (end == std::string::npos) end = t.size();
+            std::string word = t.substr(at, end - at);
+            std::string tried = current.empty() ? word : current + " " + word;
+            if (font_->measure(tried, size) <= width || current.empty()) {
+                current = tried;
+            } else {
+                out.push_back(current);
+                current = word;
+            }
+            at = end + 1;
+        }
+        out.push_back(current);
+        if (static_cast<int>(out.size()) > most) return false;
+        for (const std::string& l : out)
+            if (font_->measure(l, size) > width) return false;
+        return true;
+    };
+    std::vector<std::string> lines;
+    for (float size = px; size > smallest; size *= 0.94f)
+        if (wrap(text, size, lines)) {
+            chosen = size;
+            return lines;
+        }
+    std::string t = text;
+    while (!wrap(t, smallest, lines)) {
+        // The longest word, without the "..." already put in it.
+        std::size_t best = 0, bestLength = 0, at = 0;
+        while (at < t.size()) {
+            std::size_t end = t.find(' ', at);
+            if (end == std::string::npos) end = t.size();
+            if (end - at > bestLength) {
+                best = at;
+                bestLength = end - at;
+            }
+            at = end + 1;
+        }
+        if (bestLength <= 4) break;  // nothing left to shorten
+        std::string word = t.substr(best, bestLength);
+        std::size_t dots = word.find("...");
+        if (dots == std::string::npos) {
+            dots = word.size() / 2;
+            word.insert(dots, "...");
+        }
+        // One letter on each side of the dots in turn.
+        if (dots > 1 && (word.size() - dots - 3 <= dots)) word.erase(dots - 1, 1);
+        else word.erase(dots + 3, 1);
+        t.replace(best, bestLength, word);
+    }
+    chosen = smallest;
+    return lines;
+}
+
 void Renderer::prepareUi(engine::Engine& e, int width, int height) {
     ui_.clear();
     float su = font_->solidU(), sv = font_->solidV();
     const engine::UiArea area = engine::UiArea::of(width, height, e.safeArea());
     const float scale = area.scale;
-    auto fitText = [&](const std::string& t, engine::ScreenRect r, float px, Color c) {
+    // A line centred at (cx, cy), with its outline first when it has one: the glyphs drawn
+    // again around it, offset by a sixteenth of their size (two pixels at the least).
+    auto line = [&](const std::string& t, float cx, float cy, float px, Color c, Color outline) {
+        if (outline.a > 0) {
+            const float d = std::max(2.0f, px / 16);
+            for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
+                font_->layout(t, cx + dx * d, cy + dy * d, px, outline, ui_);
+        }
+        font_->layout(t, cx, cy, px, c, ui_);
+    };
+    auto fitText = [&](const std::string& t, engine::ScreenRect r, float px, Color c, Color outline = {0, 0, 0, 0}) {
         float w = font_->measure(t, px);
         if (w > (r.x1 - r.x0) * 0.96f && w > 0) px *= (r.x1 - r.x0) * 0.96f / w;
-        font_->layout(t, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2, px, c, ui_);
+        line(t, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2, px, c, outline);
+    };
+    auto drawText = [&](const engine::Text& t, engine::ScreenRect r) {
+        if (t.lines <= 1 && t.smallest <= 0) return fitText(t.text, r, t.fontSize * scale, t.color, t.outline);
+        const float width = (r.x1 - r.x0) * 0.96f, smallest = std::max(1.0f, t.smallest * scale);
+        float px = smallest;
+        std::vector<std::string> lines = wrapText(t.text, width, t.fontSize * scale, smallest, std::max(1, t.lines), px);
+        const float step = px * 1.15f, cy = (r.y0 + r.y1) / 2 + step * (static_cast<float>(lines.size()) - 1) / 2;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            line(lines[i], (r.x0 + r.x1) / 2, cy - step * static_cast<float>(i), px, t.color, t.outline);
     };
     for (const Widget& wd : widgets_) {
         const engine::Object& o = *wd.object;
@@ -774,11 +856,11 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
         }
         if (auto* b = wd.button) {
             Color c = b->color;
-            if (!b->interactable) c = times(c, 0.6f);
+            if (!b->interactable) c = times(c, 0.75f);  // dimmed, its label still at 4.5:1
             rect(ui_, grow(r, 4 * scale), {0.05f, 0.06f, 0.12f, 0.9f}, su, sv);
             rect(ui_, r, c, su, sv);
             rect(ui_, {r.x0, r.y0, r.x1, r.y0 + (r.y1 - r.y0) * 0.12f}, times(c, 0.82f), su, sv);
-            if (!b->label.empty()) fitText(b->label, r, std::min((r.y1 - r.y0) * 0.42f, 64 * scale), {0.12f, 0.13f, 0.2f, 1});
+            if (!b->label.empty()) fitText(b->label, r, std::min((r.y1 - r.y0) * 0.42f, 64 * scale), engine::Button::kLabelInk);
         }
         if (auto* icon = wd.icon; icon && icon->kind == engine::Icon::Check) {
             // Two strokes: a short one down to the bottom of the tick, a long one up.
@@ -800,7 +882,7 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
             rect(ui_, r, s->back, su, sv);
             rect(ui_, {r.x0, r.y0, r.x0 + (r.x1 - r.x0) * s->value(), r.y1}, s->fill, su, sv);
         }
-        if (auto* t = wd.text; t && !t->text.empty()) fitText(t->text, r, t->fontSize * scale, t->color);
+        if (auto* t = wd.text; t && !t->text.empty()) drawText(*t, r);
         if (ui_.size() > before) counts_.drawn += wd.widgets;
     }
     // The second network's banner, once shown.

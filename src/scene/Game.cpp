@@ -70,11 +70,14 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     // Said on the menu while the progress cannot be saved: a strip above the banner, clear
     // of every control.
     engine::Object& saveNotice = uiObject(e, &menu, "SaveNotice");
+    // Two lines of the smallest text: a long folder wraps, and loses its middle rather than
+    // shrink the notice below what a child can read.
     engine::Object& noticePanel =
-        panel(e, &saveNotice, "Panel", {0.5f, 0, 0, 190, 1040, 80}, {0.5f, 0.1f, 0.1f, 0.9f}, false);
+        panel(e, &saveNotice, "Panel", {0.5f, 0, 0, 196, 1040, 104}, {0.5f, 0.1f, 0.1f, 0.9f}, false);
     SaveNotice& notice = saveNotice.add<SaveNotice>();
     notice.panel = &noticePanel;
-    notice.text = &label(e, &noticePanel, "Text", {0.5f, 0.5f, 0, 0, 1010, 70}, "", 38);
+    notice.text = &label(e, &noticePanel, "Text", {0.5f, 0.5f, 0, 0, 1010, 96}, "", 38);
+    notice.text->lines = 2;
 
     engine::Object& settingsPopUp = popUp(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 900, 1280}, kPanel);
     label(e, &settingsPopUp, "Title", {0.5f, 1, 0, -100, 560, 120}, "Settings", 96, kTitle);
@@ -178,7 +181,8 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Button& shopClose = button(e, &shopPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
     // Said for two seconds after a buy the coins do not reach, between the arrows.
     engine::Text& needMore =
-        label(e, &shopPopUp, "CoinsNeeded", {0.5f, 0, 0, 280, 540, 70}, "", 40, {1.0f, 0.62f, 0.55f, 1});
+        label(e, &shopPopUp, "CoinsNeeded", {0.5f, 0, 0, 282, 540, 104}, "", 40, {1.0f, 0.62f, 0.55f, 1});
+    needMore.lines = 2;
     needMore.object().setShown(false);
 
     engine::Object& playPopUp = popUp(e, &canvas, "PlayPopUp", {0.5f, 0.5f, 0, -60, 860, 760}, kPanel);

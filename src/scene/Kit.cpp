@@ -124,7 +124,12 @@ engine::Text& label(engine::Engine& e, engine::Object* parent, const std::string
                     float size, engine::Color c) {
     engine::Object& o = e.create(name, parent);
     o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
-    return o.add<engine::Text>(text, size, c);
+    engine::Text& t = o.add<engine::Text>(text, size, c);
+    // A light text gets a dark outline: it reads over the moving city as over a panel. The
+    // dark ones lie on the white of a button or a card.
+    if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.3f) t.outline = colors::kOutline;
+    t.smallest = colors::kSmallestText;
+    return t;
 }
 
 engine::Button& button(engine::Engine& e, engine::Object* parent, const std::string& name, Place p,
@@ -189,8 +194,8 @@ RunUi buildRunUi(engine::Engine& e, engine::Object* parent) {
     u.rightAnswer = &button(e, u.questionPopUp, "RightAnswerBtn", {1, 0.5f, -270, 180, 500, 400}, "");
     u.leftSentence = &label(e, &u.leftAnswer->object(), "LeftSentence", {0.5f, 0.5f, 0, 40, 470, 180}, "", 76, kInk);
     u.rightSentence = &label(e, &u.rightAnswer->object(), "RightSentence", {0.5f, 0.5f, 0, 40, 470, 180}, "", 76, kInk);
-    label(e, &u.leftAnswer->object(), "Hint", {0.5f, 0, 0, 60, 470, 70}, "< turn left", 44, {0.35f, 0.38f, 0.5f, 1});
-    label(e, &u.rightAnswer->object(), "Hint", {0.5f, 0, 0, 60, 470, 70}, "turn right >", 44, {0.35f, 0.38f, 0.5f, 1});
+    label(e, &u.leftAnswer->object(), "Hint", {0.5f, 0, 0, 60, 470, 70}, "< turn left", 44, kHintInk);
+    label(e, &u.rightAnswer->object(), "Hint", {0.5f, 0, 0, 60, 470, 70}, "turn right >", 44, kHintInk);
 
     // First-run hints, over the run above the runner, each on a shade that keeps it
     // readable over the street (hidden once they have done their work).

@@ -53,6 +53,12 @@ constexpr engine::Color kPanel{0.09f, 0.11f, 0.2f, 0.9f};
 constexpr engine::Color kButton{1, 1, 1, 1};
 constexpr engine::Color kTitle{1.0f, 0.86f, 0.3f, 1};
 constexpr engine::Color kInk{0.12f, 0.13f, 0.2f, 1};
+// The quieter words on white (the sides' "turn left"), still at 4.5:1 and more.
+constexpr engine::Color kHintInk{0.22f, 0.24f, 0.34f, 1};
+// Around every light text.
+constexpr engine::Color kOutline{0.02f, 0.03f, 0.06f, 1};
+// The interface's smallest text, in reference pixels: no text is drawn smaller.
+constexpr float kSmallestText = 38;
 }  // namespace colors
 
 }  // namespace scene

@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/Engine.h"
@@ -112,6 +115,94 @@ TEST(Window, ARunOnScreenShowsWhatTheLayoutPromises) {
     EXPECT_GT(end.share(where("UI/Run/LoseScreenPopUp/EndGameScore"), panel), 0.3);
     std::filesystem::remove_all(dir);
     state::resetAll();
+}
+
+// Every text on every screen a child meets reads at 4.5:1 or more against what lies around
+// its glyphs in the drawn frame: the menu and the run each at three moments of the moving
+// city, every pop-up. A text's glyphs are the pixels of its rectangle in its own colour;
+// what lies around them is the ring of other pixels within two of them, its middle value
+// taken (the edge of an antialiased glyph is a blend of both).
+namespace contrast {
+
+double luminance(int r, int g, int b) {
+    auto lin = [](int v) {
+        double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+double ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct Seen {
+    int x0, y0, x1, y1, r, g, b;
+    std::string path;
+};
+
+// The ratio for one text, or 0 when too few of its glyphs are drawn to judge.
+double of(const Picture& p, const Seen& t) {
+    const int x0 = std::max(0, t.x0), x1 = std::min(p.w - 1, t.x1);
+    const int y0 = std::max(0, t.y0), y1 = std::min(p.h - 1, t.y1);
+    auto at = [&](int x, int y) { return &p.px[((p.h - 1 - y) * p.w + x) * 4]; };
+    auto glyph = [&](int x, int y) {
+        const unsigned char* q = at(x, y);
+        return std::abs(q[0] - t.r) <= 24 && std::abs(q[1] - t.g) <= 24 && std::abs(q[2] - t.b) <= 24;
+    };
+    std::vector<double> around;
+    int glyphs = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (glyph(x, y)) {
+                ++glyphs;
+                continue;
+            }
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy)
+                for (int dx = -2; dx <= 2 && !near; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    near = nx >= x0 && nx <= x1 && ny >= y0 && ny <= y1 && glyph(nx, ny);
+                }
+            if (!near) continue;
+            const unsigned char* q = at(x, y);
+            around.push_back(luminance(q[0], q[1], q[2]));
+        }
+    if (glyphs < 6 || around.empty()) return 0;
+    std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
+    return ratio(luminance(t.r, t.g, t.b), around[around.size() / 2]);
+}
+
+}  // namespace contrast
+
+TEST(Window, EveryTextOnEveryScreenReadsAtFourAndAHalfToOne) {
+    scene::GameSettings s;
+    std::string problem;
+    ASSERT_TRUE(scene::loadSettings(NS_SETTINGS_FILE, s, problem));
+    auto dir = std::filesystem::temp_directory_path() / ("ns-contrast-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string cmd = "cd " + dir.string() + " && xvfb-run -a -s '-screen 0 1024x1280x24' " + NS_GAME +
+                      " --scene city-calm --seed 1 --save-dir " + (dir / "save").string() + " --script " +
+                      NS_CONTRAST_SCRIPT + " >out.txt 2>err.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the game did not run its script; see " << dir;
+    int judged = 0;
+    for (const char* screen : {"menu-1", "menu-2", "menu-3", "settings", "gate", "stats", "shop", "mix", "kinds",
+                               "play", "run-1", "run-2", "run-3", "question", "pause", "last", "end"}) {
+        SCOPED_TRACE(screen);
+        Picture p;
+        ASSERT_TRUE(p.load((dir / (std::string(screen) + ".png")).string()));
+        std::ifstream in(dir / (std::string(screen) + ".txt"));
+        ASSERT_TRUE(in);
+        contrast::Seen t;
+        int texts = 0;
+        while (in >> t.x0 >> t.y0 >> t.x1 >> t.y1 >> t.r >> t.g >> t.b >> t.path) {
+            ++texts;
+            double r = contrast::of(p, t);
+            if (r == 0) continue;  // nothing of it drawn in its own colour (an empty number)
+            ++judged;
+            EXPECT_GE(r, 4.5) << t.path;
+        }
+        EXPECT_GT(texts, 0);
+    }
+    EXPECT_GT(judged, 100);
+    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
 }
 
 // The desktop game asked to quit from outside (a kill, the end of a session) saves as when

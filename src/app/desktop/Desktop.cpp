@@ -11,7 +11,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -207,6 +209,30 @@ bool screenshot(Window& w, const std::string& file) {
     return stbi_write_png(file.c_str(), fw, fh, 4, flipped.data(), fw * 4) != 0;
 }
 
+// Every text a player can read now (button labels and check marks included), one line each:
+// its rectangle in the window's pixels (origin at the bottom left), its colour (0 to 255)
+// and its path, for a check of its contrast against the drawn frame.
+bool writeTexts(engine::Engine& e, const std::string& file) {
+    std::ofstream out(file);
+    if (!out) return false;
+    auto line = [&](engine::ScreenRect r, engine::Color c, const std::string& path) {
+        auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        out << static_cast<int>(r.x0) << ' ' << static_cast<int>(r.y0) << ' ' << static_cast<int>(r.x1) << ' '
+            << static_cast<int>(r.y1) << ' ' << byte(c.r) << ' ' << byte(c.g) << ' ' << byte(c.b) << ' ' << path << '\n';
+    };
+    for (const engine::UiEvents::SeenText& t : engine::UiEvents::visibleTexts(e)) {
+        if (const engine::Text* text = t.object->get<engine::Text>(); text && text->text == t.text) {
+            line(t.rect, text->color, t.path);
+        } else {
+            line(t.rect, engine::Button::kLabelInk, t.path);
+            for (const engine::Object* c : t.object->children())
+                if (const engine::Icon* icon = c->get<engine::Icon>(); icon && c->active())
+                    line(engine::UiEvents::screenRect(*c), icon->color, c->path());
+        }
+    }
+    return static_cast<bool>(out);
+}
+
 // The session's replay, after each save point: only the frames since the last one are
 // added. A second copy of the game on the same folder leaves its files to the first one
 // until it takes the folder over.
@@ -337,6 +363,16 @@ int main(int argc, char** argv) {
                   .most = 1,
                   .run = [&](const sim::Call& c) {
                       if (!screenshot(w, c.words[1])) return c.fail(sim::Simulator::kError, "cannot write " + c.words[1]);
+                      return -1;
+                  }});
+    game.addVerb({.name = "window texts",
+                  .usage = "window texts FILE",
+                  .effect = "every text, label and check mark on the screen: its rectangle, colour and path",
+                  .least = 1,
+                  .most = 1,
+                  .run = [&](const sim::Call& c) {
+                      if (!writeTexts(c.sim.engine(), c.words[2]))
+                          return c.fail(sim::Simulator::kError, "cannot write " + c.words[2]);
                       return -1;
                   }});
     game.addVerb({.name = "window stats",
