@@ -9,9 +9,9 @@
 // is treated as fairly, and nothing but the game's rules takes the runner out.
 //
 // NS_CITY_SEEDS sets how many seeds each cell of the tables runs (2 by default; the tables
-// then cover 32 seeds each; the tables that try every frame of a window take one by
-// default); NS_CITY_SEEDS=30 is the long sweep. NS_CITY_ANSWERS sets the true answers of a run (150), shorter for the sanitizer
-// run of ./test, which also takes the frame-by-frame tables in one scene or speed only.
+// then cover 32 seeds each); NS_CITY_SEEDS=30 is the long sweep (about 80 s for all of
+// them). NS_CITY_ANSWERS sets the true answers of a run (150), shorter for the sanitizer
+// run of ./test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,8 +37,6 @@ int fromEnv(const char* name, int otherwise) {
     return n > 0 ? n : otherwise;
 }
 int seedsPerCell() { return fromEnv("NS_CITY_SEEDS", 2); }
-// The tables that try every frame of a window take one seed by default.
-int frameTableSeeds() { return fromEnv("NS_CITY_SEEDS", 1); }
 int answersPerRun() { return fromEnv("NS_CITY_ANSWERS", 150); }
 // The sanitizer run asks for fewer answers: the other sweeps shrink with it.
 bool shortRuns() { return answersPerRun() < 150; }
@@ -560,12 +558,11 @@ void expectAtItsJunction(CityRun& c, const std::string& cell) {
 // a question opens to the end of its turn (answered 20 frames in, nine frames of turn), in
 // both scenes, at the first corner in the city: the question opens at its junction from the
 // runner's own road, and the true answer runs on (the sensor of the open side counts it, no
-// barrier in the way). Each seed costs about 9 s for both scenes; the default run takes one.
+// barrier in the way). About 0.2 s a seed for both scenes.
 TEST(City, OneSwipeAtEveryFrameFromBeforeAQuestionToItsTurnLeavesItFair) {
     std::uint64_t seed = 900;
     for (const char* scene : {"city", "city-calm"})
-        // The sanitizer run of ./test takes `city` alone.
-        for (int k = 0; k < (shortRuns() && std::string(scene) == "city-calm" ? 0 : frameTableSeeds()); ++k) {
+        for (int k = 0; k < seedsPerCell(); ++k) {
             ++seed;
             std::uint64_t opens = 0;
             {
@@ -614,7 +611,7 @@ TEST(City, OneSwipeAtEveryFrameFromBeforeAQuestionToItsTurnLeavesItFair) {
 // the way, in questions, in turns and in revivals) with think times drawn anew for every
 // question: every true answer finds the road; the only crashes are the child's lies
 // (one question in five, spending the extra life) and, in `city`, obstacles; the run never
-// leaves the road and never stands. About 1.5 s a seed in both scenes.
+// leaves the road and never stands. About 0.05 s a seed in both scenes.
 TEST(City, ASwipingChildIsTreatedFairly) {
     std::uint64_t seed = 1100;
     for (const char* scene : {"city-calm", "city"})
@@ -671,13 +668,12 @@ TEST(City, ASwipingChildIsTreatedFairly) {
 // where a question of its own opens. A jump released at every frame from 24 frames before
 // that question opens to 4 after, at speeds 5, 9 and 14: the jump stands with the
 // question, and the true answer runs on (before, at 14 the jump carried the runner into
-// the barrier of its own earlier corner). About 9 s a seed for the three speeds; the
-// default run takes one.
+// the barrier of its own earlier corner). About 0.3 s a seed for the three
+// speeds.
 TEST(City, AJumpAtEveryFrameAroundARevivalsQuestionLeavesItFair) {
     std::uint64_t seed = 1300;
     for (float speed : {5.0f, 9.0f, 14.0f})
-        // The sanitizer run of ./test takes the top speed alone.
-        for (int k = 0; k < (shortRuns() && speed < 14 ? 0 : frameTableSeeds()); ++k) {
+        for (int k = 0; k < seedsPerCell(); ++k) {
             ++seed;
             // Plays truly without dodging until an obstacle crash with the extra life; runs on
             // until the revival's question. Returns its frame.
@@ -734,7 +730,7 @@ TEST(City, AJumpAtEveryFrameAroundARevivalsQuestionLeavesItFair) {
 
 // The shop browsed to another avatar (one, five or all seventeen steps on) and closed
 // without choosing, then quick swipes: the lanes still end at the road's edges, because the
-// swipe input guards the avatar that runs. About 0.5 s a seed.
+// swipe input guards the avatar that runs. About 0.01 s a seed.
 TEST(City, BrowsingTheShopThenSwipingQuicklyKeepsTheRunnerOnTheRoad) {
     std::uint64_t seed = 1500;
     for (int browse : {1, 5, 17})
@@ -794,7 +790,7 @@ TEST(City, TheCrowdsRemoverNeverTakesTheRunner) {
 // answers 20 frames in, at speeds 5, 9 and 14 held all through the run, through streets
 // included. Printed as a table (median, 90th percentile, longest, over every gap of every
 // seed); at the start speed the median is at most 5 s and every gap at most 8 s. About
-// 0.5 s a seed for the three speeds.
+// 0.02 s a seed for the three speeds.
 TEST(City, ThePaceAsksASumEveryFiveSecondsAtTheStartSpeed) {
     std::printf("pace between questions (s), %d seeds of 20 questions:\n", seedsPerCell());
     std::printf("  speed  median  90th pct  longest\n");
@@ -827,7 +823,7 @@ TEST(City, ThePaceAsksASumEveryFiveSecondsAtTheStartSpeed) {
 }
 
 // Ten minutes at the start speed, the built-in player answering each question a second
-// after it opens: at least 90 questions. About 1 s.
+// after it opens: at least 90 questions. About 0.1 s.
 TEST(City, TenMinutesAtTheStartSpeedAskNinetyQuestions) {
     CityRun c("city-calm", 1800);
     sim::Bot bot;
