@@ -13,7 +13,12 @@
 // later, and storage cleared while the game runs must be written again.
 // Fails on any error in the browser's console. NS_WEB_SHOTS=DIR keeps a screenshot of each
 // step of each row there, NS_WEB_ROWS=phone,storage runs only the rows whose names hold one
-// of the words, NS_WEB_DEBUG=1 shows the page's console.
+// of the words, NS_WEB_DEBUG=1 shows the page's console. NS_WEB_LANE=pixels runs only the
+// rows that fill many pixels (the 3x phone, the 2x screens, the desktop) and the update
+// cases, NS_WEB_LANE=pages only the others (the phones whose page changes size, the
+// storage and the links, all at a pixel ratio of 1): ./test runs the two side by side in
+// two browsers, since most of a row's time is the game's own (a question comes after
+// seconds of running).
 import { chromium } from 'playwright-core';
 import { spawn, execSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
@@ -25,6 +30,8 @@ import net from 'node:net';
 
 const site = process.argv[2];
 const only = process.env.NS_WEB_ROWS ? process.env.NS_WEB_ROWS.split(',') : null;
+const lane = process.env.NS_WEB_LANE || '';
+const inLane = l => !lane || lane === l;
 const shots = process.env.NS_WEB_SHOTS || '';
 if (shots) mkdirSync(shots, { recursive: true });
 const results = [];
@@ -67,16 +74,18 @@ function decodePng(buf) {
 }
 
 // The table of screens. `then` changes the page's size once the game is up. The first row
-// holds the 3x phone; the rows whose page changes size are phones at 2x, so that on a
-// machine of two cores the game keeps its pace there (a 3x page is drawn at a few frames a
-// second by the CPU rasteriser, and a frame runs at most ten steps of the game).
+// holds the 3x phone; the small phone and the tablet are at 2x, the desktop at 1x goes to
+// 2x and back. The rows whose page changes size are phones at 1x: they are about the
+// change, the pixel ratio is the other rows' (a 3x page is drawn at a few frames a second
+// by the CPU rasteriser, and a frame runs at most ten steps of the game), and they run in
+// the lane of few pixels beside the others.
 const rows = [
   { name: 'phone 390x844@3 touch', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, reload: true, wrong: true },
   { name: 'small phone 360x640@2 touch', viewport: { width: 360, height: 640 }, dpr: 2, touch: true },
   { name: 'tablet 768x1024@2 touch', viewport: { width: 768, height: 1024 }, dpr: 2, touch: true, wrong: true },
   { name: 'desktop 1280x720 mouse', viewport: { width: 1280, height: 720 }, dpr: 1, touch: false, ratioTo: 2 },
-  { name: 'phone, height to 780', viewport: { width: 390, height: 844 }, dpr: 2, touch: true, then: { width: 390, height: 780 } },
-  { name: 'phone turned to 844x390', viewport: { width: 390, height: 844 }, dpr: 2, touch: true, then: { width: 844, height: 390 } },
+  { name: 'phone, height to 780', viewport: { width: 390, height: 844 }, dpr: 1, touch: true, then: { width: 390, height: 780 }, lane: 'pages' },
+  { name: 'phone turned to 844x390', viewport: { width: 390, height: 844 }, dpr: 1, touch: true, then: { width: 844, height: 390 }, lane: 'pages' },
 ];
 
 // The site as a plain static server serves it (the date a file changed, and "not modified"
@@ -373,7 +382,7 @@ const untilStored = async (page, want, ms) => { const end = Date.now() + ms; let
 // The storage fails: the first open of IndexedDB once, or every write for want of space.
 async function storageFaults() {
   const errors = [];
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   const say = (step, ok, detail) => check(`storage: ${step}`, ok, detail);
   try {
     // Some progress is stored: a run started counts.
@@ -657,7 +666,7 @@ async function startRun(g, runs) {
 // told within a few seconds, and the progress is stored once the storage works again.
 async function storageLater() {
   const errors = [];
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   const say = (step, ok, detail) => check(`storage later: ${step}`, ok, detail);
   try {
     const g = await open(context, errors, () => {
@@ -704,7 +713,7 @@ async function storageLater() {
 // Privacy and Rate us open their pages in a new tab that cannot reach back to the game.
 async function links() {
   const errors = [];
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   await context.route('https://example.org/**', route => route.fulfill({ status: 200, contentType: 'text/html', body: '<p>ok</p>' }));
   const say = (step, ok, detail) => check(`links: ${step}`, ok, detail);
   try {
@@ -763,11 +772,11 @@ async function links() {
 }
 
 try {
-  for (const r of rows) if (!only || only.some(o => r.name.includes(o))) await row(r);
-  if (!only || only.includes('storage')) await storageFaults();
-  if (!only || only.includes('storage')) await storageLater();
-  if (!only || only.includes('links')) await links();
-  if (!only || only.includes('updates')) await updates();
+  for (const r of rows) if ((!only || only.some(o => r.name.includes(o))) && inLane(r.lane || 'pixels')) await row(r);
+  if ((!only || only.includes('storage')) && inLane('pages')) await storageFaults();
+  if ((!only || only.includes('storage')) && inLane('pages')) await storageLater();
+  if ((!only || only.includes('links')) && inLane('pages')) await links();
+  if ((!only || only.includes('updates')) && inLane('pixels')) await updates();
 } catch (e) {
   check('the browser test ran', false, String(e));
 } finally {
