@@ -579,10 +579,10 @@ void Renderer::prepare(engine::Engine& e, int width, int height) {
     findStaticRuns();
 }
 
-// The static buffer is drawn in a few runs that leave out its longest stretches of hidden
+// The static buffer is drawn in at most 17 runs that leave out its longest stretches of hidden
 // pieces (and of places left by removed ones): what lies in them would be drawn as nothing.
 void Renderer::findStaticRuns() {
-    constexpr std::size_t kMostRuns = 4;
+    constexpr std::size_t kMostRuns = 16;
     std::size_t groundEnd = standing_.empty() ? static_.size() : standing_.front().first;
     // The gaps between shown vertices, as [from, to).
     gaps_.clear();
