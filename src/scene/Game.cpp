@@ -13,6 +13,7 @@
 #include "game/run/MovmentBtns.h"
 #include "game/state/State.h"
 #include "scene/Interface.h"
+#include "scene/AnswerFeedback.h"
 #include "scene/SaveNotice.h"
 #include "scene/Settings.h"
 #include "scene/StartCalls.h"
@@ -547,6 +548,19 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     notes.reason = ui.endReason;
     notes.missed = ui.endMissed;
     notes.missedSentence = ui.endMissedSentence;
+    AnswerFeedback& feedback = rulesObject.add<AnswerFeedback>();
+    feedback.celebration = ui.celebration;
+    feedback.word = ui.celebrationWord;
+    feedback.streak = ui.celebrationStreak;
+    feedback.sparks = ui.sparks;
+    feedback.wrongNote = ui.wrongNote;
+    feedback.trueSum = ui.wrongTrue;
+    feedback.picked = ui.wrongPicked;
+    feedback.pausePopUp = ui.pausePopUp;
+    feedback.lastChance = ui.lastChancePopUp;
+    feedback.endScreen = ui.loseScreen;
+    feedback.source = s.feedback;
+    feedback.chime = s.right;
     return g;
 }
 

@@ -108,6 +108,8 @@ RunSounds buildRunSounds(engine::Engine& e) {
     s.runMusic = e.makeClip("runMusic", 12.0, true);
     s.buy = e.makeClip("buy", 0.5);
     s.cantBuy = e.makeClip("cantBuy", 0.4);
+    s.feedback = &e.create("FeedbackAudioSource", &audio).add<engine::AudioSource>();
+    s.right = e.makeClip("right", 0.45);
     return s;
 }
 
@@ -236,6 +238,26 @@ RunUi buildRunUi(engine::Engine& e, engine::Object* parent) {
     u.extraLifeButton = &button(e, u.loseScreen, "ExtraLifeBtn", {0.5f, 0, 0, 470, 800, 170}, "Watch an ad: a heart for next time");
     u.restartButton = &button(e, u.loseScreen, "RestartBtn", {0.5f, 0, -210, 190, 380, 190}, "Run again");
     u.menuButton = &button(e, u.loseScreen, "MenuBtn", {0.5f, 0, 210, 190, 380, 190}, "Menu");
+
+    // The feedback after an answer, above the pop-ups but clear of them: a right answer's
+    // word and streak over the road below the runner's middle, with sparks flying out of
+    // it; a wrong answer's true sum low on the screen, under the last chance's pop-up and
+    // above the banner, so that the revival's controls stay free. Both are opaque, for the
+    // street behind them changes.
+    u.celebration = &panel(e, u.root, "Celebration", {0.5f, 0.5f, 0, -250, 640, 190}, {0.09f, 0.11f, 0.2f, 1}, false);
+    for (int k = 0; k < 8; ++k) {
+        engine::Color c = k % 2 ? engine::Color{1.0f, 0.86f, 0.3f, 1} : engine::Color{0.4f, 0.9f, 0.55f, 1};
+        u.sparks.push_back(&panel(e, u.celebration, "Spark", {0.5f, 0.5f, 0, 0, 34, 34}, c));
+    }
+    u.celebrationWord = &label(e, u.celebration, "Word", {0.5f, 1, 0, -60, 600, 100}, "", 88, kTitle);
+    u.celebrationStreak = &label(e, u.celebration, "Streak", {0.5f, 0, 0, 40, 600, 60}, "", 48, {1, 1, 1, 1});
+    u.wrongNote = &panel(e, u.root, "WrongNote", {0.5f, 0.5f, 0, -660, 1000, 300}, {0.09f, 0.11f, 0.2f, 1}, false);
+    label(e, u.wrongNote, "Label", {0.5f, 1, 0, -40, 940, 60}, "The true sum is", 44);
+    engine::Object& trueCard = panel(e, u.wrongNote, "Card", {0.5f, 1, 0, -125, 700, 100}, {1, 1, 1, 1});
+    u.wrongTrue = &label(e, &trueCard, "TrueSum", {0.5f, 0.5f, 0, 0, 680, 90}, "", 70, kInk);
+    u.wrongPicked = &label(e, u.wrongNote, "Picked", {0.5f, 0, 0, 50, 700, 70}, "", 56, {1.0f, 0.55f, 0.45f, 1});
+    // The child's pick, crossed out.
+    panel(e, &u.wrongPicked->object(), "CrossedOut", {0.5f, 0.5f, 0, 0, 560, 7}, {1.0f, 0.55f, 0.45f, 1});
     return u;
 }
 

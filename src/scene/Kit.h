@@ -83,6 +83,9 @@ struct RunSounds {
     const engine::AudioClip* runMusic = nullptr;
     const engine::AudioClip* buy = nullptr;
     const engine::AudioClip* cantBuy = nullptr;
+    // A right answer's chime, on a source of its own so that it cuts no other sound.
+    engine::AudioSource* feedback = nullptr;
+    const engine::AudioClip* right = nullptr;
 };
 RunSounds buildRunSounds(engine::Engine& e);
 
@@ -123,6 +126,15 @@ struct RunUi {
     engine::Text* endReason = nullptr;
     engine::Object* endMissed = nullptr;
     engine::Text* endMissedSentence = nullptr;
+    // The feedback after every answer: a right answer's word, streak and burst over the
+    // road; a wrong answer's true sum with the pick crossed out, below the pop-ups.
+    engine::Object* celebration = nullptr;
+    engine::Text* celebrationWord = nullptr;
+    engine::Text* celebrationStreak = nullptr;
+    std::vector<engine::Object*> sparks;
+    engine::Object* wrongNote = nullptr;
+    engine::Text* wrongTrue = nullptr;
+    engine::Text* wrongPicked = nullptr;
 };
 RunUi buildRunUi(engine::Engine& e, engine::Object* parent);
 

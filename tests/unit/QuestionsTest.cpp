@@ -12,12 +12,12 @@ using fixture::RunnerRoad;
 
 namespace {
 
-struct Sentence {
+struct SumParts {
     int a = 0, b = 0, result = 0;
     std::string op;
 };
 
-bool parse(const std::string& s, const std::regex& re, Sentence& out) {
+bool parse(const std::string& s, const std::regex& re, SumParts& out) {
     std::smatch m;
     if (!std::regex_match(s, m, re)) return false;
     out.a = std::stoi(m[1]);
@@ -41,7 +41,7 @@ TEST(Generator, SumsAndDifferencesAtEveryLevel) {
         bool sawMinus = false, sawPlus = false;
         for (int i = 0; i < 300; ++i) {
             r.p->PlusAndMinusQustions();
-            Sentence t, f;
+            SumParts t, f;
             ASSERT_TRUE(parse(r.p->TrueQustion, kSum, t)) << r.p->TrueQustion;
             ASSERT_TRUE(parse(r.p->FalseQustion, kSum, f)) << r.p->FalseQustion;
             ASSERT_GE(t.a, lo[level - 1]);
@@ -72,7 +72,7 @@ TEST(Generator, ProductsAtEveryLevel) {
         r.p->GamplayLevel = level;
         for (int i = 0; i < 300; ++i) {
             r.p->DoubleOrDevideQustions();
-            Sentence t, f;
+            SumParts t, f;
             ASSERT_TRUE(parse(r.p->TrueQustion, kProduct, t)) << r.p->TrueQustion;
             ASSERT_TRUE(parse(r.p->FalseQustion, kProduct, f));
             const Row& row = rows[level - 1];
@@ -93,7 +93,7 @@ TEST(Generator, PercentagesAtEveryLevelAndTheirLogLines) {
         std::set<int> ks;
         for (int i = 0; i < 300; ++i) {
             r.p->PrestengeQustions();
-            Sentence t, f;
+            SumParts t, f;
             ASSERT_TRUE(parse(r.p->TrueQustion, kPercent, t)) << r.p->TrueQustion;
             ASSERT_TRUE(parse(r.p->FalseQustion, kPercent, f));
             ASSERT_EQ(t.b, whole);
@@ -170,7 +170,7 @@ TEST(Generator, MixModeCopiesEachKindsLevel) {
     std::set<int> levels;
     for (int i = 0; i < 100; ++i) {
         r.p->SetTrueOrFalse();
-        Sentence s;
+        SumParts s;
         int want = parse(r.p->TrueQustion, kSum, s) ? 5 : parse(r.p->TrueQustion, kProduct, s) ? 2 : 7;
         ASSERT_EQ(r.p->GamplayLevel, want) << r.p->TrueQustion;
         levels.insert(want);

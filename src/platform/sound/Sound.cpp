@@ -55,6 +55,9 @@ std::vector<std::int16_t> Sound::synthesize(const std::string& name, double leng
         tone(0.4, 0.78, 98, 0.5, 1);
     } else if (name == "buy") {
         for (int k = 0; k < 3; ++k) tone(k * 0.12, k * 0.12 + 0.2, note(12 + 4 * k), 0.4);
+    } else if (name == "right") {
+        tone(0, 0.14, note(16), 0.4);
+        tone(0.11, 0.42, note(23), 0.4);
     } else if (name == "cantBuy") {
         tone(0, 0.15, 150, 0.45, 1);
         tone(0.2, 0.35, 130, 0.45, 1);
