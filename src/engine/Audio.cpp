@@ -22,6 +22,10 @@ void AudioSource::play(const AudioClip* clip) {
 
 void AudioSource::stop() { voices_.clear(); }
 
+void AudioSource::stop(const AudioClip* clip) {
+    std::erase_if(voices_, [clip](const Voice& v) { return v.clip == clip; });
+}
+
 void AudioSource::prune() const {
     double now = engine().time();
     std::erase_if(voices_, [now](const Voice& v) { return now - v.start >= v.clip->length - 1e-9; });

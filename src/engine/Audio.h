@@ -31,6 +31,8 @@ public:
     // Plays the clip once. A switched-off source, or no clip, plays nothing.
     void play(const AudioClip* clip);
     void stop();
+    // Stops the voices of that clip only; the others sound on.
+    void stop(const AudioClip* clip);
     bool isPlaying() const;
     // The clips sounding now.
     const std::vector<Voice>& voices() const {

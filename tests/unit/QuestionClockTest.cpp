@@ -1,6 +1,6 @@
 // The question's clock in the city, as children meet it: a pause inside a question (by the
-// control, Escape or the game sent to the background) stops the clock and puts the sums
-// away, with never one pop-up over another; a pause tapped in any frame around a question's
+// control, Escape or the game sent to the background) stops the clock, silences its tick
+// and puts the sums away, with never one pop-up over another; a pause tapped in any frame around a question's
 // opening leaves the question whole until Continue; answered questions' countdowns never
 // shorten the next question, at every speed stage, skill and stage of the clock, with
 // quick answers and quick revivals; and the mix keeps asking all three kinds, never the
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "engine/Audio.h"
 #include "game/questions/MainPlayer.h"
 #include "platform/KeySwipes.h"
 #include "shared/Bot.h"
@@ -151,7 +152,19 @@ TEST(QuestionClock, ATenSecondPauseInsideAQuestionLeavesTheBarWhereItWas) {
             ASSERT_TRUE(c.up("UI/Run/PausePopUp"));
             float bar = c.bar();
             double leftAtPause = c.openedRun + c.openedSeconds - c.runTime();
-            c.step(600);
+            // The clock's tick stops with the clock: silent from the pause's frame on, and
+            // never started again under the pop-up.
+            auto& effects = *c.at("Audio/ClockAndObjAudioSource").get<engine::AudioSource>();
+            auto ticking = [&] {
+                const auto& v = effects.voices();
+                return std::any_of(v.begin(), v.end(), [](const auto& x) { return x.clip->name == "clock"; });
+            };
+            int ticks = effects.playCount("clock");
+            c.step(1);
+            EXPECT_FALSE(ticking());
+            c.step(599);
+            EXPECT_FALSE(ticking());
+            EXPECT_EQ(effects.playCount("clock"), ticks);
             EXPECT_EQ(c.bar(), bar);
             EXPECT_FALSE(c.ended());
             EXPECT_TRUE(c.questionOpen());
@@ -164,6 +177,8 @@ TEST(QuestionClock, ATenSecondPauseInsideAQuestionLeavesTheBarWhereItWas) {
             ASSERT_FALSE(c.up("UI/Run/PausePopUp"));
             EXPECT_TRUE(c.up("UI/Run/QustionPopUp/LeftAnswerBtn"));
             double resumed = c.runTime();
+            c.step(1);
+            EXPECT_TRUE(ticking());  // and ticks again after Continue
             ASSERT_TRUE(c.until([&] { return c.ended(); }, 10)) << c.why;
             double took = c.runTime() - resumed;
             EXPECT_GE(took, leftAtPause - 1.0 / 60 - 1e-6);

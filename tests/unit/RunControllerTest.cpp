@@ -9,6 +9,7 @@
 
 #include "Fixture.h"
 #include "game/menu/Btns.h"
+#include "game/questions/MainPlayer.h"
 #include "game/run/Gameplay.h"
 #include "scene/Scenes.h"
 
@@ -78,9 +79,10 @@ TEST_P(Schedule, AnUndisturbedRunFollowsTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, Schedule, ::testing::Values(60, 30));
 
-// A pause holds the speed schedule where it stands and Continue lets the same schedule go
-// on: after any number of pauses the run's speed, score and question pace at each moment of
-// its own (unpaused) time are those of a run never paused, frame for frame.
+// A pause holds the speed schedule and the difficulty timer where they stand and Continue
+// lets the same ones go on: after any number of pauses the run's speed, score, question pace
+// and question levels (of one kind, and of each kind in the mix) at each moment of its own
+// (unpaused) time are those of a run never paused, frame for frame.
 TEST(RunController, SpeedAndScoreAfterPausesFollowTheUnpausedSchedule) {
     struct Pause {
         double at, seconds;  // run time at which it is tapped, and how long it lasts
@@ -99,15 +101,23 @@ TEST(RunController, SpeedAndScoreAfterPausesFollowTheUnpausedSchedule) {
                                      {"one of ten minutes over a step", {{25, 600}}}};
     struct Seen {
         float speed, score, add;
-        int timer;
+        int timer, level, mix1, mix2, mix3;
         bool operator==(const Seen&) const = default;
     };
+    for (int kind : {1, 4})
     for (int fps : {60, 30}) {
         const int runFrames = 150 * fps;  // past the last step, at 120 s
         std::vector<Seen> unpaused;
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(fps) + " frames a second");
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(fps) + " frames a second, kind " +
+                         std::to_string(kind));
             RunFixture r(fps);
+            // Plus and minus up to 1000, or the hard mix: levels that climb at every raise.
+            state::MainPlayer.GamplayChoose = kind;
+            state::MainPlayer.GamplayPlusAndMinusMax = 8;
+            state::MainPlayer.MixDifficulty = 3;
+            MainPlayer& runner = *r.runner().get<MainPlayer>();
+            state::MainPlayer.GameStartedStartLevelCoroutine = true;  // as the start control does
             r.start();
             std::size_t next = 0;
             int run = 0;  // frames run unpaused
@@ -123,21 +133,26 @@ TEST(RunController, SpeedAndScoreAfterPausesFollowTheUnpausedSchedule) {
                 r.world.frames(1);
                 ++run;
                 seen.push_back({state::Gameplay.avatarMovmantSpeed, state::Gameplay.Score, r.g->ScoreNumToAdd,
-                                state::MainPlayer.TimerTime});
+                                state::MainPlayer.TimerTime, runner.GamplayLevel, runner.GamplayMax1,
+                                runner.GamplayMax2, runner.GamplayMax3});
             }
             EXPECT_EQ(next, c.pauses.size());
             if (unpaused.empty()) {
                 unpaused = seen;
                 EXPECT_FLOAT_EQ(unpaused.back().speed, 9);
                 EXPECT_EQ(unpaused.back().timer, 2);
+                if (kind == 1) EXPECT_EQ(unpaused.back().level, 5);  // raised at 30, 60, 90 and 120 s
+
                 continue;
             }
             for (int f = 0; f < runFrames; ++f)
                 ASSERT_EQ(seen[f], unpaused[f]) << "run frame " << f << ": speed " << seen[f].speed << " against "
                                                 << unpaused[f].speed << ", score " << seen[f].score << " against "
-                                                << unpaused[f].score;
-            r.at(400);
+                                                << unpaused[f].score << ", level " << seen[f].level << " against "
+                                                << unpaused[f].level;
+            while (state::runTime(r.world.engine.time()) < 400) r.world.frames(1);
             EXPECT_FLOAT_EQ(state::Gameplay.avatarMovmantSpeed, 9);  // one schedule, ended at 9
+            if (kind == 1) EXPECT_EQ(runner.GamplayLevel, 8);  // and one difficulty timer, at its top
             EXPECT_EQ(r.world.engine.scheduler().running(), 0u);
         }
     }

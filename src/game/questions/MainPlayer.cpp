@@ -57,7 +57,12 @@ void MainPlayer::onFrame() {
         startRoutine(SaveLifeTurn());
         setMusicVolume(0.1f);
     }
-    if (StartTickingSound && ClockAndObjAudioSource && !ClockAndObjAudioSource->isPlaying()) play(ClockAoudio);
+    // The clock's tick follows the question's clock: silent under the pause pop-up, where
+    // the clock stands, and ticking again after Continue.
+    if (StartTickingSound && ClockAndObjAudioSource) {
+        if (state::Gameplay.Paused) ClockAndObjAudioSource->stop(ClockAoudio);
+        else if (!ClockAndObjAudioSource->isPlaying()) play(ClockAoudio);
+    }
     if (state::Gameplay.EndClockTime) {
         StartTickingSound = false;
         setMusicVolume(1.0f);
@@ -393,7 +398,8 @@ double MainPlayer::questionSeconds() const {
 
 // ---- timers ------------------------------------------------------------------------------
 
-// The difficulty timer: ten raises, 30 seconds apart.
+// The difficulty timer: ten raises, 30 seconds of the run apart. The seconds are the run's
+// own, as the speed schedule's: a long pause does not make the next sums harder.
 Routine MainPlayer::TimeTillHarderQustions() {
     auto& mp = state::MainPlayer;
     switch (mp.GamplayChoose) {
@@ -411,9 +417,11 @@ Routine MainPlayer::TimeTillHarderQustions() {
         learnedLevels();
         co_return;
     }
+    auto now = [&] { return state::runTime(engine().time()); };
     std::int32_t raises = 0;
-    co_await wait(30);
     while (true) {
+        for (const double until = now() + 30; now() < until - engine::Scheduler::kTolerance;)
+            co_await wait(state::Gameplay.Paused ? 0.0 : until - now());
         if (mp.GamplayChoose != 4) {
             if (GamplayLevel < GamplayMax) GamplayLevel += 1;
         } else {
@@ -422,7 +430,6 @@ Routine MainPlayer::TimeTillHarderQustions() {
         }
         raises += 1;
         if (raises == 10) co_return;
-        co_await wait(30);
     }
 }
 
