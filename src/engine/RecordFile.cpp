@@ -16,7 +16,7 @@ void RecordFile::say(Engine& engine, std::string sentence) {
 void RecordFile::open(Engine& engine) {
     status_.clear();
     keptAside_.clear();
-    blocked_ = pending_ = false;
+    blocked_ = pending_ = heldElsewhere_ = false;
     opened_ = true;
     auto fresh = [&] {
         if (load) load(nullptr);
@@ -25,7 +25,7 @@ void RecordFile::open(Engine& engine) {
     std::string cannot = "The " + what_ + " can't be saved: ";
     SaveRead got = store_->read();
     if (!got.readOnly.empty()) {
-        blocked_ = true;
+        heldElsewhere_ = true;
         say(engine, cannot + got.readOnly);
     }
     switch (got.kind) {
@@ -57,7 +57,7 @@ void RecordFile::open(Engine& engine) {
         return;
     }
     fresh();
-    if (blocked_) return;  // another copy of the game holds it: not ours to move
+    if (heldElsewhere_) return;  // another copy of the game holds it: not ours to move
     SaveAside aside = store_->keepAside();
     if (!aside.ok) {
         blocked_ = true;
@@ -69,8 +69,39 @@ void RecordFile::open(Engine& engine) {
     say(engine, keptAside_);
 }
 
+// The other copy has let the store go: what it stored meanwhile is read and this session's
+// gains are laid onto it, then written as usual.
+bool RecordFile::takeOver(Engine& engine) {
+    if (!store_->takeOver()) return false;
+    SaveRead now = store_->read();
+    if (!now.readOnly.empty()) return false;
+    std::string cannot = "The " + what_ + " can't be saved: ";
+    if (now.kind == SaveRead::Kind::CouldNotRead) {
+        say(engine, cannot + now.error);  // ours now, but out of reach: tried again at the next save point
+        return false;
+    }
+    std::string why;
+    if (now.kind == SaveRead::Kind::Ok && (!jsonTextReadable(now.text, why) || (merge && !(why = merge(&now.text)).empty()))) {
+        SaveAside aside = store_->keepAside();
+        if (!aside.ok) {
+            say(engine, cannot + aside.error);
+            return false;
+        }
+        engine.log().write("the " + what_ + " the other copy saved could not be read (" + why + "); it was kept as " +
+                           aside.where);
+        if (merge) merge(nullptr);
+    } else if (now.kind != SaveRead::Kind::Ok && merge) {
+        merge(nullptr);
+    }
+    heldElsewhere_ = false;
+    pending_ = true;
+    if (status_ != keptAside_) status_ = keptAside_;
+    return true;
+}
+
 void RecordFile::collect(Engine& engine) {
     if (!opened_ || blocked_ || !render) return;
+    if (heldElsewhere_ && !takeOver(engine)) return;
     std::uint64_t now = version ? version() : written_ + 1;
     if (now == written_ && !pending_ && !store_->lostSinceWrite()) return;
     SaveWrite w = store_->write(render());
@@ -90,7 +121,7 @@ void RecordFile::collect(Engine& engine) {
 }
 
 void RecordFile::writeFailedLater(Engine& engine, const std::string& error) {
-    if (blocked_) return;
+    if (blocked()) return;
     pending_ = true;
     say(engine, "The " + what_ + " can't be saved: " + (error.empty() ? std::string("the write failed") : error));
 }

@@ -25,6 +25,10 @@ public:
     // Takes the stored text (nullptr: start afresh); returns why it is no record of ours, or
     // empty when it was taken.
     std::function<std::string(const std::string* text)> load;
+    // Another copy of the game held the store at open and has let it go: takes what it
+    // stored (nullptr: nothing usable) and lays this session's gains onto it; returns why
+    // that text is no record of ours, or empty.
+    std::function<std::string(const std::string* theirs)> merge;
     // The record as a text, and a number that changes whenever that text would.
     std::function<std::string()> render;
     std::function<std::uint64_t()> version;
@@ -38,18 +42,20 @@ public:
 
     // Empty while all is well; else one sentence for the menu's notice.
     const std::string& status() const { return status_; }
-    bool blocked() const { return blocked_; }
+    bool blocked() const { return blocked_ || heldElsewhere_; }
     bool pending() const { return pending_; }
     std::uint64_t writes() const { return writes_; }
     SaveStore& store() { return *store_; }
 
 private:
     void say(Engine& engine, std::string sentence);
+    bool takeOver(Engine& engine);
     std::string what_;
     std::unique_ptr<SaveStore> store_;
     std::string status_;
     std::string keptAside_;  // the sentence about a file kept aside, said until a write fails
     bool blocked_ = false;
+    bool heldElsewhere_ = false;  // another copy of the game holds the store: written once it lets go
     bool pending_ = false;
     bool opened_ = false;
     std::uint64_t written_ = 0;  // the version the store holds

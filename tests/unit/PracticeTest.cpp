@@ -393,3 +393,39 @@ TEST(Practice, ARecordWithoutAFileStaysWithinItsBounds) {
     EXPECT_EQ(summed, static_cast<long long>(practice::kRoom));
     EXPECT_EQ(rec.entries.back().when, kMarch1 + static_cast<std::int64_t>(practice::kKeep + practice::kRoom + 4));
 }
+
+TEST(Practice, ASecondCopyWritesNothingUntilTheFirstHasGoneThenKeepsBothCopiesAnswers) {
+    state::resetAll();
+    practice::Record theirs;
+    theirs.add(practiceEntry(kMarch1, 1, 1, "1 + 1 = 2", "1 + 1 = 3", 1, 100));
+    auto memory = std::make_unique<engine::MemorySaveStore>();
+    engine::MemorySaveStore* disk = memory.get();
+    disk->text = theirs.toJson();
+    disk->heldBy = "the game is already running with this save folder";
+    engine::Engine e;
+    e.create("scene");
+    engine::RecordFile f("practice record", std::move(memory));
+    practice::bindFile(e, f);
+    e.addRecordFile(&f);
+    f.open(e);
+    EXPECT_EQ(practice::Book.entries.size(), 1u);  // what the first copy had, to report
+    EXPECT_NE(f.status().find("already running"), std::string::npos);
+    practice::Book.add(practiceEntry(kMarch1 + 600, 2, 1, "2 X 3 = 6", "2 X 3 = 8", 2, 300));
+    e.quit();
+    EXPECT_EQ(disk->writes, 0);
+    // The first copy answers one more and quits: the folder is free at the next save point.
+    theirs.add(practiceEntry(kMarch1 + 300, 1, 2, "10 + 5 = 15", "10 + 5 = 16", 3, 500));
+    disk->text = theirs.toJson();
+    disk->heldBy.clear();
+    e.quit();
+    EXPECT_EQ(disk->writes, 1);
+    EXPECT_EQ(f.status(), "");
+    practice::Record back;
+    ASSERT_EQ(back.fromJson(*disk->text), "");
+    ASSERT_EQ(back.entries.size(), 3u);
+    EXPECT_EQ(back.entries[0].trueSentence.view(), "1 + 1 = 2");
+    EXPECT_EQ(back.entries[1].trueSentence.view(), "10 + 5 = 15");
+    EXPECT_EQ(back.entries[2].trueSentence.view(), "2 X 3 = 6");
+    e.removeRecordFile(&f);
+    state::resetAll();
+}

@@ -177,6 +177,7 @@ void Record::add(const Entry& e) {
     if (entries.size() >= kKeep + kRoom) fold(dayOf(e.when));
     if (entries.capacity() < kKeep + kRoom) entries.reserve(kKeep + kRoom);
     entries.push_back(e);
+    ++addedSinceLoad;
     // A device whose clock is far off still writes a record it can read again.
     static const std::int64_t first = static_cast<std::int64_t>(daysFromCivil(2000, 1, 1)) * 86400;
     static const std::int64_t last = static_cast<std::int64_t>(daysFromCivil(2200, 1, 1)) * 86400 - 1;

@@ -61,6 +61,8 @@ public:
     std::vector<DayTotal> days;   // by day, then kind, then level; each once
     // Changes with every change, so a save point knows whether to write.
     std::uint64_t version = 0;
+    // Entries added since the record was read (this session's own, for a merge).
+    std::size_t addedSinceLoad = 0;
     // The serial of the last question of `state::Asked` taken into the record.
     std::int64_t taken = 0;
 

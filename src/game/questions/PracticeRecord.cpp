@@ -1,5 +1,6 @@
 #include "game/questions/PracticeRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -40,6 +41,22 @@ void bindFile(engine::Engine& engine, engine::RecordFile& file) {
         std::string why = got.fromJson(*text);
         if (!why.empty()) return why;
         got.taken = state::Asked.Ended;
+        got.fold(dayOf(ep->localTime()));
+        Book = std::move(got);
+        return {};
+    };
+    // Another copy held the file and has gone: its record, with this session's answers after it.
+    file.merge = [ep](const std::string* theirs) -> std::string {
+        Record got;
+        if (theirs) {
+            std::string why = got.fromJson(*theirs);
+            if (!why.empty()) return why;
+        }
+        std::size_t ours = std::min(Book.addedSinceLoad, Book.entries.size());
+        for (std::size_t i = Book.entries.size() - ours; i < Book.entries.size(); ++i) got.add(Book.entries[i]);
+        got.addedSinceLoad = 0;
+        got.taken = Book.taken;
+        got.version = Book.version + 1;
         got.fold(dayOf(ep->localTime()));
         Book = std::move(got);
         return {};
