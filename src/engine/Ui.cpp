@@ -65,25 +65,40 @@ UiArea UiArea::of(int w, int h, Insets safe) {
     float b = std::clamp(safe.bottom, 0.0f, fh / 4), t = std::clamp(safe.top, 0.0f, fh / 4);
     ScreenRect a{l, b, fw - r, fh - t};
     float aw = a.x1 - a.x0, ah = a.y1 - a.y0;
-    if (aw > ah) {  // landscape: the portrait column in the middle
-        float cw = std::min(aw, ah * Rect::kReferenceWidth / Rect::kReferenceHeight);
-        float cx = (a.x0 + a.x1) / 2;
-        a.x0 = cx - cw / 2;
-        a.x1 = cx + cw / 2;
-        aw = cw;
-    }
-    return {a, std::min(aw / Rect::kReferenceWidth, ah / Rect::kReferenceHeight)};
+    if (aw > ah) return {a, std::min(aw / Rect::kLandscapeWidth, ah / Rect::kLandscapeHeight), true};
+    return {a, std::min(aw / Rect::kReferenceWidth, ah / Rect::kReferenceHeight), false};
 }
 
-ScreenRect UiEvents::screenRect(const Object& o, const UiArea& area) {
+UiArea UiArea::of(const Object& widget) const {
+    if (!landscape) return *this;
+    bool upright = false;
+    for (const Object* o = &widget; o && !upright; o = o->parent())
+        if (const Rect* r = o->get<Rect>()) upright = r->uprightInLandscape;
+    if (!upright) return *this;
+    UiArea column = *this;
+    float aw = rect.x1 - rect.x0, ah = rect.y1 - rect.y0;
+    float cw = std::min(aw, ah * Rect::kReferenceWidth / Rect::kReferenceHeight), cx = (rect.x0 + rect.x1) / 2;
+    column.rect.x0 = cx - cw / 2;
+    column.rect.x1 = cx + cw / 2;
+    column.scale = std::min(cw / Rect::kReferenceWidth, ah / Rect::kReferenceHeight);
+    column.landscape = false;
+    return column;
+}
+
+ScreenRect UiEvents::screenRect(const Object& o, const UiArea& screenArea) {
+    const UiArea area = screenArea.of(o);
     ScreenRect parent = area.rect;
     if (o.parent()) parent = screenRect(*o.parent(), area);
-    const Rect* r = o.get<Rect>();
-    if (!r) return parent;
+    const Rect* rect = o.get<Rect>();
+    if (!rect) return parent;
+    const Rect::Placement r = area.landscape && rect->landscape
+                                  ? *rect->landscape
+                                  : Rect::Placement{rect->anchorX, rect->anchorY, rect->offsetX,
+                                                    rect->offsetY, rect->width,   rect->height};
     float scale = area.scale;
-    float cx = parent.x0 + r->anchorX * (parent.x1 - parent.x0) + r->offsetX * scale;
-    float cy = parent.y0 + r->anchorY * (parent.y1 - parent.y0) + r->offsetY * scale;
-    float hw = r->width * scale / 2, hh = r->height * scale / 2;
+    float cx = parent.x0 + r.anchorX * (parent.x1 - parent.x0) + r.offsetX * scale;
+    float cy = parent.y0 + r.anchorY * (parent.y1 - parent.y0) + r.offsetY * scale;
+    float hw = r.width * scale / 2, hh = r.height * scale / 2;
     return {cx - hw, cy - hh, cx + hw, cy + hh};
 }
 

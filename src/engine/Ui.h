@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,14 +16,25 @@ namespace engine {
 // Where a widget lies on the screen: anchored to a point of its parent's rectangle (0..1
 // on each axis; the canvas is the whole screen), moved by an offset and sized in the
 // reference pixels of a 1080 x 1920 portrait canvas, which scale with the screen.
+// A screen wider than tall has a design of its own, 1920 x 1150 reference pixels (a phone
+// on its side reads as well as upright): a widget lies there where `landscape` says, or
+// where it lies upright if that fits the wider screen too.
 class Rect : public Component {
 public:
     static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+    static constexpr float kLandscapeWidth = 1920, kLandscapeHeight = 1150;
+    struct Placement {
+        float anchorX, anchorY, offsetX, offsetY, width, height;
+    };
     Rect() : Component(Kind::Rect) {}
     Rect(float ax, float ay, float x, float y, float w, float h) : Component(Kind::Rect), anchorX(ax), anchorY(ay), offsetX(x), offsetY(y), width(w), height(h) {}
     float anchorX = 0.5f, anchorY = 0.5f;
     float offsetX = 0, offsetY = 0;
     float width = 100, height = 100;
+    std::optional<Placement> landscape;
+    // A pop-up without a landscape design of its own: on a screen wider than tall it and
+    // everything on it keep the upright design, in a 9:16 column in the middle.
+    bool uprightInLandscape = false;
 };
 
 // A rectangle on the screen in pixels, origin at the bottom left.
@@ -39,14 +51,19 @@ struct Insets {
 
 // Where the interface is laid out on a real screen. A portrait screen, of any shape from
 // 9:16 to 9:21 and beyond, gives the interface all of its safe area: widgets anchored to an
-// edge sit at that edge and the rest spreads out. A landscape screen gives it a portrait
-// column of 9:16 in the middle of the safe area, as tall as the safe area, while the city is
-// drawn across the whole screen. `scale` turns reference pixels of the 1080 x 1920 design
-// into screen pixels: the largest that lets the design fit the area.
+// edge sit at that edge and the rest spreads out. A landscape screen gives it its whole safe
+// area too, with the landscape design (`landscape` true): the run's numbers, the answer
+// cards and the controls lie across the wider screen, as large as its height allows.
+// `scale` turns reference pixels of the design (1080 x 1920 upright, 1920 x 1150 on its
+// side) into screen pixels: the largest that lets the design fit the area.
 struct UiArea {
     ScreenRect rect;
     float scale = 1;
+    bool landscape = false;
     static UiArea of(int screenW, int screenH, Insets safe = {});
+    // The area a widget is laid out in: this one, or the upright column in its middle for
+    // a widget on a pop-up that keeps the upright design on its side.
+    UiArea of(const Object& widget) const;
 };
 
 // A flat coloured panel (pop-up backgrounds, bars, icons).

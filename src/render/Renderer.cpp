@@ -830,11 +830,11 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
         if (w > (r.x1 - r.x0) * 0.96f && w > 0) px *= (r.x1 - r.x0) * 0.96f / w;
         line(t, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2, px, c, outline);
     };
-    auto drawText = [&](const engine::Text& t, engine::ScreenRect r) {
-        if (t.lines <= 1 && t.smallest <= 0) return fitText(t.text, r, t.fontSize * scale, t.color, t.outline);
-        const float width = (r.x1 - r.x0) * 0.96f, smallest = std::max(1.0f, t.smallest * scale);
+    auto drawText = [&](const engine::Text& t, engine::ScreenRect r, float k) {
+        if (t.lines <= 1 && t.smallest <= 0) return fitText(t.text, r, t.fontSize * k, t.color, t.outline);
+        const float width = (r.x1 - r.x0) * 0.96f, smallest = std::max(1.0f, t.smallest * k);
         float px = smallest;
-        std::vector<std::string> lines = wrapText(t.text, width, t.fontSize * scale, smallest, std::max(1, t.lines), px);
+        std::vector<std::string> lines = wrapText(t.text, width, t.fontSize * k, smallest, std::max(1, t.lines), px);
         const float step = px * 1.15f, cy = (r.y0 + r.y1) / 2 + step * (static_cast<float>(lines.size()) - 1) / 2;
         for (std::size_t i = 0; i < lines.size(); ++i)
             line(lines[i], (r.x0 + r.x1) / 2, cy - step * static_cast<float>(i), px, t.color, t.outline);
@@ -844,6 +844,8 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
         counts_.walked += wd.widgets;
         const std::size_t before = ui_.size();
         engine::ScreenRect r = engine::UiEvents::screenRect(o, area);
+        // (A pop-up that keeps its upright design on a screen on its side has its own scale.)
+        const float widgetScale = area.landscape ? area.of(o).scale : scale;
         // A modal pop-up dims everything drawn before it.
         if (auto* m = wd.modal; m && m->enabled() && m->dim.a > 0)
             rect(ui_, {0, 0, static_cast<float>(width), static_cast<float>(height)}, m->dim, su, sv);
@@ -857,10 +859,10 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
         if (auto* b = wd.button) {
             Color c = b->color;
             if (!b->interactable) c = times(c, 0.75f);  // dimmed, its label still at 4.5:1
-            rect(ui_, grow(r, 4 * scale), {0.05f, 0.06f, 0.12f, 0.9f}, su, sv);
+            rect(ui_, grow(r, 4 * widgetScale), {0.05f, 0.06f, 0.12f, 0.9f}, su, sv);
             rect(ui_, r, c, su, sv);
             rect(ui_, {r.x0, r.y0, r.x1, r.y0 + (r.y1 - r.y0) * 0.12f}, times(c, 0.82f), su, sv);
-            if (!b->label.empty()) fitText(b->label, r, std::min((r.y1 - r.y0) * 0.42f, 64 * scale), engine::Button::kLabelInk);
+            if (!b->label.empty()) fitText(b->label, r, std::min((r.y1 - r.y0) * 0.42f, 64 * widgetScale), engine::Button::kLabelInk);
         }
         if (auto* icon = wd.icon; icon && icon->kind == engine::Icon::Check) {
             // Two strokes: a short one down to the bottom of the tick, a long one up.
@@ -882,7 +884,7 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
             rect(ui_, r, s->back, su, sv);
             rect(ui_, {r.x0, r.y0, r.x0 + (r.x1 - r.x0) * s->value(), r.y1}, s->fill, su, sv);
         }
-        if (auto* t = wd.text; t && !t->text.empty()) drawText(*t, r);
+        if (auto* t = wd.text; t && !t->text.empty()) drawText(*t, r, widgetScale);
         if (ui_.size() > before) counts_.drawn += wd.widgets;
     }
     // The second network's banner, once shown.

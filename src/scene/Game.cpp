@@ -14,6 +14,7 @@
 #include "game/state/State.h"
 #include "scene/Interface.h"
 #include "scene/AnswerFeedback.h"
+#include "scene/Landscape.h"
 #include "scene/SaveNotice.h"
 #include "scene/Settings.h"
 #include "scene/StartCalls.h"
@@ -561,6 +562,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     feedback.endScreen = ui.loseScreen;
     feedback.source = s.feedback;
     feedback.chime = s.right;
+    layOutLandscape(e);
     return g;
 }
 

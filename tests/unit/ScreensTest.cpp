@@ -79,7 +79,7 @@ bool under(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
+TEST(Screens, EveryScreenOnEveryPhoneEitherWayUpIsTappableAndReadable) {
     const std::vector<Screen> screens = {
         {"menu", [](Walk&) { return true; }, nullptr, {"UI/Menu/MainMenuBtns/Title", "UI/Hud/CoinsWord"}},
         {"menu, progress can't be saved",
@@ -217,12 +217,17 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
     struct Phone {
         int width, height;
         engine::Insets safe;
+        float dpr = 0;  // device pixels per CSS pixel, where a child's finger and eyes are measured
     };
-    // 9:16 to 9:21 and beyond, small and large, with and without a notch and a home bar.
+    // 9:16 to 9:21 and beyond, small and large, with and without a notch and a home bar;
+    // turned on their sides (a phone of 844 x 390 CSS pixels at 3x, bare and with its notch
+    // and home bar), a desktop window, a tablet on its side and a 4K screen. On those the
+    // landscape design holds every control at 44 CSS pixels or more and every text at 12.
     const std::vector<Phone> phones = {
         {1080, 1920, {}},          {1080, 2160, {}}, {1080, 2340, {0, 60, 0, 120}},
         {1080, 2520, {}},          {720, 1280, {}},  {1440, 3200, {0, 80, 0, 140}},
-        {390, 844, {0, 34, 0, 47}}};
+        {390, 844, {0, 34, 0, 47}}, {2532, 1170, {}, 3}, {2532, 1170, {141, 63, 141, 0}, 3},
+        {1280, 720, {}, 1},        {2048, 1536, {}, 2}, {3840, 2160, {}, 2}};
     for (const Screen& s : screens) {
         Walk w;
         ASSERT_TRUE(s.reach(w)) << s.name << ": could not be reached by taps";
@@ -239,8 +244,14 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
             EXPECT_FALSE(buttons.empty()) << where << ": nothing to tap";
             bool pauseUp =
                 w.up("UI/Run/PausePopUp") || w.up("UI/Run/LastChancePopUp") || w.up("UI/Run/LoseScreenPopUp");
+            // A pop-up that keeps its upright design on a screen on its side (the report for
+            // grown-ups) is measured by its own column's scale, and not yet held to the
+            // landscape design's sizes in CSS pixels.
+            const engine::UiArea screenArea = w.engine->uiArea();
+            auto upright = [&](const engine::Object& o) { return screenArea.landscape && !screenArea.of(o).landscape; };
             for (std::size_t i = 0; i < buttons.size(); ++i) {
                 const auto& b = buttons[i];
+                const float scale = screenArea.of(b.button->object()).scale;
                 if (s.top)
                     EXPECT_TRUE(under(b.path, s.top))
                         << where << ": " << b.path << " lies outside the top pop-up";
@@ -249,6 +260,9 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
                     << where << ": " << b.path << " is too narrow";
                 EXPECT_GE(b.rect.y1 - b.rect.y0, 140 * scale - 0.5f)
                     << where << ": " << b.path << " is too low";
+                if (phone.dpr > 0 && !upright(b.button->object()))
+                    EXPECT_GE(std::min(b.rect.x1 - b.rect.x0, b.rect.y1 - b.rect.y0), 44 * phone.dpr)
+                        << where << ": " << b.path << " is smaller than 44 CSS pixels";
                 EXPECT_TRUE(b.rect.x0 >= area.x0 - 0.5f && b.rect.y0 >= area.y0 - 0.5f &&
                             b.rect.x1 <= area.x1 + 0.5f && b.rect.y1 <= area.y1 + 0.5f)
                     << where << ": " << b.path << " leaves the safe area";
@@ -260,6 +274,15 @@ TEST(Screens, EveryScreenOnEveryPortraitPhoneIsTappableAndReadable) {
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const auto& t = texts[i];
                 EXPECT_FALSE(overlaps(t.rect, banner)) << where << ": " << t.path << " lies over the banner";
+                if (phone.dpr > 0 && !upright(*t.object)) {
+                    // As the renderer sizes it: a text's own size, a button's label by its height.
+                    const float scale = screenArea.of(*t.object).scale;
+                    const auto* text = t.object->get<engine::Text>();
+                    float px = text && text->text == t.text ? text->fontSize * scale
+                                                            : std::min((t.rect.y1 - t.rect.y0) * 0.42f, 64 * scale);
+                    EXPECT_GE(px, 12 * phone.dpr) << where << ": " << t.path << " \"" << t.text
+                                                   << "\" is smaller than 12 CSS pixels";
+                }
                 EXPECT_TRUE(t.rect.x0 >= area.x0 - 0.5f && t.rect.x1 <= area.x1 + 0.5f &&
                             t.rect.y1 <= area.y1 + 0.5f)
                     << where << ": " << t.path << " leaves the safe area";

@@ -75,22 +75,20 @@ struct OnScreen : GameProcess {
 
 }  // namespace
 
-TEST(Viewport, TheInterfaceFillsThePortraitSafeAreaAndAColumnInLandscape) {
+TEST(Viewport, TheInterfaceFillsTheSafeAreaWithTheDesignOfItsShape) {
     for (const ScreenShape& s : kScreens) {
         engine::UiArea a = engine::UiArea::of(s.w, s.h, s.safe);
         engine::ScreenRect safe{s.safe.left, s.safe.bottom, s.w - s.safe.right, s.h - s.safe.top};
         float sw = safe.x1 - safe.x0, sh = safe.y1 - safe.y0;
+        // All of the safe area, either way up.
         EXPECT_FLOAT_EQ(a.rect.y0, safe.y0) << s.name;
         EXPECT_FLOAT_EQ(a.rect.y1, safe.y1) << s.name;
-        if (sw <= sh) {  // portrait: all of the safe area
-            EXPECT_FLOAT_EQ(a.rect.x0, safe.x0) << s.name;
-            EXPECT_FLOAT_EQ(a.rect.x1, safe.x1) << s.name;
-        } else {  // landscape: a 9:16 column in the middle
-            EXPECT_NEAR((a.rect.x1 - a.rect.x0) / sh, 9.0f / 16.0f, 1e-4) << s.name;
-            EXPECT_NEAR(a.rect.x0 + a.rect.x1, safe.x0 + safe.x1, 1e-3) << s.name;
-        }
-        // The design fits: its width or its height fills the area, neither overflows.
-        float w = 1080 * a.scale, h = 1920 * a.scale;
+        EXPECT_FLOAT_EQ(a.rect.x0, safe.x0) << s.name;
+        EXPECT_FLOAT_EQ(a.rect.x1, safe.x1) << s.name;
+        EXPECT_EQ(a.landscape, sw > sh) << s.name;
+        // The design fits: 1080 x 1920 upright, 1920 x 1150 on its side; its width or its
+        // height fills the area, neither overflows.
+        float w = (a.landscape ? 1920 : 1080) * a.scale, h = (a.landscape ? 1150 : 1920) * a.scale;
         EXPECT_LE(w, a.rect.x1 - a.rect.x0 + 1e-3) << s.name;
         EXPECT_LE(h, a.rect.y1 - a.rect.y0 + 1e-3) << s.name;
         EXPECT_TRUE(std::abs(w - (a.rect.x1 - a.rect.x0)) < 1e-2 || std::abs(h - (a.rect.y1 - a.rect.y0)) < 1e-2) << s.name;
@@ -123,7 +121,9 @@ TEST(Viewport, ASwipeOfFifteenPercentOfTheWidthIsEnoughOnEveryScreenAndATwelfthI
         OnScreen g(s);
         g.startRun();
         g.frames(30);
-        float width = g.engine->uiArea().rect.x1 - g.engine->uiArea().rect.x0;
+        // The phone's width, held either way up: the shorter side of the interface.
+        engine::ScreenRect area = g.engine->uiArea().rect;
+        float width = std::min(area.x1 - area.x0, area.y1 - area.y0);
         EXPECT_FALSE(g.swipeRight(width / 12)) << s.name;
         EXPECT_TRUE(g.swipeRight(width * 0.15f)) << s.name;
     }

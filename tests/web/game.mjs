@@ -562,6 +562,59 @@ async function storageFaults() {
   }
 }
 
+// A phone on its side, 844 x 390 at 3x: the landscape design measured from the game's own
+// rectangles (every control at least 44 CSS pixels, every text at least 12) on the menu,
+// the play pop-up, a run with its hints and a question with its answer cards, and nothing
+// to read or tap under the hint to turn upright while it shows.
+async function landscape() {
+  const errors = [];
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const say = (step, ok, detail) => check(`landscape 844x390@3: ${step}`, ok, detail);
+  try {
+    const g = await open(context, errors);
+    await g.page.goto(url);
+    await g.ready();
+    // What the game lists, in CSS pixels from the top left of the page.
+    const layout = () => g.page.evaluate(() => {
+      const d = Module.canvas.width / Module.canvas.getBoundingClientRect().width, h = Module.canvas.height;
+      return JSON.parse(Module.ccall('ns_layout', 'string', [], [])).map(i => ({ ...i, px: i.px / d,
+        left: i.x0 / d, right: i.x1 / d, top: (h - i.y1) / d, bottom: (h - i.y0) / d }));
+    });
+    const measure = async (screen, hint) => {
+      const items = await layout();
+      const small = items.filter(i => i.kind === 'button' ? Math.min(i.right - i.left, i.bottom - i.top) < 44 : i.px < 12);
+      say(`${screen}: every control at least 44 and every text at least 12 CSS pixels`, items.length > 0 && small.length === 0,
+          small.map(i => `${i.path} ${i.kind === 'button' ? `${(i.right - i.left).toFixed(1)}x${(i.bottom - i.top).toFixed(1)}` : i.px.toFixed(1) + 'px'}`).join(', '));
+      if (hint) {
+        const h = await g.page.evaluate(() => { const t = document.getElementById('turn'), r = t.getBoundingClientRect();
+          return { shown: t.classList.contains('shown'), text: t.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom }; });
+        const under = items.filter(i => i.left < h.right && h.left < i.right && i.top < h.bottom && h.top < i.bottom);
+        // (It shows for a few seconds after a load or a turn; where it would show is checked on every screen.)
+        say(`${screen}: ${hint === 'shown' ? 'the hint to turn upright shows, and ' : ''}nothing to read or tap lies under the hint`,
+            (h.shown || hint !== 'shown') && under.length === 0,
+            `${JSON.stringify(h)} over ${under.map(i => i.path).join(', ')}`);
+        say(`${screen}: the hint says "phone" on a phone`, h.text === 'Turn the phone upright for bigger buttons', h.text);
+      }
+      await g.shot(`landscape-${screen.replace(/[^a-z]+/g, '-')}`);
+    };
+    await measure('menu', 'shown');
+    await g.tap('UI/Menu/MainMenuBtns/PlayBtn', true);
+    await g.until('UI/PlayPopUp', 'shown', 3000);
+    await measure('play', 'place');
+    await g.tap('UI/PlayPopUp/StartBtn', true);
+    say('a tap starts a run', await g.until('UI/Menu/MainMenuBtns', 'hidden', 3000));
+    await sleep(600);
+    await measure('run', 'place');
+    say('a question opens', await g.until('Gameplay.QustionTime', 'true', 30000) && await g.until('UI/Run/QustionPopUp', 'shown', 3000));
+    await measure('question', 'place');
+    say('no errors in the console', errors.length === 0, errors.join(' | '));
+  } catch (e) {
+    say('the landscape cases ran', false, String(e));
+  } finally {
+    await context.close();
+  }
+}
+
 // Another build of the game, as an update brings it: the site with another build stamp (16
 // hex digits) in its page, script, WebAssembly and service worker.
 // Its files are dated `age` seconds ago: a server tells builds apart by their dates, to the
@@ -775,6 +828,7 @@ try {
   for (const r of rows) if ((!only || only.some(o => r.name.includes(o))) && inLane(r.lane || 'pixels')) await row(r);
   if ((!only || only.includes('storage')) && inLane('pages')) await storageFaults();
   if ((!only || only.includes('storage')) && inLane('pages')) await storageLater();
+  if ((!only || only.includes('landscape')) && inLane('pages')) await landscape();
   if ((!only || only.includes('links')) && inLane('pages')) await links();
   if ((!only || only.includes('updates')) && inLane('pixels')) await updates();
 } catch (e) {

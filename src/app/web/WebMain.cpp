@@ -408,6 +408,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ns_screen() {
     return out.c_str();
 }
 
+// What a player can tap and read now, for the page's tests: a JSON list of the buttons that
+// take a tap and the texts that can be read, each with its rectangle in canvas pixels from
+// the bottom left and, for a text, its size in canvas pixels as the renderer draws it (a
+// text's own size, a button's label by its height).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ns_layout() {
+    static std::string out;
+    out = "[";
+    if (!game.engine) return "[]";
+    engine::Engine& e = *game.engine;
+    const float scale = e.uiArea().scale;
+    auto item = [&](const char* kind, const std::string& path, float px, const engine::ScreenRect& r) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "{\"kind\":\"%s\",\"px\":%.2f,\"x0\":%.1f,\"y0\":%.1f,\"x1\":%.1f,\"y1\":%.1f,\"path\":", kind,
+                      px, r.x0, r.y0, r.x1, r.y1);
+        if (out.size() > 1) out += ',';
+        out += buf + engine::jsonQuote(path) + "}";
+    };
+    for (const auto& b : engine::UiEvents::tappableButtons(e)) item("button", b.path, 0, b.rect);
+    for (const auto& t : engine::UiEvents::visibleTexts(e)) {
+        const auto* text = t.object->get<engine::Text>();
+        float px = text && text->text == t.text ? text->fontSize * scale : std::min((t.rect.y1 - t.rect.y0) * 0.42f, 64 * scale);
+        item("text", t.path, px, t.rect);
+    }
+    out += "]";
+    return out.c_str();
+}
+
 int main(int argc, char** argv) {
     // The page may name another scene (?scene=city-calm), for its tests.
     std::string sceneName = "city";
