@@ -87,8 +87,9 @@ void ReportScreen::fill() {
     for (const auto& row : r.rows)
         if (pick(row).answers > 0) rows.push_back(&row);
     if (rows.size() > static_cast<std::size_t>(kRows)) {
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](const auto* a, const auto* b) { return pick(*a).answers > pick(*b).answers; });
+        std::sort(rows.begin(), rows.end(), [&](const auto* a, const auto* b) {
+            return pick(*a).answers != pick(*b).answers ? pick(*a).answers > pick(*b).answers : a < b;
+        });
         rows.resize(kRows);
         std::sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
             return a->kind != b->kind ? a->kind < b->kind : a->level < b->level;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -189,21 +188,34 @@ void Record::fold(std::int32_t today) {
     bool changed = false;
     if (entries.size() > kKeep) {
         std::size_t old = entries.size() - kKeep;
-        std::map<std::tuple<std::int32_t, std::int8_t, std::int16_t>, DayTotal> sums;
-        for (const DayTotal& d : days) sums[{d.day, d.kind, d.level}] = d;
+        // The days so far and one total per answer folded, in order, then summed where they meet.
+        std::vector<DayTotal> all = days;
         for (std::size_t i = 0; i < old; ++i) {
             const Entry& e = entries[i];
-            DayTotal& d = sums[{e.day(), e.kind, e.level}];
+            DayTotal d;
             d.day = e.day();
             d.kind = e.kind;
             d.level = e.level;
-            d.answers += 1;
-            d.right += e.outcome == Right;
-            d.wrong += e.outcome == WrongSide;
-            d.timeouts += e.outcome == TimeOut;
+            d.answers = 1;
+            d.right = e.outcome == Right;
+            d.wrong = e.outcome == WrongSide;
+            d.timeouts = e.outcome == TimeOut;
+            all.push_back(d);
         }
+        auto key = [](const DayTotal& d) { return (static_cast<std::int64_t>(d.day) << 24) | (d.kind << 16) | d.level; };
+        std::sort(all.begin(), all.end(), [&](const DayTotal& a, const DayTotal& b) { return key(a) < key(b); });
         days.clear();
-        for (auto& [key, d] : sums) days.push_back(d);
+        for (const DayTotal& d : all) {
+            if (!days.empty() && key(days.back()) == key(d)) {
+                DayTotal& t = days.back();
+                t.answers += d.answers;
+                t.right += d.right;
+                t.wrong += d.wrong;
+                t.timeouts += d.timeouts;
+            } else {
+                days.push_back(d);
+            }
+        }
         entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(old));
         changed = true;
     }

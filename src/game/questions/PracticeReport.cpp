@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <string_view>
 #include <utility>
 
 namespace practice {
@@ -65,12 +65,20 @@ Report makeReport(const Record& record, std::int64_t now) {
     struct Three {
         Tally today, week, all;
     };
-    std::map<std::pair<int, int>, Three> rows;
+    // A row per kind and level met, found by a look along the few there are.
+    std::vector<std::pair<int, Three>> rows;
+    auto rowOf = [&rows](int kind, int level) -> Three& {
+        int k = kind * 1000 + level;
+        for (auto& [key, t] : rows)
+            if (key == k) return t;
+        rows.emplace_back(k, Three{});
+        return rows.back().second;
+    };
     Three total;
     std::array<Tally, 14> chart;
     auto within = [&](std::int32_t day, int days) { return day <= r.today && day > r.today - days; };
     for (const DayTotal& d : record.days) {
-        Three& t = rows[{d.kind, d.level}];
+        Three& t = rowOf(d.kind, d.level);
         for (Three* x : {&t, &total}) {
             x->all.add(d);
             if (within(d.day, 7)) x->week.add(d);
@@ -78,27 +86,26 @@ Report makeReport(const Record& record, std::int64_t now) {
         }
         if (within(d.day, 14)) chart[static_cast<std::size_t>(13 - (r.today - d.day))].add(d);
     }
-    std::map<std::string, std::pair<std::int32_t, std::map<std::string, std::int32_t>>> missed;
-    std::map<std::string, std::int64_t> lastMissed;
+    // The answers missed, as (true sentence, the pick or "" for a time-out), sorted below.
+    std::vector<std::pair<std::string_view, std::string_view>> missed;
     for (const Entry& e : record.entries) {
         std::int32_t day = e.day();
-        Three& t = rows[{e.kind, e.level}];
+        Three& t = rowOf(e.kind, e.level);
         for (Three* x : {&t, &total}) {
             x->all.add(e.outcome, e.thinkCs);
             if (within(day, 7)) x->week.add(e.outcome, e.thinkCs);
             if (day == r.today) x->today.add(e.outcome, e.thinkCs);
         }
         if (within(day, 14)) chart[static_cast<std::size_t>(13 - (r.today - day))].add(e.outcome, e.thinkCs);
-        if (e.outcome == WrongSide || e.outcome == TimeOut) {
-            auto& m = missed[std::string(e.trueSentence.view())];
-            m.first += 1;
-            if (e.outcome == WrongSide) m.second[std::string(e.falseSentence.view())] += 1;
-        }
+        if (e.outcome == WrongSide || e.outcome == TimeOut)
+            missed.emplace_back(e.trueSentence.view(),
+                                e.outcome == WrongSide ? e.falseSentence.view() : std::string_view());
     }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [key, t] : rows) {
         ReportRow row;
-        row.kind = key.first;
-        row.level = key.second;
+        row.kind = key / 1000;
+        row.level = key % 1000;
         row.today = t.today.done();
         row.week = t.week.done();
         row.all = t.all.done();
@@ -107,20 +114,32 @@ Report makeReport(const Record& record, std::int64_t now) {
     r.today_ = total.today.done();
     r.week = total.week.done();
     r.all = total.all.done();
-    for (auto& [sum, m] : missed) {
+    // Each sum once with its count; its pick the wrong sentence tapped most often (the first
+    // in order on a tie, so the report is the same each time).
+    std::sort(missed.begin(), missed.end());
+    for (std::size_t i = 0; i < missed.size();) {
+        std::size_t end = i;
         Missed x;
-        x.sum = sum;
-        x.times = m.first;
+        x.sum = std::string(missed[i].first);
         std::int32_t most = 0;
-        for (auto& [pick, n] : m.second)
-            if (n > most) {  // the first in order on a tie, so the report is the same each time
+        while (end < missed.size() && missed[end].first == missed[i].first) {
+            std::size_t run = end;
+            while (run < missed.size() && missed[run] == missed[end]) ++run;
+            auto n = static_cast<std::int32_t>(run - end);
+            x.times += n;
+            if (!missed[end].second.empty() && n > most) {
                 most = n;
-                x.picked = pick;
+                x.picked = std::string(missed[end].second);
             }
+            end = run;
+        }
         r.missed.push_back(std::move(x));
+        i = end;
     }
-    std::stable_sort(r.missed.begin(), r.missed.end(),
-                     [](const Missed& a, const Missed& b) { return a.times > b.times; });
+    // Most often missed first; among equals, in the order of the sums.
+    std::sort(r.missed.begin(), r.missed.end(), [](const Missed& a, const Missed& b) {
+        return a.times != b.times ? a.times > b.times : a.sum < b.sum;
+    });
     if (r.missed.size() > 10) r.missed.resize(10);
     for (std::size_t i = 0; i < 14; ++i) {
         r.chart[i].day = r.today - static_cast<std::int32_t>(13 - i);
