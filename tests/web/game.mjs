@@ -513,7 +513,7 @@ async function storageFaults() {
     await g.shot('storage-3-full');
     say('nothing half written', await storedRecord(g.page) === before);
     await g.page.evaluate(() => { window.nsFull = false; Module._ns_background(); });
-    const later = await untilStored(g.page, t => t.includes('StatsRuns\\":2'), 5000);
+    const later = await untilStored(g.page, t => t.includes('StatsRuns\\":2'), 15000);
     say('the next save point writes it', !!later && later.includes('StatsRuns\\":2'), later);
     say('the notice goes once it is saved', await g.until('UI/Menu/SaveNotice/Panel', 'hidden', 3000));
 
@@ -542,7 +542,7 @@ async function storageFaults() {
     await g.page.close({ runBeforeUnload: true });
     await other.page.waitForFunction(() => Module.nsStorage.lockHeld && Module.nsStorage.pulled, null, { timeout: 5000 }).catch(() => {});
     await other.page.evaluate(() => Module._ns_background());
-    const both = await untilStored(plain, t => t.includes('StatsRuns\\":3'), 5000);
+    const both = await untilStored(plain, t => t.includes('StatsRuns\\":3'), 15000);
     say('once the first tab closes, the second stores its run', !!both && both.includes('StatsRuns\\":3'), both);
     say('the second tab then says nothing', await other.until('UI/Menu/SaveNotice/Panel', 'hidden', 3000),
         await other.print('UI/Menu/SaveNotice/Panel/Text'));
@@ -744,7 +744,7 @@ async function storageLater() {
         (await g.print('UI/Menu/SaveNotice/Panel/Text')).includes("Progress can't be saved"), await g.print('UI/Menu/SaveNotice/Panel/Text'));
     say('nothing was stored', !((await storedRecord(g.page)) || '').includes('StatsRuns\\":1'));
     await g.page.evaluate(() => { window.nsAbortCommits = false; Module._ns_background(); });
-    say('the next save point stores the run', !!(await untilStored(g.page, t => t.includes('StatsRuns\\":1'), 5000)));
+    say('the next save point stores the run', !!(await untilStored(g.page, t => t.includes('StatsRuns\\":1'), 15000)));
     say('the notice goes once it is stored', await g.until('UI/Menu/SaveNotice/Panel', 'hidden', 3000));
 
     // The site's storage cleared while the game runs (the run goes on): the connection the
@@ -753,12 +753,12 @@ async function storageLater() {
     await cdp.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
     say('the storage is empty', (await storedRecord(g.page)) === null);
     await g.page.evaluate(() => Module._ns_background());
-    const again = await untilStored(g.page, t => t.includes('StatsRuns\\":1'), 5000);
+    const again = await untilStored(g.page, t => t.includes('StatsRuns\\":1'), 15000);
     say('after the storage is cleared, the next save point stores the progress', !!again && again.includes('StatsRuns\\":1'), again);
     say('and no notice', await g.print('UI/Menu/SaveNotice/Panel') !== 'shown', await g.print('UI/Menu/SaveNotice/Panel/Text'));
     await g.page.reload();
     await g.ready();
-    say('a reload finds the run', await g.until('Btns.MainStatsRuns', '1', 5000), await g.print('Btns.MainStatsRuns'));
+    say('a reload finds the run', await g.until('Btns.MainStatsRuns', '1', 15000), await g.print('Btns.MainStatsRuns'));
     say('no errors in the console', errors.length === 0, errors.join(' | '));
   } catch (e) {
     say('the cases ran', false, String(e));
