@@ -104,6 +104,16 @@ if [ "$got" != 0 ] || [ -s "$tmp/err" ] || ! head -1 "$tmp/help" | grep -q '^usa
 else
     pass "--help"
 fi
+# A help that cannot be written is a failure, not a silent success.
+if [ -w /dev/full ]; then
+    "$sim" --help >/dev/full 2>"$tmp/err"
+    got=$?
+    if [ "$got" != 1 ] || ! grep -q "could not write the help" "$tmp/err"; then
+        fail "--help to a full disk: status $got, stderr $(cat "$tmp/err")"
+    else
+        pass "--help to a full disk"
+    fi
+fi
 "$sim" -h >"$tmp/h" 2>&1
 if [ $? != 0 ] || ! cmp -s "$tmp/h" "$tmp/help"; then fail "-h is not --help"; else pass "-h"; fi
 # Any other flag is refused as before: the usage on standard error, status 2.

@@ -30,6 +30,11 @@ int help() {
               << "Runs the game frame by frame on a simulated 1080 x 1920 screen, one command a line from SCRIPT\n"
                  "or standard input (each line runs as soon as it is read).\n\nCommands:\n";
     sim::writeVerbs(std::cout, sim::Simulator::verbs());
+    // A help that could not be written (a full disk, a closed pipe) is no success.
+    if (!std::cout.flush()) {
+        std::cerr << "numberstreet-sim: could not write the help to standard output\n";
+        return 1;
+    }
     return 0;
 }
 }  // namespace
