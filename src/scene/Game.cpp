@@ -81,16 +81,17 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     notice.text = &label(e, &noticePanel, "Text", {0.5f, 0.5f, 0, 0, 1010, 96}, "", 38);
     notice.text->lines = 2;
 
-    engine::Object& settingsPopUp = popUp(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 900, 1280}, kPanel);
+    engine::Object& settingsPopUp = popUp(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 900, 1520}, kPanel);
     label(e, &settingsPopUp, "Title", {0.5f, 1, 0, -100, 560, 120}, "Settings", 96, kTitle);
     // Two switches side by side; each says on or off in a word as well as in its colour.
     auto toggle = [&](const char* name, const char* faces, float x, const char* text, engine::Object*& on,
-                      engine::Object*& off) -> engine::Button& {
-        engine::Button& b = button(e, &settingsPopUp, name, {0.5f, 1, x, -330, 390, 200}, "");
+                      engine::Object*& off, float y = -330) -> engine::Button& {
+        engine::Button& b = button(e, &settingsPopUp, name, {0.5f, 1, x, y, 390, 200}, "");
         label(e, &b.object(), "Label", {0.5f, 1, 0, -55, 360, 80}, text, 54, kInk);
         on = &panel(e, &b.object(), std::string(faces) + "OnImage", {0.5f, 0, 0, 50, 200, 70}, {0.3f, 0.8f, 0.4f, 1});
         label(e, on, "Word", {0.5f, 0.5f, 0, 0, 190, 66}, "ON", 48, kInk);
-        off = &panel(e, &b.object(), std::string(faces) + "OffImage", {0.5f, 0, 0, 50, 200, 70}, {0.9f, 0.35f, 0.35f, 1},
+        // Light enough a red that the dark word on it reads at 4.5 to 1.
+        off = &panel(e, &b.object(), std::string(faces) + "OffImage", {0.5f, 0, 0, 50, 200, 70}, {0.95f, 0.45f, 0.42f, 1},
                      false);
         label(e, off, "Word", {0.5f, 0.5f, 0, 0, 190, 66}, "OFF", 48, kInk);
         return b;
@@ -105,6 +106,11 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Button& rateButton = button(e, &settingsPopUp, "RateUsBtn", {0.5f, 1, 0, -850, 600, 160}, "Rate us");
     engine::Button& settingsReport = button(e, &settingsPopUp, "ReportBtn", {0.5f, 1, 0, -1050, 600, 160}, "Practice report");
     engine::Button& settingsClose = button(e, &settingsPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
+    // The learning mode and its question clock, each behind the grown-up's check.
+    engine::Object *learningOn = nullptr, *learningOff = nullptr, *clockOn = nullptr, *clockOff = nullptr;
+    engine::Button& learningButton =
+        toggle("LearningBtn", "Learning", -215, "Learning", learningOn, learningOff, -1270);
+    engine::Button& clockButton = toggle("ClockBtn", "Clock", 215, "Clock", clockOn, clockOff, -1270);
 
     engine::Object& statsPopUp = popUp(e, &canvas, "StatsPopUp", {0.5f, 0.5f, 0, 0, 880, 1300}, kPanel);
     label(e, &statsPopUp, "Title", {0.5f, 1, 0, -100, 540, 120}, "Statistics", 96, kTitle);
@@ -326,6 +332,10 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     b.SoundOffImage = &soundOff;
     b.VibrationOnImage = vibrationOn;
     b.VibrationOffImage = vibrationOff;
+    b.LearningOnImage = learningOn;
+    b.LearningOffImage = learningOff;
+    b.ClockOnImage = clockOn;
+    b.ClockOffImage = clockOff;
     b.StatsBtn = &statsButton.object();
     b.settingsBtn = &settingsButton.object();
     b.MainMenuBtns = &mainButtons;
@@ -433,6 +443,8 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     ParentalGate* gp0 = &gate;
     bind(privacyButton, [gp0, bp] { gp0->Ask([bp] { bp->Privacy(); }); });
     bind(rateButton, [gp0, bp] { gp0->Ask([bp] { bp->RateUs(); }); });
+    bind(learningButton, [gp0, bp] { gp0->Ask([bp] { bp->LearningModeOnOrOff(); }); });
+    bind(clockButton, [gp0, bp] { gp0->Ask([bp] { bp->QuestionClockOnOrOff(); }); });
     for (int k = 0; k < 12; ++k) {
         int digit = k == 10 ? 0 : k + 1;
         if (k == 9) bind(*keys[k], [gp0] { gp0->Clear(); });

@@ -11,7 +11,9 @@
 #include <set>
 #include <vector>
 
+#include "GameProcess.h"
 #include "RunnerFixture.h"
+#include "scene/Interface.h"
 #include "game/questions/Learning.h"
 #include "game/state/Asked.h"
 #include "game/state/Preferences.h"
@@ -332,4 +334,55 @@ TEST(LearningOn, TheQuestionClockCanBeSwitchedOff) {
             EXPECT_EQ(state::MainPlayer.RunEndReason, 2) << "ran out as always";
         }
     }
+}
+
+// Settings switch the mode and its clock only through the grown-up's check: a child's guess
+// leaves them as they were; the grown-up's answer switches them, says ON or OFF, writes
+// prefs.json and is there again after a relaunch.
+TEST(LearningSwitches, OnlyBehindTheGrownUpsCheckAndKept) {
+    engine::MemoryPrefsStore prefs;
+    fixture::GameProcess u("city-calm");
+    auto attach = [&] {
+        u.engine->setPrefsStore(&prefs);
+        state::loadPreferences(*u.engine);
+        u.engine->load(*scene::find("city-calm"));
+        u.frames(1);
+    };
+    attach();
+    auto up = [&](const std::string& p) { return u.at(p).active(); };
+    EXPECT_TRUE(up("UI/SettingsPopUp/LearningBtn/LearningOffImage") || !up("UI/SettingsPopUp"));
+    ASSERT_TRUE(u.tap("UI/Menu/settingsBtn"));
+    EXPECT_TRUE(up("UI/SettingsPopUp/LearningBtn/LearningOffImage"));
+    EXPECT_TRUE(up("UI/SettingsPopUp/ClockBtn/ClockOnImage"));
+    for (const char* sw : {"UI/SettingsPopUp/LearningBtn", "UI/SettingsPopUp/ClockBtn"}) {
+        const bool learning = state::Preferences.LearningMode, clock = state::Preferences.QuestionClock;
+        const int writes = prefs.writes;
+        ASSERT_TRUE(u.tap(sw));
+        ASSERT_TRUE(up("UI/ParentalGate")) << sw;
+        auto* gate = u.at("UI/ParentalGate").get<scene::ParentalGate>();
+        ASSERT_TRUE(u.tap("UI/ParentalGate/Key7"));  // a child's guess
+        ASSERT_TRUE(u.tap("UI/ParentalGate/OkBtn"));
+        EXPECT_EQ(state::Preferences.LearningMode, learning) << sw;
+        EXPECT_EQ(state::Preferences.QuestionClock, clock) << sw;
+        EXPECT_EQ(prefs.writes, writes) << sw;
+        for (char d : std::to_string(gate->answer())) ASSERT_TRUE(u.tap(std::string("UI/ParentalGate/Key") + d));
+        ASSERT_TRUE(u.tap("UI/ParentalGate/OkBtn"));
+        EXPECT_FALSE(up("UI/ParentalGate"));
+        EXPECT_TRUE(up("UI/SettingsPopUp")) << "back to the settings";
+    }
+    EXPECT_TRUE(state::Preferences.LearningMode);
+    EXPECT_FALSE(state::Preferences.QuestionClock);
+    EXPECT_TRUE(up("UI/SettingsPopUp/LearningBtn/LearningOnImage"));
+    EXPECT_TRUE(up("UI/SettingsPopUp/ClockBtn/ClockOffImage"));
+    EXPECT_EQ(prefs.writes, 2);
+    ASSERT_TRUE(prefs.text.has_value());
+    EXPECT_NE(prefs.text->find("\"LearningMode\":true"), std::string::npos);
+    EXPECT_NE(prefs.text->find("\"QuestionClock\":false"), std::string::npos);
+    u.relaunch();
+    attach();
+    EXPECT_TRUE(state::Preferences.LearningMode);
+    EXPECT_FALSE(state::Preferences.QuestionClock);
+    ASSERT_TRUE(u.tap("UI/Menu/settingsBtn"));
+    EXPECT_TRUE(up("UI/SettingsPopUp/LearningBtn/LearningOnImage"));
+    EXPECT_TRUE(up("UI/SettingsPopUp/ClockBtn/ClockOffImage"));
 }

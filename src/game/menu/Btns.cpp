@@ -99,6 +99,10 @@ void Btns::onFirstFrame() {
     applySkillText();
     setShown(VibrationOnImage, state::Preferences.vibration);
     setShown(VibrationOffImage, !state::Preferences.vibration);
+    setShown(LearningOnImage, state::Preferences.LearningMode);
+    setShown(LearningOffImage, !state::Preferences.LearningMode);
+    setShown(ClockOnImage, state::Preferences.QuestionClock);
+    setShown(ClockOffImage, !state::Preferences.QuestionClock);
 }
 
 void Btns::onFrame() {
@@ -148,6 +152,24 @@ void Btns::VibrationOnOrOff() {
     state::Preferences.vibration = on;
     setShown(VibrationOnImage, on);
     setShown(VibrationOffImage, !on);
+    state::savePreferences(engine());
+}
+// The learning mode and its question clock, switched by a grown-up; the next question
+// follows them.
+void Btns::LearningModeOnOrOff() {
+    click();
+    bool on = !state::Preferences.LearningMode;
+    state::Preferences.LearningMode = on;
+    setShown(LearningOnImage, on);
+    setShown(LearningOffImage, !on);
+    state::savePreferences(engine());
+}
+void Btns::QuestionClockOnOrOff() {
+    click();
+    bool on = !state::Preferences.QuestionClock;
+    state::Preferences.QuestionClock = on;
+    setShown(ClockOnImage, on);
+    setShown(ClockOffImage, !on);
     state::savePreferences(engine());
 }
 void Btns::GiveUpGameSaveLife() { state::MainPlayer.GiveUpActivate = true; }
@@ -219,6 +241,10 @@ const engine::FieldTable<Btns>& Btns::fields() {
             .add("SoundOffImage", &T::SoundOffImage)
             .add("VibrationOnImage", &T::VibrationOnImage)
             .add("VibrationOffImage", &T::VibrationOffImage)
+            .add("LearningOnImage", &T::LearningOnImage)
+            .add("LearningOffImage", &T::LearningOffImage)
+            .add("ClockOnImage", &T::ClockOnImage)
+            .add("ClockOffImage", &T::ClockOffImage)
             .add("StatsBtn", &T::StatsBtn)
             .add("settingsBtn", &T::settingsBtn)
             .add("MainMenuBtns", &T::MainMenuBtns)
@@ -286,6 +312,8 @@ const engine::OpTable<Btns>& Btns::operations() {
                  {"ExitDifficultyBtn", &T::ExitDifficultyBtn},
                  {"SoundOnOrOff", &T::SoundOnOrOff},
                  {"VibrationOnOrOff", &T::VibrationOnOrOff},
+                 {"LearningModeOnOrOff", &T::LearningModeOnOrOff},
+                 {"QuestionClockOnOrOff", &T::QuestionClockOnOrOff},
                  {"Privacy", &T::Privacy},
                  {"RateUs", &T::RateUs},
                  {"OnPlaySetUNactive", &T::OnPlaySetUNactive},

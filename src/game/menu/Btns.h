@@ -105,6 +105,11 @@ public:
     // progress, not in it).
     engine::Object* VibrationOnImage = nullptr;
     engine::Object* VibrationOffImage = nullptr;
+    // The learning mode's switches (reached through the grown-up's check).
+    engine::Object* LearningOnImage = nullptr;
+    engine::Object* LearningOffImage = nullptr;
+    engine::Object* ClockOnImage = nullptr;
+    engine::Object* ClockOffImage = nullptr;
     // The two outgoing links, from the game's settings.
     std::string PrivacyLink;
     std::string RateUsLink;
@@ -129,6 +134,8 @@ public:
     void ExitDifficultyBtn();
     void SoundOnOrOff();
     void VibrationOnOrOff();
+    void LearningModeOnOrOff();
+    void QuestionClockOnOrOff();
     void Privacy();
     void RateUs();
     void OnPlaySetUNactive();
