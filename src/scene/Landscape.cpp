@@ -27,6 +27,8 @@ const Placed kLandscape[] = {
     {"UI/SettingsPopUp/Title", {0.5f, 1, -380, -100, 560, 120}},
     {"UI/SettingsPopUp/SoundBtn", {0.5f, 1, -595, -330, 390, 200}},
     {"UI/SettingsPopUp/VibrationBtn", {0.5f, 1, -165, -330, 390, 200}},
+    {"UI/SettingsPopUp/LearningBtn", {0.5f, 1, -595, -600, 390, 200}},
+    {"UI/SettingsPopUp/ClockBtn", {0.5f, 1, -165, -600, 390, 200}},
     {"UI/SettingsPopUp/GrownUps", {0.5f, 1, 400, -250, 600, 70}},
     {"UI/SettingsPopUp/PrivacyBtn", {0.5f, 1, 400, -400, 600, 160}},
     {"UI/SettingsPopUp/RateUsBtn", {0.5f, 1, 400, -600, 600, 160}},
