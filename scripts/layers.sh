@@ -58,6 +58,11 @@ for file in "${files[@]}"; do
     folder_of "${file#src/}"
     [ -n "$folder" ] || { echo "$file: its folder has no layer in scripts/layers.sh" >&2; bad=1; }
 done
+# A symbolic link would let a header in one folder be another folder's file.
+while IFS= read -r link; do
+    echo "$link: a symbolic link hides which layer its file is in" >&2
+    bad=1
+done < <(find src -type l | sort)
 # Each include as FILE, its form (q for "...", a for <...>) and the name written, read from
 # all the files at once. A name is looked for as the compiler looks for it: a "..." one
 # beside the including file first, then under src/ (the only folder of ours on the include

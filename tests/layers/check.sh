@@ -48,6 +48,10 @@ rm -rf "$tmp/src" "$tmp/tests"
 cp -r "$here/src" "$tmp/src"
 printf '%s\n' '#include "../run/Gameplay.h"' '#include <engine/Math.h>' '#include "Btns.h"' >>"$tmp/src/game/menu/Btns.cpp"
 "$here/scripts/layers.sh" "$tmp" >/dev/null || { echo "an include within the game's own layer was refused" >&2; exit 1; }
+# A header that is a symbolic link into another folder is refused.
+ln -s ../game/run/Gameplay.h "$tmp/src/engine/Gameplay.h"
+if "$here/scripts/layers.sh" "$tmp" >/dev/null 2>&1; then echo "a symbolic link in src/ was taken" >&2; exit 1; fi
+rm "$tmp/src/engine/Gameplay.h"
 # A lower library linked against a higher one is refused the same way, however the call is
 # laid out; a link named only in a comment is no link.
 for row in 's/(ns_platform PUBLIC ns_engine)/(ns_platform PUBLIC ns_engine ns_shared)/|ns_platform (layer 4) may not link ns_shared' \
