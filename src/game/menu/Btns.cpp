@@ -1,5 +1,6 @@
-// The menu and its lifecycle: the pop-ups, the sound and vibration switches, the music, the
-// coin and high-score texts; a run starts from the menu and ends by building the street afresh.
+// The menu and its lifecycle: the pop-ups, the settings' switches (sound, vibration, the
+// learning mode and its question clock), the music, the coin and high-score texts; a run
+// starts from the menu and ends by building the street afresh.
 #include "game/menu/Btns.h"
 
 #include <cmath>
