@@ -7,9 +7,12 @@ frames 20
 click UI/Menu/MainMenuBtns/PlayBtn
 click UI/PlayPopUp/StartBtn
 bot on
-until Btns.MainStatsCorrectAnswers == 3 max 60
-frames 8
+until Btns.MainStatsCorrectAnswers == 2 max 60
+until MainPlayer.QustionTimePopUp == shown max 20
+until MainPlayer.QustionTimePopUp == hidden max 20
+frames 6
 screenshot celebration.png
+until Btns.MainStatsCorrectAnswers == 3 max 20
 bot off
 until Gameplay.QustionTime == true max 20
 frames 20

@@ -72,9 +72,10 @@ void AnswerFeedback::onFrame() {
             if (!flying) continue;
             if (auto* r = sparks[k]->get<engine::Rect>()) {
                 double angle = 2 * 3.14159265358979 * static_cast<double>(k) / static_cast<double>(sparks.size());
-                double radius = 150 + 260 * f;
-                r->offsetX = static_cast<float>(std::cos(angle) * radius * 1.2);
-                r->offsetY = static_cast<float>(std::sin(angle) * radius * 0.55);
+                // From the panel's edge outwards, clear of the words.
+                double radius = 180 + 300 * f;
+                r->offsetX = static_cast<float>(std::cos(angle) * radius * 1.9);
+                r->offsetY = static_cast<float>(std::sin(angle) * radius * 0.6);
             }
         }
     }
