@@ -188,7 +188,12 @@ engine::SaveRead FileSaveStore::read() {
 // The copy that held the folder has quit (or was killed: the lock went with it): the lock
 // is taken now, and the next read gives what that copy saved.
 bool FileSaveStore::takeOver() {
-    if (folderOf_) return folderOf_->heldElsewhere_.empty();
+    if (folderOf_) {
+        // This store's reads said the folder was held too: they no longer do.
+        if (!folderOf_->heldElsewhere_.empty()) return false;
+        heldElsewhere_.clear();
+        return true;
+    }
     if (heldElsewhere_.empty()) return true;
     if (!makeDirs(dir_)) return false;
     if (!lock().empty()) return false;
