@@ -102,7 +102,8 @@ void CoinsNeeded::AfterBuy() {
     float price = menu->CharectersBuyMatrix[n][2];
     float coins = static_cast<float>(state::Btns.MyCoins);
     if (price <= coins) return;  // bought (or nothing to buy)
-    if (text) text->text = "You need " + Btns::WriteMyMoneyCorectly(price - coins) + " more coins";
+    float missing = price - coins;  // one coin short is "1 more coin"
+    if (text) text->text = "You need " + Btns::WriteMyMoneyCorectly(missing) + (missing == 1 ? " more coin" : " more coins");
     show(notice, true);
     avatar_ = n;
     startRoutine(showFor(++shown_));

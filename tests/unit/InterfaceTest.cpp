@@ -691,8 +691,8 @@ TEST(Shop, TooFewCoinsSayHowManyMoreForTwoSeconds) {
         std::int32_t coins;
         const char* says;  // empty: bought
     };
-    for (const Case& c : std::vector<Case>{{5000, "You need 15,000 more coins"}, {19999, "You need 1 more coins"},
-                                           {20000, ""}}) {
+    for (const Case& c : std::vector<Case>{{5000, "You need 15,000 more coins"}, {19999, "You need 1 more coin"},
+                                           {19998, "You need 2 more coins"}, {20000, ""}}) {
         SCOPED_TRACE(c.coins);
         Child u;
         state::Btns.MyCoins = c.coins;
