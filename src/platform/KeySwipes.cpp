@@ -21,6 +21,7 @@ struct MenuPopUp {
 constexpr MenuPopUp kMenuPopUps[] = {
     {"UI/SettingsPopUp", "UI/SettingsPopUp/CloseBtn"},
     {"UI/StatsPopUp", "UI/StatsPopUp/CloseBtn"},
+    {"UI/ReportPopUp", "UI/ReportPopUp/CloseBtn"},
     {"UI/ShopPopUp", "UI/ShopPopUp/CloseBtn"},
     {"UI/PlayPopUp", "UI/PlayPopUp/CloseBtn"},
     {"UI/DifficultyPopUp", "UI/DifficultyPopUp/CloseBtn"},

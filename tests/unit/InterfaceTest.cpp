@@ -653,6 +653,29 @@ TEST(Keys, TheArrowsAnswerAQuestionAfterTheGuard) {
         }
 }
 
+// The report for grown-ups is a menu pop-up too: Escape closes it, as its X would, from
+// the stats or from the settings, once the grown-up's check is passed.
+TEST(Keys, EscapeClosesTheReportForGrownUps) {
+    for (const char* from : {"UI/Menu/StatsBtn", "UI/Menu/settingsBtn"}) {
+        SCOPED_TRACE(from);
+        Child u;
+        platform::KeySwipes keys;
+        ASSERT_TRUE(u.tap(from));
+        ASSERT_TRUE(u.tap(std::string(from) == "UI/Menu/StatsBtn" ? "UI/StatsPopUp/ReportBtn" : "UI/SettingsPopUp/ReportBtn"));
+        ASSERT_TRUE(u.up("UI/ParentalGate"));
+        for (char d : std::to_string(u.at("UI/ParentalGate").get<scene::ParentalGate>()->answer()))
+            ASSERT_TRUE(u.tap(std::string("UI/ParentalGate/Key") + d));
+        ASSERT_TRUE(u.tap("UI/ParentalGate/OkBtn"));
+        u.frames(1);
+        ASSERT_TRUE(u.up("UI/ReportPopUp"));
+        u.frames(15);
+        keys.press(*u.engine, platform::KeySwipes::Key::Escape);
+        u.frames(1);
+        EXPECT_FALSE(u.up("UI/ReportPopUp"));
+        EXPECT_TRUE(u.up("UI/Menu/MainMenuBtns"));
+    }
+}
+
 // Escape on the menu closes the pop-up on top, as its close control would, one a press.
 TEST(Keys, EscapeClosesTheMenuPopUpOnTop) {
     struct Case {
