@@ -710,6 +710,47 @@ async function updates() {
   }
 }
 
+// Updates where no service worker runs (a browser without one, an address it is not
+// allowed on): a plain static server sends no cache headers, so the browser takes a script
+// and a WebAssembly of a build made a day ago for fresh for a while; a new build's page
+// found with them reloads once, and that load is of one build, at normal speed and with
+// the CPU slowed six times.
+async function updatesWithoutWorker() {
+  const errors = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, serviceWorkers: 'block' });
+  const say = (step, ok, detail) => check(`updates without a worker: ${step}`, ok, detail);
+  const builds = [otherBuild('d'.repeat(16), 86400), otherBuild('e'.repeat(16), 10), otherBuild('f'.repeat(16), 5)];
+  try {
+    const g = await open(context, errors);
+    const cdp = await context.newCDPSession(g.page);
+    const load = async address => {
+      await g.page.goto(address);
+      for (let i = 0; ; ++i) {
+        try { await g.ready(); break; } catch (e) { if (i) throw e; await g.page.waitForLoadState(); }
+      }
+      return g.page.evaluate(() => Module.nsBuilds);
+    };
+    served.root = builds[0].dir;
+    let b = await load(`${origin}/index.html`);
+    say('the day-old build', b.page === builds[0].stamp && b.script === b.page && b.wasm === b.page, JSON.stringify(b));
+    for (const [to, slower, address] of [[builds[1], 1, `${origin}/index.html?fbclid=abc`], [builds[2], 6, `${origin}/`]]) {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: slower });
+      served.root = to.dir;
+      b = await load(address);
+      say(`an update at ${slower}x CPU: page, script and WebAssembly of the new build`,
+          b.page === to.stamp && b.script === to.stamp && b.wasm === to.stamp, JSON.stringify(b));
+    }
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    say('no errors in the console', errors.length === 0, errors.join(' | '));
+  } catch (e) {
+    say('the cases ran', false, String(e));
+  } finally {
+    await context.close();
+    served.root = site;
+    for (const b of builds) rmSync(b.dir, { recursive: true, force: true });
+  }
+}
+
 // A run started from the menu: Play, then the start control; the runs counted reach `runs`.
 async function startRun(g, runs) {
   await g.tap('UI/Menu/MainMenuBtns/PlayBtn', true);
@@ -835,6 +876,7 @@ try {
   if ((!only || only.includes('landscape')) && inLane('pages')) await landscape();
   if ((!only || only.includes('links')) && inLane('pages')) await links();
   if ((!only || only.includes('updates')) && inLane('pixels')) await updates();
+  if ((!only || only.includes('updates')) && inLane('pixels')) await updatesWithoutWorker();
 } catch (e) {
   check('the browser test ran', false, String(e));
 } finally {
