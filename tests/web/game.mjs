@@ -489,6 +489,20 @@ async function storageFaults() {
         failed === JSON.stringify("Progress can't be saved: the browser's storage could not be opened"), failed);
     await g.shot('storage-2-failed-later');
     await g.page.close();
+
+    // A browser with no IndexedDB at all (one that turns it off): the game starts, plays
+    // and says that it cannot save.
+    g = await open(context, errors, () => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    await g.page.goto(url);
+    const none = await g.ready().then(() => true, () => false);
+    const noneText = none && await g.until('UI/Menu/SaveNotice/Panel', 'shown', 3000) && await g.print('UI/Menu/SaveNotice/Panel/Text');
+    say('no IndexedDB: the game starts and says it cannot save',
+        noneText === JSON.stringify("Progress can't be saved: the browser's storage could not be opened"), String(noneText));
+    if (none) {
+      await g.tap('UI/Menu/MainMenuBtns/PlayBtn', true);
+      say('no IndexedDB: Play opens the play pop-up', await g.until('UI/PlayPopUp', 'shown', 3000));
+    }
+    await g.page.close();
     g = await open(context, errors);
     await g.page.goto(url);
     await g.ready();
