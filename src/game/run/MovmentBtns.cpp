@@ -82,16 +82,21 @@ void MovmentBtns::onFrame() {
         // runner is nearest to must allow it: a swipe during the end of a lane change
         // shortens that move (its flag is cleared by the earlier move) while the counters
         // count a whole lane.
+        // A swipe the other way while a lane change is under way is not taken: the two
+        // moves would run at once and the first one's end would stop both, leaving the runner
+        // part way between lanes while the counters say it is back in its lane (two more
+        // swipes then took it past the outer lane, where a true turn at an edge corner met
+        // the closed side's barrier). The move under way finishes its lane first.
         const float d = 150 * engine().uiArea().scale;
         int lane = runnersLane();
-        if (now.x > x0 + d && EnableMovingRight <= 1 && EnableMovingLeft >= -1 && lane <= 0) {
+        if (now.x > x0 + d && !m.MoveLeftNow && EnableMovingRight <= 1 && EnableMovingLeft >= -1 && lane <= 0) {
             playMoveSound();
             m.MoveRightNow = true;
             m.StopRunningAnm = 1;
             EnableMovingRight += 1;
             EnableMovingLeft -= 1;
         }
-        if (now.x < x0 - d && EnableMovingLeft <= 1 && EnableMovingRight >= -1 && lane >= 0) {
+        if (now.x < x0 - d && !m.MoveRightNow && EnableMovingLeft <= 1 && EnableMovingRight >= -1 && lane >= 0) {
             playMoveSound();
             m.MoveLeftNow = true;
             m.StopRunningAnm = 2;
