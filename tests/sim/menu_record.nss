@@ -16,6 +16,7 @@ expect Btns.HighScoreTxt == "High score: 6"
 relaunch
 expect Btns.OnFirstGAmeStart == false
 expect MainPlayer.GamplayChoose == 4
-expect MainPlayer.MixDifficulty == 0
+# the hard mix comes back from the three levels it saved
+expect MainPlayer.MixDifficulty == 3
 expect Btns.MainStatsRuns == 1
 print record

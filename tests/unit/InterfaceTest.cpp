@@ -534,7 +534,7 @@ TEST(ChoiceMarks, AlwaysShowWhatTheNextRunWillAsk) {
          {"UI/DifficultyPopUp/MixBtn", "UI/MixPopUp/MixMediumBtn"},
          {"MixBtn", "MixMediumBtn"},
          {"MixBtn", "MixMediumBtn"},
-         {"MixBtn"}},
+         {"MixBtn", "MixMediumBtn"}},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);

@@ -124,10 +124,40 @@ TEST(SavedRecord, SoundAndMixDifficultyDoNotSurviveAProcessEnd) {
     g.relaunch();
     g.frames(1);
     EXPECT_TRUE(state::Btns.SoundOn);
-    EXPECT_EQ(state::MainPlayer.MixDifficulty, 0);
+    EXPECT_EQ(state::MainPlayer.MixDifficulty, 0);  // no mix's three levels were saved
     EXPECT_EQ(state::Btns.AvatarSkillValue, 0.0f);  // the skill of avatar 0, the one in use
     EXPECT_EQ(state::MainPlayer.SaveMyLifeChance, 1);
     EXPECT_EQ(state::MainPlayer.GamplayChoose, 4);  // the kind is saved
+}
+
+// The mix's difficulty comes back from the three levels it set, whichever was chosen; a
+// kind other than the mix has none.
+TEST(SavedRecord, TheMixDifficultyChosenComesBackAfterARelaunch) {
+    struct Case {
+        const char* button;  // the mix pop-up's control, or nothing for plus and minus
+        std::int32_t difficulty;
+    };
+    for (Case c : {Case{"DifficultyMixEasy", 1}, Case{"DifficultyMixMedium", 2}, Case{"DifficultyMixHard", 3},
+                   Case{nullptr, 0}}) {
+        SCOPED_TRACE(c.button ? c.button : "plus and minus");
+        GameProcess g;
+        g.frames(1);
+        if (c.button) {
+            g.btns().MixChoose();
+            if (std::string(c.button) == "DifficultyMixEasy") g.btns().DifficultyMixEasy();
+            if (std::string(c.button) == "DifficultyMixMedium") g.btns().DifficultyMixMedium();
+            if (std::string(c.button) == "DifficultyMixHard") g.btns().DifficultyMixHard();
+        } else {
+            g.btns().MixChoose();
+            g.btns().DifficultyMixHard();
+            g.btns().PlusAndMinusChoose();
+        }
+        g.btns().OnEndGameSetActive();
+        g.frames(2);
+        g.relaunch();
+        g.frames(1);
+        EXPECT_EQ(state::MainPlayer.MixDifficulty, c.difficulty);
+    }
 }
 
 // The avatar in use brings its bonus from the saved progress: after a relaunch (and after

@@ -311,6 +311,18 @@ bool Btns::OnLoad(const std::string& record) {
     mp.GamplayPresentageMax = d.PresentageMax;
     mp.GamplayPresentageMin = d.PresentageMin;
     mp.GamplayChoose = d.GamplayLevelChoice;
+    // The mix's difficulty is not in the record, but the three levels each difficulty sets
+    // are, and no two difficulties set the same three: a child who chose a hard mix still
+    // gets one after a launch (at 0 the mix would never rise above its first sums). Within a
+    // session the difficulty chosen stands.
+    if (mp.GamplayChoose == 4 && mp.MixDifficulty == 0) {
+        struct Mix {
+            std::int32_t difficulty, plusMinus, doubleDivide, percentage;
+        };
+        for (Mix m : {Mix{1, 4, 2, 1}, Mix{2, 6, 5, 2}, Mix{3, 8, 10, 3}})
+            if (d.PlusMinusMax == m.plusMinus && d.DoubleDivideMax == m.doubleDivide && d.PresentageMax == m.percentage)
+                mp.MixDifficulty = m.difficulty;
+    }
     b.PlayingAvatarNum = d.CurrentAvatarSave;
     // The avatar in use brings its bonus with it: the shop says it is in use, so its extra
     // seconds hold from the first question after a launch, not only after the use button.
