@@ -228,6 +228,33 @@ TEST(Practice, TheLatestTenThousandAreKeptAndOlderOnesSummedByDayForAYear) {
     EXPECT_EQ(back.toJson(), rec.toJson());
 }
 
+// A file the reader takes may hold a year of day totals each at its bound of 100,000,000:
+// their sums reach past 32 bits and the report still shows them as they are, never below 0.
+TEST(Practice, DayTotalsAtTheReadersBoundSumPastThirtyTwoBits) {
+    const std::int32_t today = 20513;  // 2026-03-01
+    struct Case {
+        const char* what;
+        int days;
+    } cases[] = {{"22 days just past 2^31", 22}, {"a whole year", practice::kDaysKept - 1}};
+    for (const Case& c : cases) {
+        std::string text = "{\"practice\":1,\"entries\":[],\"days\":[";
+        for (int i = c.days; i >= 1; --i)
+            text += std::string(i == c.days ? "" : ",") + "[\"" + practice::dayText(today - i) +
+                    "\",1,1,100000000,100000000,0,0]";
+        text += "]}";
+        practice::Record rec;
+        ASSERT_EQ(rec.fromJson(text), "") << c.what;
+        auto r = practice::makeReport(rec, kMarch1);
+        const long long expected = 100000000LL * c.days;
+        ASSERT_EQ(r.rows.size(), 1u) << c.what;
+        EXPECT_EQ(r.rows[0].all.answers, expected) << c.what;
+        EXPECT_EQ(r.rows[0].all.right, expected) << c.what;
+        EXPECT_EQ(r.all.right, expected) << c.what;
+        EXPECT_EQ(r.week.right, 100000000LL * std::min(c.days, 6)) << c.what;
+        EXPECT_EQ(r.chart[12].right, 100000000) << c.what;
+    }
+}
+
 TEST(Practice, AFileThatIsNoRecordIsKeptAsideAndANewRecordStarts) {
     std::string good = "{\"practice\":1,\"entries\":[[\"2026-03-01 09:00:00\",1,1,\"1 + 1 = 2\",\"1 + 1 = 3\",\"left\",\"right\",1.25]],\"days\":[]}";
     auto deep = std::string(40, '[') + std::string(40, ']');

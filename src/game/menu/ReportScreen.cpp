@@ -116,7 +116,7 @@ void ReportScreen::fill() {
         MissedTxts[i]->text = m.sum + "  " + std::to_string(m.times) + (m.times == 1 ? " time" : " times") +
                               (m.picked.empty() ? std::string(", ran out") : ", picked " + m.picked);
     }
-    std::int32_t mostRight = 1;
+    std::int64_t mostRight = 1;
     double mostThink = 0;
     for (const auto& d : r.chart) {
         mostRight = std::max(mostRight, d.right);

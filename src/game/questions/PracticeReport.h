@@ -14,9 +14,10 @@
 
 namespace practice {
 
+// Sums over a year of day totals, each up to the reader's bound, go past 32 bits.
 struct Counts {
-    std::int32_t answers = 0;  // every question asked, whatever became of it
-    std::int32_t right = 0, wrong = 0, timeouts = 0;
+    std::int64_t answers = 0;  // every question asked, whatever became of it
+    std::int64_t right = 0, wrong = 0, timeouts = 0;
     double median = -1;  // of the right answers' think times, in seconds; -1 for none
 };
 
@@ -33,7 +34,7 @@ struct Missed {
 
 struct ChartDay {
     std::int32_t day = 0;
-    std::int32_t right = 0;
+    std::int64_t right = 0;
     double median = -1;
 };
 
