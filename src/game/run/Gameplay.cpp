@@ -209,19 +209,25 @@ Routine Gameplay::laneChange(bool right) {
 }
 
 // One of the overlapping jump sequences: 0.2 up in four steps, 0.2 down in four.
+// A jump request starts a sequence in every frame for as long as it stands (0.32 s of the
+// run's time), so the number of sequences follows the frame rate: each one's steps are
+// scaled by its frame's length, and the jump is as high at 144 or 20 frames a second as at
+// 60 (at 144 it rose 5.8 units, over the junction's question marker, and the runner ran on
+// through the corner into the wall).
 Routine Gameplay::waitForAnmJump() {
+    const float rise = 0.05f * static_cast<float>(engine().frameTime() * 60.0);
     bool first = true;
     for (std::int32_t i = 0; i < 4; ++i) {
         if (first) {
             playOnRunner("TTB_IP_runjumpFLY");
             first = false;
         }
-        if (engine::Object* avatar = runner()) avatar->translate({0, 0.05f, 0});
+        if (engine::Object* avatar = runner()) avatar->translate({0, rise, 0});
         for (const double until = runNow() + 0.05; runNow() < until - engine::Scheduler::kTolerance;)
             co_await wait(state::Gameplay.Paused ? 0.0 : until - runNow());
     }
     for (std::int32_t i = 0; i < 4; ++i) {
-        if (engine::Object* avatar = runner()) avatar->translate({0, -0.05f, 0});
+        if (engine::Object* avatar = runner()) avatar->translate({0, -rise, 0});
         for (const double until = runNow() + 0.03; runNow() < until - engine::Scheduler::kTolerance;)
             co_await wait(state::Gameplay.Paused ? 0.0 : until - runNow());
     }
