@@ -134,24 +134,20 @@ TEST(SavedRecord, SoundAndMixDifficultyDoNotSurviveAProcessEnd) {
 // kind other than the mix has none.
 TEST(SavedRecord, TheMixDifficultyChosenComesBackAfterARelaunch) {
     struct Case {
-        const char* button;  // the mix pop-up's control, or nothing for plus and minus
+        const char* name;
+        void (Btns::*choose)();  // after the mix's own control
+        bool leaveTheMix;        // then plus and minus instead
         std::int32_t difficulty;
     };
-    for (Case c : {Case{"DifficultyMixEasy", 1}, Case{"DifficultyMixMedium", 2}, Case{"DifficultyMixHard", 3},
-                   Case{nullptr, 0}}) {
-        SCOPED_TRACE(c.button ? c.button : "plus and minus");
+    for (Case c : {Case{"easy", &Btns::DifficultyMixEasy, false, 1}, Case{"medium", &Btns::DifficultyMixMedium, false, 2},
+                   Case{"hard", &Btns::DifficultyMixHard, false, 3},
+                   Case{"hard, then plus and minus", &Btns::DifficultyMixHard, true, 0}}) {
+        SCOPED_TRACE(c.name);
         GameProcess g;
         g.frames(1);
-        if (c.button) {
-            g.btns().MixChoose();
-            if (std::string(c.button) == "DifficultyMixEasy") g.btns().DifficultyMixEasy();
-            if (std::string(c.button) == "DifficultyMixMedium") g.btns().DifficultyMixMedium();
-            if (std::string(c.button) == "DifficultyMixHard") g.btns().DifficultyMixHard();
-        } else {
-            g.btns().MixChoose();
-            g.btns().DifficultyMixHard();
-            g.btns().PlusAndMinusChoose();
-        }
+        g.btns().MixChoose();
+        (g.btns().*c.choose)();
+        if (c.leaveTheMix) g.btns().PlusAndMinusChoose();
         g.btns().OnEndGameSetActive();
         g.frames(2);
         g.relaunch();
