@@ -35,6 +35,24 @@ void main() {
   gl_Position = uViewProj * vec4(aPos, 1.0);
 })";
 
+// The moving shapes and the characters: their models lie in a buffer as they stand, each vertex
+// with the number of the part that moves it, and a draw's uniforms hold where each part is
+// this frame (a 3 x 4 matrix in three rows). BONES, the parts of a draw, is set in front.
+const char* kPosedVs = R"(
+attribute vec3 aPos; attribute vec3 aNormal; attribute vec4 aColor; attribute float aMaterial; attribute float aPart;
+uniform mat4 uViewProj; uniform vec3 uEye; uniform vec4 uParts[3 * BONES];
+varying vec3 vNormal; varying vec4 vColor; varying vec3 vWorld; varying float vMaterial; varying float vFog;
+void main() {
+  int i = int(aPart + 0.5) * 3;
+  vec4 r0 = uParts[i]; vec4 r1 = uParts[i + 1]; vec4 r2 = uParts[i + 2];
+  vec4 p = vec4(aPos, 1.0);
+  vec3 w = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  vNormal = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
+  vColor = aColor; vWorld = w; vMaterial = aMaterial;
+  vFog = clamp((distance(w, uEye) - 45.0) / 90.0, 0.0, 1.0);
+  gl_Position = uViewProj * vec4(w, 1.0);
+})";
+
 const char* kWorldFs = R"(
 precision mediump float;
 varying vec3 vNormal; varying vec4 vColor; varying vec3 vWorld; varying float vMaterial; varying float vFog;
@@ -183,48 +201,28 @@ void lookMesh(const engine::Look& l, std::vector<Vertex>& out, std::vector<Verte
     }
 }
 
-// A character made of boxes, posed by its animator's state.
-// `body` and `part` are room the caller keeps from frame to frame.
-void character(const engine::Appearance& a, const engine::Animator* anim, double now, std::vector<Vertex>& out,
-               std::vector<Vertex>& body, std::vector<Vertex>& part) {
-    float k = a.height / 1.7f;
+// A character made of boxes, as it stands before it is posed: the body, and each leg and arm
+// hanging from its own joint at the origin, with the part that moves each vertex (0 the body,
+// 1 and 2 the left and right leg, 3 and 4 the left and right arm). Its pose is the parts'
+// placements (characterParts), worked out each frame and applied by the GPU.
+constexpr int kCharacterParts = 5;
+
+void characterModel(const engine::Appearance& a, std::vector<Vertex>& body, std::vector<unsigned char>& parts) {
     float wide = a.build == 0 ? 0.85f : a.build == 2 ? 1.25f : 1.0f;
-    static const std::string none;
-    const std::string& state = anim ? anim->state() : none;
-    double t = anim && anim->enabled() ? now - anim->stateSince() : 0.0;
-    float swing = 0, armLift = 0, lean = 0, fall = 0, wave = 0;
-    if (state.rfind("TTB_IP_run", 0) == 0 && state != "TTB_IP_runOUT" && state != "TTB_IP_runjumpFLY") {
-        bool slow = state == "TTB_IP_run Slow";
-        swing = static_cast<float>(std::sin(t * (slow ? 4 : 13))) * (slow ? 0.15f : 0.75f);
-        lean = slow ? 0 : 0.12f;
-    } else if (state.find("walk") != std::string::npos) {
-        swing = static_cast<float>(std::sin(t * 7)) * 0.45f;
-    } else if (state == "TTB_IP_runjumpFLY") {
-        swing = 0.6f;
-        armLift = 2.4f;
-    } else if (state == "fallbackFLY") {
-        fall = std::min(1.3f, static_cast<float>(t) * 4);
-    } else if (state == "TTB_IP_runOUT") {
-        lean = 0.35f;
-    } else if (state == "TTB_wave") {
-        wave = 1;
-    }
-    int pose = anim ? anim->pose() : 0;
     body.clear();
-    auto limb = [&](Vec3 pivot, Vec3 size, float angle, Color col) {
-        part.clear();
-        box(part, {0, -size.y / 2, 0}, size, col);
-        emit(body, part, Mat3::fromEuler({angle * 57.2958f, 0, 0}), pivot);
+    parts.clear();
+    auto mark = [&](unsigned char part) { parts.resize(body.size(), part); };
+    auto limb = [&](Vec3 size, Color col, unsigned char part) {
+        mark(0);
+        box(body, {0, -size.y / 2, 0}, size, col);
+        mark(part);
     };
     Color trousers = a.trousers, shirt = a.shirt, skin = a.skin;
-    bool jump = state == "TTB_IP_runjumpFLY";
-    limb({-0.1f * wide, 0.84f, 0}, {0.16f * wide, 0.82f, 0.18f}, jump ? -swing : swing, trousers);
-    limb({0.1f * wide, 0.84f, 0}, {0.16f * wide, 0.82f, 0.18f}, jump ? -swing * 0.5f : -swing, trousers);
+    limb({0.16f * wide, 0.82f, 0.18f}, trousers, 1);
+    limb({0.16f * wide, 0.82f, 0.18f}, trousers, 2);
     box(body, {0, 1.12f, 0}, {0.44f * wide, 0.58f, 0.26f * wide}, shirt, a.shine > 0.5f ? 4.0f : 0.0f);
-    float poseArm = pose ? (pose % 4) * 0.8f : 0;
-    limb({-0.3f * wide, 1.38f, 0}, {0.12f, 0.56f, 0.14f}, -swing - armLift - poseArm, shirt);
-    limb({0.3f * wide, 1.38f, 0}, {0.12f, 0.56f, 0.14f},
-         wave ? 3.0f + 0.3f * static_cast<float>(std::sin(now * 8)) : swing - armLift - (pose ? (pose % 3) * 0.9f : 0), shirt);
+    limb({0.12f, 0.56f, 0.14f}, shirt, 3);
+    limb({0.12f, 0.56f, 0.14f}, shirt, 4);
     box(body, {0, 1.6f, 0}, {0.3f, 0.32f, 0.3f}, skin);
     box(body, {-0.07f, 1.63f, 0.151f}, {0.05f, 0.05f, 0.01f}, {0.1f, 0.1f, 0.1f, 1});
     box(body, {0.07f, 1.63f, 0.151f}, {0.05f, 0.05f, 0.01f}, {0.1f, 0.1f, 0.1f, 1});
@@ -259,9 +257,9 @@ void character(const engine::Appearance& a, const engine::Animator* anim, double
         case 4: box(body, {0, 1.0f, -0.17f * wide}, {0.5f * wide, 0.8f, 0.04f}, ac, a.shine > 0.5f ? 4.0f : 0.0f); break;
         case 5:
             for (float side : {-1.0f, 1.0f}) {
-                part.clear();
-                box(part, {side * 0.35f, 0, 0}, {0.7f, 0.35f, 0.03f}, ac, 4.0f);
-                emit(body, part, Mat3::fromEuler({0, side * 25.0f, side * 20.0f}), {0, 1.3f, -0.18f});
+                std::vector<Vertex> wing;
+                box(wing, {side * 0.35f, 0, 0}, {0.7f, 0.35f, 0.03f}, ac, 4.0f);
+                emit(body, wing, Mat3::fromEuler({0, side * 25.0f, side * 20.0f}), {0, 1.3f, -0.18f});
             }
             break;
         case 6:
@@ -270,19 +268,63 @@ void character(const engine::Appearance& a, const engine::Animator* anim, double
             break;
         default: break;
     }
-    if (lean - fall == 0) {
-        // Upright: the pose turns nothing (the same values, but for the sign of a zero).
-        for (Vertex& v : body) v.x *= k, v.y *= k, v.z *= k;
-    } else {
-        Mat3 pose3 = Mat3::fromEuler({(lean - fall) * 57.2958f, 0, 0});
-        for (Vertex& v : body) {
-            Vec3 p = pose3 * Vec3{v.x * k, v.y * k, v.z * k};
-            Vec3 n = pose3 * Vec3{v.nx, v.ny, v.nz};
-            v.x = p.x, v.y = p.y, v.z = p.z, v.nx = n.x, v.ny = n.y, v.nz = n.z;
-        }
+    mark(0);
+}
+
+// One part's placement in the world: the rows of a 3 x 4 matrix, turn and scale beside the
+// move, as the vertex shader reads them.
+void placement(float* out, const Mat3& m, Vec3 t) {
+    const float tt[3] = {t.x, t.y, t.z};
+    for (int i = 0; i < 3; ++i) {
+        out[i * 4 + 0] = m.m[i][0];
+        out[i * 4 + 1] = m.m[i][1];
+        out[i * 4 + 2] = m.m[i][2];
+        out[i * 4 + 3] = tt[i];
     }
-    if (out.empty()) out.swap(body);  // the caller's room and ours change places: no copy
-    else out.insert(out.end(), body.begin(), body.end());
+}
+
+// The placements of a character's five parts, posed by its animator's state, in the world of
+// its object (`r`, `p`): 5 x 12 floats.
+void characterParts(const engine::Appearance& a, const engine::Animator* anim, double now, const Mat3& r, Vec3 p, float* out) {
+    float k = a.height / 1.7f;
+    float wide = a.build == 0 ? 0.85f : a.build == 2 ? 1.25f : 1.0f;
+    static const std::string none;
+    const std::string& state = anim ? anim->state() : none;
+    double t = anim && anim->enabled() ? now - anim->stateSince() : 0.0;
+    float swing = 0, armLift = 0, lean = 0, fall = 0, wave = 0;
+    if (state.rfind("TTB_IP_run", 0) == 0 && state != "TTB_IP_runOUT" && state != "TTB_IP_runjumpFLY") {
+        bool slow = state == "TTB_IP_run Slow";
+        swing = static_cast<float>(std::sin(t * (slow ? 4 : 13))) * (slow ? 0.15f : 0.75f);
+        lean = slow ? 0 : 0.12f;
+    } else if (state.find("walk") != std::string::npos) {
+        swing = static_cast<float>(std::sin(t * 7)) * 0.45f;
+    } else if (state == "TTB_IP_runjumpFLY") {
+        swing = 0.6f;
+        armLift = 2.4f;
+    } else if (state == "fallbackFLY") {
+        fall = std::min(1.3f, static_cast<float>(t) * 4);
+    } else if (state == "TTB_IP_runOUT") {
+        lean = 0.35f;
+    } else if (state == "TTB_wave") {
+        wave = 1;
+    }
+    int pose = anim ? anim->pose() : 0;
+    bool jump = state == "TTB_IP_runjumpFLY";
+    float poseArm = pose ? (pose % 4) * 0.8f : 0;
+    // The whole body: scaled to its height, leant or fallen about its feet, then placed.
+    Mat3 whole = r;
+    if (lean - fall != 0) whole = r * Mat3::fromEuler({(lean - fall) * 57.2958f, 0, 0});
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) whole.m[i][j] *= k;
+    placement(out, whole, p);
+    auto limb = [&](int part, Vec3 pivot, float angle) {
+        placement(out + part * 12, whole * Mat3::fromEuler({angle * 57.2958f, 0, 0}), whole * pivot + p);
+    };
+    limb(1, {-0.1f * wide, 0.84f, 0}, jump ? -swing : swing);
+    limb(2, {0.1f * wide, 0.84f, 0}, jump ? -swing * 0.5f : -swing);
+    limb(3, {-0.3f * wide, 1.38f, 0}, -swing - armLift - poseArm);
+    limb(4, {0.3f * wide, 1.38f, 0},
+         wave ? 3.0f + 0.3f * static_cast<float>(std::sin(now * 8)) : swing - armLift - (pose ? (pose % 3) * 0.9f : 0));
 }
 
 struct Mat4 {
@@ -350,12 +392,20 @@ bool Renderer::loadFont(std::string& problem, const std::string& fontFile) { ret
 bool Renderer::init(std::string& problem, const std::string& fontFile) {
     if (!loadFont(problem, fontFile)) return false;
     worldProgram_ = link(kWorldVs, kWorldFs, {"aPos", "aNormal", "aColor", "aMaterial"}, problem);
+    // A draw's parts within what every GL ES 2 and WebGL 1 holds (128 vectors of vertex
+    // uniforms at the least): three vectors a part, and room for the view and the eye.
+    int vectors = 128;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
+    partsPerDraw_ = std::clamp((vectors - 8) / 3, kCharacterParts, 36);
+    posedLaidOut_ = false;
+    const std::string posedVs = "#define BONES " + std::to_string(partsPerDraw_) + "\n" + kPosedVs;
+    posedProgram_ = link(posedVs.c_str(), kWorldFs, {"aPos", "aNormal", "aColor", "aMaterial", "aPart"}, problem);
     uiProgram_ = link(kUiVs, kUiFs, {"aPos", "aUv", "aColor"}, problem);
     if (!problem.empty()) return false;
     unsigned b[3];
     glGenBuffers(3, b);
     staticBuffer_ = b[0];
-    dynamicBuffer_ = b[1];
+    posedBuffer_ = b[1];
     uiBuffer_ = b[2];
     glGenTextures(1, &fontTexture_);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
@@ -425,10 +475,10 @@ void Renderer::sync(engine::Object& o) {
             case K::Look: {
                 const auto& l = static_cast<const engine::Look&>(c);
                 if (l.stands) syncStanding(l, on);
-                else keep(moving_, Moving{&c, c.order(), nullptr}, on);
+                else keepMoving(Moving{&c, c.order(), nullptr}, on);
                 break;
             }
-            case K::Appearance: keep(moving_, Moving{&c, c.order(), animator}, on); break;
+            case K::Appearance: keepMoving(Moving{&c, c.order(), animator}, on); break;
             case K::Camera: keep(cameras_, Viewpoint{static_cast<const engine::Camera*>(&c), c.order()}, on); break;
             case K::Rect: rect = true; break;
             case K::Modal: if (!w.modal) w.modal = static_cast<const engine::Modal*>(&c), ++w.widgets; break;
@@ -536,11 +586,11 @@ void Renderer::forget(engine::Component& c) {
                 // Many pieces gone: the buffer is laid out anew without their places.
                 if (holes_ > static_.size() / 2) staticWhole_ = true;
             } else {
-                keep(moving_, Moving{&c, c.order(), nullptr}, false);
+                keepMoving(Moving{&c, c.order(), nullptr}, false);
             }
             break;
         }
-        case K::Appearance: keep(moving_, Moving{&c, c.order(), nullptr}, false); break;
+        case K::Appearance: keepMoving(Moving{&c, c.order(), nullptr}, false); break;
         case K::Camera: keep(cameras_, Viewpoint{nullptr, c.order()}, false); break;
         case K::Animator: break;  // its object goes with it, and so does what it posed
         default: {
@@ -553,9 +603,16 @@ void Renderer::forget(engine::Component& c) {
     }
 }
 
+// A moving shape or character in or out of the list: the models are laid out anew.
+void Renderer::keepMoving(const Moving& m, bool in) {
+    keep(moving_, m, in);
+    posedLaidOut_ = false;
+}
+
 void Renderer::clear() {
     standing_.clear();
     moving_.clear();
+    posedLaidOut_ = false;
     cameras_.clear();
     widgets_.clear();
     bannerPlace_ = nullptr;
@@ -623,10 +680,7 @@ void Renderer::draw(engine::Engine& e, int width, int height) {
     glMicroseconds_ = threadMicroseconds() - t0;
 }
 
-void Renderer::poseOf(const Moving& m, double now, Pose& out) const {
-    const engine::Object& o = m.component->object();
-    out.rotation = o.rotation();
-    out.position = o.position();
+void Renderer::modelOf(const Moving& m, Model& out) const {
     if (m.component->kind() == engine::Component::Kind::Look) {
         const auto& l = static_cast<const engine::Look&>(*m.component);
         out.style = l.style;
@@ -648,49 +702,70 @@ void Renderer::poseOf(const Moving& m, double now, Pose& out) const {
     out.trousers = a.trousers;
     out.headwearColor = a.headwearColor;
     out.accessoryColor = a.accessoryColor;
-    out.height = a.height;
     out.shine = a.shine;
-    const engine::Animator* anim = m.animator;
-    out.pose = anim ? anim->pose() : 0;
-    if (anim) out.state = anim->state();
-    else out.state.clear();
-    // As character() reads them: the time in the state moves a run, a walk or a fall, the
-    // clock moves a wave; any other state stands still.
-    const std::string& st = out.state;
-    bool moves = st.rfind("TTB_IP_run", 0) == 0 || st.find("walk") != std::string::npos || st == "fallbackFLY";
-    out.t = moves && anim && anim->enabled() ? now - anim->stateSince() : 0.0;
-    out.now = st == "TTB_wave" ? now : 0.0;
+}
+
+// The models one after another, in draws of as many whole models as their parts allow.
+void Renderer::layOutPosed() {
+    posed_.clear();
+    batches_.clear();
+    Batch b;
+    for (const Moving& m : moving_) {
+        const std::size_t n = m.component->kind() == engine::Component::Kind::Look ? 1 : kCharacterParts;
+        if (b.parts + n > static_cast<std::size_t>(partsPerDraw_)) {
+            batches_.push_back(b);
+            b = Batch{posed_.size(), 0, b.firstPart + b.parts, 0};
+        }
+        const std::size_t at = posed_.size();
+        posed_.resize(at + m.vertices.size());
+        for (std::size_t i = 0; i < m.vertices.size(); ++i)
+            posed_[at + i] = {m.vertices[i], static_cast<float>(b.parts + (m.parts.empty() ? 0 : m.parts[i]))};
+        b.count += m.vertices.size();
+        b.parts += n;
+    }
+    if (b.parts > 0) batches_.push_back(b);
+    posedLaidOut_ = true;
+    posedUpload_ = true;
 }
 
 void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
     eye_ = nullptr;
-    dynamic_.clear();
     counts_.walked += static_cast<int>(cameras_.size());
     if (cameras_.empty()) return;
     // The newest camera shown is the one in use.
     eye_ = &cameras_.back().camera->object();
     fov_ = cameras_.back().camera->fieldOfView;
     ++counts_.drawn;
+    placements_.clear();
     for (Moving& m : moving_) {
         ++counts_.walked;
         ++counts_.drawn;
-        poseOf(m, e.time(), pose_);
-        if (!m.made || !(pose_ == m.pose)) {
-            scratch_.clear();
-            if (m.component->kind() == engine::Component::Kind::Look) {
-                lookMesh(static_cast<const engine::Look&>(*m.component), scratch_, part_);
-            } else {
-                character(static_cast<const engine::Appearance&>(*m.component), m.animator, e.time(), scratch_, body_, part_);
-            }
+        const bool look = m.component->kind() == engine::Component::Kind::Look;
+        modelOf(m, model_);
+        if (!m.made || !(model_ == m.model)) {
             m.vertices.clear();
-            emit(m.vertices, scratch_, pose_.rotation, pose_.position);
-            m.pose = pose_;
+            m.parts.clear();
+            if (look) lookMesh(static_cast<const engine::Look&>(*m.component), m.vertices, part_);
+            else characterModel(static_cast<const engine::Appearance&>(*m.component), m.vertices, m.parts);
+            m.model = model_;
             m.made = true;
+            posedLaidOut_ = false;
         } else {
             ++counts_.reused;
         }
-        dynamic_.insert(dynamic_.end(), m.vertices.begin(), m.vertices.end());
+        // Where its parts are this frame: all the CPU does for it.
+        const engine::Object& o = m.component->object();
+        const std::size_t at = placements_.size();
+        if (look) {
+            placements_.resize(at + 12);
+            placement(placements_.data() + at, o.rotation(), o.position());
+        } else {
+            placements_.resize(at + 12 * kCharacterParts);
+            characterParts(static_cast<const engine::Appearance&>(*m.component), m.animator, e.time(), o.rotation(), o.position(),
+                           placements_.data() + at);
+        }
     }
+    if (!posedLaidOut_) layOutPosed();
     // The city fills the whole screen. A screen narrower than 9:16 keeps the design's width of
     // view (a taller view, not a narrower street); a wider one sees more to the sides.
     float fov = fov_;
@@ -728,13 +803,32 @@ void Renderer::submitWorld() {
         glDrawArrays(GL_TRIANGLES, static_cast<int>(from), static_cast<int>(to - from));
         ++drawCalls_;
     }
-    if (!dynamic_.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<long>(dynamic_.size() * sizeof(Vertex)), dynamic_.data(), GL_STREAM_DRAW);
-        bindWorld(dynamicBuffer_);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(dynamic_.size()));
+    if (batches_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, posedBuffer_);
+    if (posedUpload_) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<long>(posed_.size() * sizeof(PosedVertex)), posed_.data(), GL_DYNAMIC_DRAW);
+        posedUpload_ = false;
+    }
+    glUseProgram(posedProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(posedProgram_, "uViewProj"), 1, GL_FALSE, viewProj_);
+    glUniform3f(glGetUniformLocation(posedProgram_, "uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(glGetUniformLocation(posedProgram_, "uSun"), 0.45f, 0.8f, 0.4f);
+    glUniform3f(glGetUniformLocation(posedProgram_, "uFogColor"), 0.62f, 0.78f, 0.95f);
+    const int parts = glGetUniformLocation(posedProgram_, "uParts");
+    for (int i = 0; i < 5; ++i) glEnableVertexAttribArray(i);
+    const int stride = sizeof(PosedVertex);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(40));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(44));
+    for (const Batch& b : batches_) {
+        if (b.count == 0) continue;
+        glUniform4fv(parts, static_cast<int>(b.parts * 3), placements_.data() + b.firstPart * 12);
+        glDrawArrays(GL_TRIANGLES, static_cast<int>(b.first), static_cast<int>(b.count));
         ++drawCalls_;
     }
+    glDisableVertexAttribArray(4);
 }
 
 namespace {

@@ -58,7 +58,7 @@ public:
     // components looked at again because their objects were made, shown or hidden.
     struct FrameCounts {
         int walked = 0, drawn = 0, changed = 0;
-        int reused = 0;  // moving shapes and characters drawn as last frame, their vertices kept
+        int reused = 0;  // moving shapes and characters whose model was kept (only placed anew)
         int standing = 0, standingShown = 0;  // pieces that never move, and those shown
         std::size_t staticVertices = 0, staticVerticesWritten = 0, staticVerticesDrawn = 0;
     };
@@ -101,34 +101,34 @@ private:
         std::size_t first, count;
         bool shown;
     };
-    // Everything a moving shape's or a character's vertices are made of: while it stays the
-    // same (a character standing idle, a shape at rest), last frame's vertices are this one's.
-    struct Pose {
-        engine::Mat3 rotation;
-        engine::Vec3 position;
-        // a character's look and what its animator says
-        int kind = 0, hairStyle = 0, build = 0, headwear = 0, accessory = 0, pose = 0;
+    // Everything a moving shape's or a character's model is made of (not where it is, nor its
+    // pose): while it stays the same, the model in the GPU's buffer is kept and a frame only
+    // works out where its parts are.
+    struct Model {
+        // a character's look
+        int kind = 0, hairStyle = 0, build = 0, headwear = 0, accessory = 0;
         engine::Color skin, hair, shirt, trousers, headwearColor, accessoryColor;
-        float height = 0, shine = 0;
-        std::string state;
-        double t = 0, now = 0;  // only where the state's motion reads them
+        float shine = 0;
         // a shape's look
         std::string style;
         int shape = 0;
         engine::Vec3 size, offset;
         engine::Color color;
-        bool operator==(const Pose&) const = default;
+        bool operator==(const Model&) const = default;
     };
-    // A shape or character drawn anew every frame, with the animator that poses a character.
+    // A shape or character that may move, with the animator that poses a character.
     struct Moving {
         const engine::Component* component;
         std::uint64_t order;
         const engine::Animator* animator;
-        bool made = false;  // `pose` and `vertices` hold what was drawn last
-        Pose pose;
-        std::vector<Vertex> vertices;  // in the world
+        bool made = false;  // `model`, `vertices` and `parts` hold its model
+        Model model{};
+        std::vector<Vertex> vertices{};    // as it stands, in its own space
+        std::vector<unsigned char> parts{};  // the part that moves each vertex (none: all part 0)
     };
-    void poseOf(const Moving& m, double now, Pose& out) const;
+    void modelOf(const Moving& m, Model& out) const;
+    void keepMoving(const Moving& m, bool in);
+    void layOutPosed();
     struct Viewpoint {
         const engine::Camera* camera;
         std::uint64_t order;
@@ -161,12 +161,29 @@ private:
     const engine::Object* eye_ = nullptr;
     float fov_ = 60;
     float viewProj_[16] = {0};
-    std::vector<Vertex> scratch_, part_, body_;
-    Pose pose_;
+    std::vector<Vertex> scratch_, part_;
+    Model model_;
+    // The models of the moving shapes and characters shown, one after another in the order of
+    // `moving_`, each vertex with its part's number in its draw; a draw covers consecutive
+    // models whose parts fit in the uniforms of one draw (`partsPerDraw_`).
+    struct PosedVertex {
+        Vertex v;
+        float part;
+    };
+    struct Batch {
+        std::size_t first = 0, count = 0;     // vertices
+        std::size_t firstPart = 0, parts = 0;  // in `placements_`
+    };
+    std::vector<PosedVertex> posed_;
+    std::vector<Batch> batches_;
+    std::vector<float> placements_;  // this frame's, 12 floats a part, in the order of `moving_`
+    bool posedLaidOut_ = false;      // `posed_` and `batches_` follow `moving_`
+    bool posedUpload_ = false;       // `posed_` is to be handed to the GPU
+    int partsPerDraw_ = 36;
 
-    unsigned worldProgram_ = 0, uiProgram_ = 0;
-    unsigned staticBuffer_ = 0, dynamicBuffer_ = 0, uiBuffer_ = 0, fontTexture_ = 0;
-    std::vector<Vertex> static_, dynamic_;
+    unsigned worldProgram_ = 0, posedProgram_ = 0, uiProgram_ = 0;
+    unsigned staticBuffer_ = 0, posedBuffer_ = 0, uiBuffer_ = 0, fontTexture_ = 0;
+    std::vector<Vertex> static_;
     std::vector<UiVertex> ui_, adUi_;
     int drawCalls_ = 0;
     Font* font_ = nullptr;
