@@ -283,6 +283,18 @@ void placement(float* out, const Mat3& m, Vec3 t) {
     }
 }
 
+// A turn of `degrees` about x: Mat3::fromEuler({degrees, 0, 0}) (but for the signs of its
+// zeros) with two of its six sines and cosines.
+Mat3 aboutX(float degrees) {
+    const double s = engine::sinDeg(degrees), c = engine::cosDeg(degrees);
+    Mat3 r;
+    r.m[1][1] = float(c);
+    r.m[1][2] = float(-s);
+    r.m[2][1] = float(s);
+    r.m[2][2] = float(c);
+    return r;
+}
+
 // The placements of a character's five parts, posed by its animator's state, in the world of
 // its object (`r`, `p`): 5 x 12 floats.
 void characterParts(const engine::Appearance& a, const engine::Animator* anim, double now, const Mat3& r, Vec3 p, float* out) {
@@ -313,12 +325,12 @@ void characterParts(const engine::Appearance& a, const engine::Animator* anim, d
     float poseArm = pose ? (pose % 4) * 0.8f : 0;
     // The whole body: scaled to its height, leant or fallen about its feet, then placed.
     Mat3 whole = r;
-    if (lean - fall != 0) whole = r * Mat3::fromEuler({(lean - fall) * 57.2958f, 0, 0});
+    if (lean - fall != 0) whole = r * aboutX((lean - fall) * 57.2958f);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) whole.m[i][j] *= k;
     placement(out, whole, p);
     auto limb = [&](int part, Vec3 pivot, float angle) {
-        placement(out + part * 12, whole * Mat3::fromEuler({angle * 57.2958f, 0, 0}), whole * pivot + p);
+        placement(out + part * 12, whole * aboutX(angle * 57.2958f), whole * pivot + p);
     };
     limb(1, {-0.1f * wide, 0.84f, 0}, jump ? -swing : swing);
     limb(2, {0.1f * wide, 0.84f, 0}, jump ? -swing * 0.5f : -swing);
@@ -680,9 +692,14 @@ void Renderer::draw(engine::Engine& e, int width, int height) {
     glMicroseconds_ = threadMicroseconds() - t0;
 }
 
+// `out` is room kept from model to model: what the other kind of model reads is set back too,
+// so that what the last one left there cannot tell two same models apart.
 void Renderer::modelOf(const Moving& m, Model& out) const {
     if (m.component->kind() == engine::Component::Kind::Look) {
         const auto& l = static_cast<const engine::Look&>(*m.component);
+        out.kind = out.hairStyle = out.build = out.headwear = out.accessory = 0;
+        out.skin = out.hair = out.shirt = out.trousers = out.headwearColor = out.accessoryColor = Color{};
+        out.shine = 0;
         out.style = l.style;
         out.shape = static_cast<int>(l.shape);
         out.size = l.size;
@@ -691,6 +708,10 @@ void Renderer::modelOf(const Moving& m, Model& out) const {
         return;
     }
     const auto& a = static_cast<const engine::Appearance&>(*m.component);
+    out.style.clear();
+    out.shape = 0;
+    out.size = out.offset = Vec3{};
+    out.color = Color{};
     out.kind = static_cast<int>(a.kind);
     out.hairStyle = a.hairStyle;
     out.build = a.build;
@@ -750,6 +771,7 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
             m.model = model_;
             m.made = true;
             posedLaidOut_ = false;
+            ++counts_.modelsMade;
         } else {
             ++counts_.reused;
         }
@@ -766,6 +788,8 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
         }
     }
     if (!posedLaidOut_) layOutPosed();
+    counts_.models = static_cast<int>(moving_.size());
+    counts_.posedDraws = static_cast<int>(batches_.size());
     // The city fills the whole screen. A screen narrower than 9:16 keeps the design's width of
     // view (a taller view, not a narrower street); a wider one sees more to the sides.
     float fov = fov_;
@@ -933,7 +957,27 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
         for (std::size_t i = 0; i < lines.size(); ++i)
             line(lines[i], (r.x0 + r.x1) / 2, cy - step * static_cast<float>(i), px, t.color, t.outline);
     };
-    for (const Widget& wd : widgets_) {
+    // A text laid out by `make` unless its glyphs from an earlier frame are for the same words,
+    // place, size, colours and wrapping.
+    auto cached = [&](Glyphs& g, const std::string& text, engine::ScreenRect r, float px, const engine::Text* t, Color c,
+                      Color outline, auto&& make) {
+        const float fontSize = t ? t->fontSize : 0, smallest = t ? t->smallest : 0;
+        const int lines = t ? t->lines : 0;
+        if (g.made && g.text == text && g.x0 == r.x0 && g.y0 == r.y0 && g.x1 == r.x1 && g.y1 == r.y1 && g.px == px &&
+            g.fontSize == fontSize && g.smallest == smallest && g.lines == lines && g.color == c && g.outline == outline) {
+            ui_.insert(ui_.end(), g.vertices.begin(), g.vertices.end());
+            return;
+        }
+        const std::size_t before = ui_.size();
+        make();
+        g.vertices.assign(ui_.begin() + static_cast<long>(before), ui_.end());
+        g.made = true;
+        g.text = text;
+        g.x0 = r.x0, g.y0 = r.y0, g.x1 = r.x1, g.y1 = r.y1;
+        g.px = px, g.fontSize = fontSize, g.smallest = smallest, g.lines = lines;
+        g.color = c, g.outline = outline;
+    };
+    for (Widget& wd : widgets_) {
         const engine::Object& o = *wd.object;
         counts_.walked += wd.widgets;
         const std::size_t before = ui_.size();
@@ -956,7 +1000,11 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
             rect(ui_, grow(r, 4 * widgetScale), {0.05f, 0.06f, 0.12f, 0.9f}, su, sv);
             rect(ui_, r, c, su, sv);
             rect(ui_, {r.x0, r.y0, r.x1, r.y0 + (r.y1 - r.y0) * 0.12f}, times(c, 0.82f), su, sv);
-            if (!b->label.empty()) fitText(b->label, r, std::min((r.y1 - r.y0) * 0.42f, 64 * widgetScale), engine::Button::kLabelInk);
+            if (!b->label.empty()) {
+                const float px = std::min((r.y1 - r.y0) * 0.42f, 64 * widgetScale);
+                cached(wd.label, b->label, r, px, nullptr, engine::Button::kLabelInk, {0, 0, 0, 0},
+                       [&] { fitText(b->label, r, px, engine::Button::kLabelInk); });
+            }
         }
         if (auto* icon = wd.icon; icon && icon->kind == engine::Icon::Check) {
             // Two strokes: a short one down to the bottom of the tick, a long one up.
@@ -978,7 +1026,8 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
             rect(ui_, r, s->back, su, sv);
             rect(ui_, {r.x0, r.y0, r.x0 + (r.x1 - r.x0) * s->value(), r.y1}, s->fill, su, sv);
         }
-        if (auto* t = wd.text; t && !t->text.empty()) drawText(*t, r, widgetScale);
+        if (auto* t = wd.text; t && !t->text.empty())
+            cached(wd.words, t->text, r, widgetScale, t, t->color, t->outline, [&] { drawText(*t, r, widgetScale); });
         if (ui_.size() > before) counts_.drawn += wd.widgets;
     }
     // The second network's banner, once shown.

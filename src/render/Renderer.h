@@ -59,10 +59,22 @@ public:
     struct FrameCounts {
         int walked = 0, drawn = 0, changed = 0;
         int reused = 0;  // moving shapes and characters whose model was kept (only placed anew)
+        int models = 0, modelsMade = 0;  // moving shapes and characters drawn, and those made anew
+        int posedDraws = 0;              // the draws they take
         int standing = 0, standingShown = 0;  // pieces that never move, and those shown
         std::size_t staticVertices = 0, staticVerticesWritten = 0, staticVerticesDrawn = 0;
     };
     const FrameCounts& counts() const { return counts_; }
+    // What the last preparation handed to the GPU, for tests: the moving shapes' and
+    // characters' models with the part of each vertex, where the parts are (12 floats each),
+    // and the interface's vertices.
+    struct PosedVertex {
+        Vertex v;
+        float part;
+    };
+    const std::vector<PosedVertex>& posedVertices() const { return posed_; }
+    const std::vector<float>& placements() const { return placements_; }
+    const std::vector<UiVertex>& interfaceVertices() const { return ui_; }
     // Time spent by the last draw() in GL calls, and before them in prepare(), in
     // microseconds of this thread's CPU.
     double glMicroseconds() const { return glMicroseconds_; }
@@ -133,6 +145,16 @@ private:
         const engine::Camera* camera;
         std::uint64_t order;
     };
+    // A text's glyphs as they were last laid out, kept while what they are laid out from
+    // stays the same: a frame copies them instead of laying the text out again.
+    struct Glyphs {
+        bool made = false;
+        std::string text;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0, px = 0, fontSize = 0, smallest = 0;
+        int lines = 0;
+        engine::Color color, outline;
+        std::vector<UiVertex> vertices;
+    };
     // An object of the interface shown, with the widgets it draws (the first of each kind).
     struct Widget {
         const engine::Object* object;
@@ -145,6 +167,7 @@ private:
         const engine::Text* text;
         bool banner;
         int widgets;
+        Glyphs label{}, words{};  // the button's label, the text's words
     };
     std::vector<Standing> standing_;  // every standing look of the scene, in creation order
     std::vector<Moving> moving_;      // those shown, in creation order
@@ -166,10 +189,6 @@ private:
     // The models of the moving shapes and characters shown, one after another in the order of
     // `moving_`, each vertex with its part's number in its draw; a draw covers consecutive
     // models whose parts fit in the uniforms of one draw (`partsPerDraw_`).
-    struct PosedVertex {
-        Vertex v;
-        float part;
-    };
     struct Batch {
         std::size_t first = 0, count = 0;     // vertices
         std::size_t firstPart = 0, parts = 0;  // in `placements_`

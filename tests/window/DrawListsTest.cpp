@@ -4,6 +4,7 @@
 // component. No GL context is needed: the renderer's preparation is tested alone.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "engine/Animator.h"
@@ -258,4 +259,89 @@ TEST(DrawLists, AnEngineGoneOrReplacedLeavesNothingBehind) {
     second.frame(1.0 / 60);
     renderer.prepare(second, 100, 100);
     EXPECT_EQ(renderer.counts().walked, 2);
+}
+
+namespace {
+
+// What a renderer made this frame, against one made for this frame alone: a model, a text's
+// glyphs or a layout of the models kept from an earlier frame must be what the frame would
+// make afresh.
+void sameAsFresh(engine::Engine& e, const render::Renderer& kept, long frame) {
+    render::Renderer fresh;
+    std::string problem;
+    ASSERT_TRUE(fresh.loadFont(problem, kFont)) << problem;
+    fresh.prepare(e, 540, 960);
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const auto& a = kept.posedVertices();
+    const auto& b = fresh.posedVertices();
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_TRUE(std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0) << "the models differ";
+    ASSERT_EQ(kept.placements(), fresh.placements());
+    ASSERT_EQ(kept.counts().posedDraws, fresh.counts().posedDraws);
+    const auto& u = kept.interfaceVertices();
+    const auto& v = fresh.interfaceVertices();
+    ASSERT_EQ(u.size(), v.size());
+    ASSERT_TRUE(std::memcmp(u.data(), v.data(), u.size() * sizeof(u[0])) == 0) << "the interface differs";
+}
+
+}  // namespace
+
+// The characters are posed by where their parts are, their models kept: in a crowded street,
+// the lobby with the shop's avatars changed, then runs with restarts, every kept model, text
+// and layout is what a renderer new to the frame makes, and a frame in which nothing was made,
+// shown or hidden makes no model anew (a walker costs its parts' places, not its vertices).
+TEST(DrawLists, KeptModelsAndTextsAreWhatTheFrameWouldMake) {
+    settings();
+    state::resetAll();
+    engine::Engine e;
+    render::Renderer renderer;
+    std::string problem;
+    ASSERT_TRUE(renderer.loadFont(problem, kFont)) << problem;
+    e.load(scene::crowded(*scene::find("city"), 3));
+    sim::Bot bot;
+    bot.on = true;
+    long compared = 0, quiet = 0, restarts = 0;
+    int mostModels = 0, mostDraws = 0;
+    std::uint64_t scene = 0;
+    for (long f = 0; f < 2400; ++f) {
+        // The lobby: the shop opened, its avatars stepped through (the lobby's character
+        // changes its look), closed; then runs.
+        if (f == 60) e.find("UI/Menu/MainMenuBtns/ShopBtn")->get<engine::Button>()->invoke();
+        if (f > 60 && f < 200 && f % 20 == 0) e.find("UI/ShopPopUp/RightArrowBtn")->get<engine::Button>()->invoke();
+        if (f == 200) e.find("UI/ShopPopUp/CloseBtn")->get<engine::Button>()->invoke();
+        if (f == 240) {
+            e.find("UI/Menu/MainMenuBtns/PlayBtn")->get<engine::Button>()->invoke();
+            e.find("UI/PlayPopUp/StartBtn")->get<engine::Button>()->invoke();
+        }
+        if (e.suspended()) e.ads().player.finish();
+        if (engine::Object* last = e.find("UI/Run/LastChancePopUp"); last && last->active())
+            e.find("UI/Run/LastChancePopUp/GiveUpBtn")->get<engine::Button>()->invoke();
+        if (engine::Object* lose = e.find("UI/Run/LoseScreenPopUp"); lose && lose->active()) {
+            e.find("UI/Run/LoseScreenPopUp/RestartBtn")->get<engine::Button>()->invoke();
+            ++restarts;
+        }
+        bot.delay = f >= 400 && f < 1600 ? 30 : 0.3;  // a question left to run out
+        if (f > 240) bot.beforeFrame(e);
+        e.frame(1.0 / 60);
+        renderer.prepare(e, 540, 960);
+        const auto& n = renderer.counts();
+        mostModels = std::max(mostModels, n.models);
+        mostDraws = std::max(mostDraws, n.posedDraws);
+        if (f % 13 == 0 || (f > 60 && f < 220)) {
+            ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
+            ++compared;
+        }
+        if (f > 240 && scene == e.sceneGeneration() && n.changed == 0) {
+            ASSERT_EQ(n.modelsMade, 0) << "frame " << f;
+            ASSERT_EQ(n.reused, n.models) << "frame " << f;
+            ++quiet;
+        }
+        scene = e.sceneGeneration();
+    }
+    EXPECT_GE(restarts, 1);
+    EXPECT_GT(quiet, 500);
+    // Five parts a character, 36 a draw: a few draws for a street's whole crowd.
+    EXPECT_LE(mostDraws, (mostModels * 5 + 35) / 36 + 1);
+    std::printf("frames compared with a fresh renderer: %ld; frames making no model: %ld; restarts %ld; at most %d models in %d draws\n",
+                compared, quiet, restarts, mostModels, mostDraws);
 }
