@@ -50,7 +50,8 @@ void Sdk::startLoad(std::function<void(bool)> complete) {
 
 void Sdk::update(double now) {
     now_ = now;
-    std::vector<Pending> due;
+    std::vector<Pending>& due = due_;
+    due.clear();
     for (auto it = loads_.begin(); it != loads_.end();) {
         if (it->due <= now + 1e-9) {
             due.push_back(std::move(*it));
@@ -63,14 +64,16 @@ void Sdk::update(double now) {
         bool filled = settings_.fill;
         post([complete = std::move(p.complete), filled] { complete(filled); });
     }
+    due.clear();
 }
 
 void Sdk::deliver() {
     if (events_.empty()) return;  // most frames: nothing to hand out, nothing to allocate
     // Events raised while delivering wait for the next frame.
-    std::deque<std::function<void()>> now;
+    std::deque<std::function<void()>>& now = delivering_;
     now.swap(events_);
     for (auto& e : now) e();
+    now.clear();
 }
 
 void FullScreenAd::LoadAd(const AdRequest&) {
@@ -256,7 +259,7 @@ void Sdk::update(double now) {
 
 void Sdk::deliver() {
     if (events_.empty()) return;  // most frames: nothing to hand out, nothing to allocate
-    std::deque<std::pair<std::pair<const void*, std::uint64_t>, std::function<void()>>> now;
+    std::deque<Event>& now = delivering_;
     now.swap(events_);
     for (auto& [who, e] : now) {
         if (!e) continue;
@@ -266,6 +269,7 @@ void Sdk::deliver() {
         }
         e();
     }
+    now.clear();
 }
 
 }  // namespace placement

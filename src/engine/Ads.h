@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Pool.h"
+
 namespace engine {
 
 class Engine;
@@ -85,7 +87,9 @@ public:
     std::size_t count() const { return handlers_.size(); }
 
 private:
-    std::vector<std::pair<std::weak_ptr<void>, std::function<void(A...)>>> handlers_;
+    // From the pool: an advertisement made for a new scene takes the memory of the last one's.
+    using Handler = std::pair<std::weak_ptr<void>, std::function<void(A...)>>;
+    std::vector<Handler, PoolAllocator<Handler>> handlers_;
 };
 
 class Sdk;
@@ -148,8 +152,9 @@ private:
         double due;
         std::function<void(bool)> complete;
     };
-    std::vector<Pending> loads_;
-    std::deque<std::function<void()>> events_;
+    std::vector<Pending> loads_, due_;
+    // Events to hand out, and those being handed out (kept, so that delivering reuses them).
+    std::deque<std::function<void()>> events_, delivering_;
     double now_ = 0;
     int initializations_ = 0;
 };
@@ -241,7 +246,9 @@ private:
         std::uint64_t generation;
     };
     std::vector<Pending> loads_;
-    std::deque<std::pair<std::pair<const void*, std::uint64_t>, std::function<void()>>> events_;
+    using Event = std::pair<std::pair<const void*, std::uint64_t>, std::function<void()>>;
+    // Events to hand out, and those being handed out (kept, so that delivering reuses them).
+    std::deque<Event> events_, delivering_;
     double now_ = 0;
 };
 

@@ -46,7 +46,8 @@ private:
     double since_ = 0;
     int plays_ = 0;
     int pose_ = 0;
-    std::map<std::string, int> ints_;
+    // From the pool, as the animator itself.
+    std::map<std::string, int, std::less<>, PoolAllocator<std::pair<const std::string, int>>> ints_;
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ public:
     void stop(const AudioClip* clip);
     bool isPlaying() const;
     // The clips sounding now.
-    const std::vector<Voice>& voices() const {
+    const PoolList<Voice>& voices() const {
         prune();
         return voices_;
     }
@@ -45,8 +45,9 @@ public:
 
 private:
     void prune() const;
-    mutable std::vector<Voice> voices_;
-    std::vector<const AudioClip*> started_;  // the clips begun lately, the scene's own
+    // From the pool, as the source itself: a scene built again takes the last one's room.
+    mutable PoolList<Voice> voices_;
+    PoolList<const AudioClip*> started_;  // the clips begun lately, the scene's own
 };
 
 }  // namespace engine

@@ -70,8 +70,18 @@ void Engine::requestReload(int sceneIndex) {
     reloadRequested_ = true;
 }
 
-Object& Engine::create(std::string name, Object* parent) {
-    objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name), parent)));
+std::string Engine::spareString(std::string_view name) {
+    std::string n;
+    if (name.size() > n.capacity() && !spareNames_.empty()) {
+        n = std::move(spareNames_.back());
+        spareNames_.pop_back();
+    }
+    n.assign(name);
+    return n;
+}
+
+Object& Engine::create(std::string_view name, Object* parent) {
+    objects_.push_back(std::unique_ptr<Object>(new Object(*this, spareString(name), parent)));
     Object& o = *objects_.back();
     o.id_ = nextObjectId_++;
     if (parent) {
@@ -87,14 +97,7 @@ Object* Engine::instantiate(const Template& t, Object* parent) {
         return nullptr;
     }
     ++building_;
-    // The copy's name takes the memory of a removed object's name when one is spare.
-    std::string name;
-    if (!spareNames_.empty()) {
-        name = std::move(spareNames_.back());
-        spareNames_.pop_back();
-    }
-    name.assign(t.name);
-    Object& root = create(std::move(name), parent);
+    Object& root = create(t.name, parent);
     t.build(root);
     --building_;
     if (building_ == 0) createPending();
@@ -449,6 +452,21 @@ void Engine::destroyAll() {
     unstarted_.clear();
     stepping_.clear();
     ++steppingChanges_;
+    // The names of this scene's objects and the texts of its widgets, last first, so that
+    // the next scene, built in the same order (each object's name, then its texts), takes
+    // back each string's own memory.
+    spareNames_.clear();
+    auto keep = [this](std::string& s) {
+        if (s.capacity() > std::string().capacity()) spareNames_.push_back(std::move(s));
+    };
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+        Object& o = **it;
+        for (auto c = o.components_.rbegin(); c != o.components_.rend(); ++c) {
+            if ((*c)->kind() == Component::Kind::Text) keep(static_cast<Text&>(**c).text);
+            if ((*c)->kind() == Component::Kind::Button) keep(static_cast<Button&>(**c).label);
+        }
+        keep(o.name_);
+    }
     objects_.clear();
     contacts_.clear();
     clips_.clear();

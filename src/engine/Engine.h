@@ -117,7 +117,13 @@ public:
     void quit();
     void background();
 
-    Object& create(std::string name, Object* parent = nullptr);
+    // A name too long to sit inside its string takes the memory of an old one when one is
+    // spare (those of the last scene's objects, and of removed ones).
+    Object& create(std::string_view name, Object* parent = nullptr);
+    // A string holding `s`: when it is too long to sit inside the string, in the memory of
+    // a name or a text of the last scene (or of a removed object) if one is spare, so that
+    // a scene built again writes its names and texts without the heap.
+    std::string spareString(std::string_view s);
     // A copy of a template; nullptr (and a log line) for an empty one.
     Object* instantiate(const Template& t, Object* parent = nullptr);
     // Removes the object and everything under it at the end of the frame.
@@ -234,7 +240,8 @@ private:
     std::vector<Object*> marked_, removingNow_;  // objects to remove at the end of the frame
     std::vector<Component*> removedComponents_;  // theirs, in creation order
     std::vector<Component*> pendingCreate_;
-    // Names of removed objects whose memory a later copy of a template takes over.
+    // Names of removed objects, and of the last scene's, whose memory later objects take
+    // over: a scene built again names its objects as the last one did, without the heap.
     static constexpr std::size_t kSpareNames = 64;
     std::vector<std::string> spareNames_;
     std::vector<std::vector<Component*>> creating_;  // the lists being created, by depth
@@ -254,7 +261,7 @@ private:
     void insertInOrder(std::vector<Component*>& list, Component& c);
     void joinStepping(Component& c);
     static std::size_t after(const std::vector<Component*>& list, const Component& c);
-    std::deque<AudioClip> clips_;
+    std::deque<AudioClip, PoolAllocator<AudioClip>> clips_;
     std::vector<SceneWatcher*> watchers_;
     Scheduler scheduler_;
     Contacts contacts_;

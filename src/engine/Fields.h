@@ -85,7 +85,7 @@ template <class T>
 struct FieldTable {
     using Member = std::variant<bool T::*, std::int32_t T::*, float T::*, std::string T::*, Object* T::*,
                                 Text* T::*, Slider* T::*, Button* T::*, Vec3 T::*, std::vector<std::int32_t> T::*,
-                                std::vector<Object*> T::*>;
+                                std::vector<Object*> T::*, PoolList<Object*> T::*>;
     std::vector<std::pair<std::string, Member>> entries;
 
     FieldTable& add(std::string name, Member m) {

@@ -31,7 +31,10 @@ class BlockPool {
 public:
     // Sizes are rounded up to a multiple of the grain; each size has its own free list.
     static constexpr std::size_t kGrain = 16;
-    static constexpr std::size_t kLargest = 1024;  // larger requests go to the heap
+    // Larger requests go to the heap. A scene's longest lists (the children of a district,
+    // the chain's tables while the city is built) fit, so that a scene built again takes them
+    // from the pool too.
+    static constexpr std::size_t kLargest = 4096;
     static constexpr std::size_t kSlabBytes = 16 * 1024;
     // The strictest alignment a block has (blocks lie at multiples of the grain in slabs
     // that the heap aligns for any ordinary type).

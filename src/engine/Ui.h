@@ -154,8 +154,10 @@ private:
     // Shared, so that a click runs a copy of the lists that costs no heap memory.
     using Shared = std::shared_ptr<const Action>;
     static Shared shared(Action a) { return std::allocate_shared<Action>(PoolAllocator<Action>(), std::move(a)); }
-    std::vector<Shared> bound_;
-    std::vector<std::pair<int, Shared>> listeners_;
+    // From the pool, as the button itself: a scene built again takes the memory of the
+    // buttons it replaces.
+    PoolList<Shared> bound_;
+    PoolList<std::pair<int, Shared>> listeners_;
     int nextListener_ = 1;
     // When it last came up under a finger (shown, or pressed during its own guard).
     double shownAt_ = -1e9;
