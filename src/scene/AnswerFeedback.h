@@ -26,7 +26,7 @@ class AnswerFeedback : public engine::Component {
     engine::Object* celebration = nullptr;
     engine::Text* word = nullptr;
     engine::Text* streak = nullptr;
-    std::vector<engine::Object*> sparks;
+    engine::PoolList<engine::Object*> sparks;
     engine::Object* wrongNote = nullptr;
     engine::Text* trueSum = nullptr;
     engine::Text* picked = nullptr;

@@ -234,7 +234,7 @@ void obstacleBlock(engine::Engine& e, Object* parent, const std::string& name, V
 }
 
 struct Grid {
-    std::vector<float> xs, zs;
+    engine::PoolList<float> xs, zs;
     int lobbyRow = 1;
     int cols() const { return static_cast<int>(xs.size()); }
     int rows() const { return static_cast<int>(zs.size()); }
@@ -273,6 +273,9 @@ struct Grid {
     // of reach of a runner going straight on in any lane.
     float markerAt(int i, int j) const { return through(i, j) ? 3.0f : kMarker; }
 };
+
+template <class K, class V>
+using PoolMap = std::map<K, V, std::less<>, engine::PoolAllocator<std::pair<const K, V>>>;
 
 std::string key(int i, int j) { return std::to_string(i) + "_" + std::to_string(j); }
 
@@ -316,7 +319,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
     Object& markers = e.create("Markers", &city);
     Object& blocks = e.create("Buildings", &city);
 
-    const std::vector<engine::Template> packs = {coinPack(0), coinPack(-1), coinPack(1)};
+    const engine::Template packs[3] = {coinPack(0), coinPack(-1), coinPack(1)};
     auto line = [&](int i, int j, Dir d) { return alongX(d) ? grid.zs[i] : grid.xs[j]; };
     auto newPiece = [&](const std::string& n, Vec3 at) -> Object& {
         Object& p = e.create(n, &pieces);
@@ -328,7 +331,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
     auto chain = [&](Object& parent, const std::string& n, Vec3 at, Dir along) -> RoadBlockInstansiete& {
         Object& t = box(e, &parent, n, at, across(along, 0.4f), "Untagged");
         auto& c = t.add<RoadBlockInstansiete>();
-        c.CoinsPacks = packs;
+        c.CoinsPacks.assign(std::begin(packs), std::end(packs));
         return c;
     };
 
@@ -423,9 +426,11 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
         Object* piece = nullptr;
         RoadBlockInstansiete* wayOut = nullptr;
     };
-    std::map<std::string, Corner> corners;
+    // The builder's own tables draw from the engine's pool, as the scene does: a city built
+    // again takes the memory the last build gave back.
+    PoolMap<std::string, Corner> corners;
     // Every corner and revival piece of a junction, for the triggers that put them away.
-    std::map<std::string, std::vector<Object*>> atJunction;
+    PoolMap<std::string, engine::PoolList<Object*>> atJunction;
     auto cornerKey = [&](int i, int j, Dir in, Dir out) { return key(i, j) + name(in) + name(out); };
     for (int i = 0; i < grid.rows(); ++i)
         for (int j = 0; j < grid.cols(); ++j)
@@ -464,14 +469,14 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
             }
 
     // --- the street pieces: the chain trigger before the next junction ----------------------
-    std::map<std::string, Object*> streetPieces;
+    PoolMap<std::string, Object*> streetPieces;
     // The triggers that lay out a junction's corner: the junction, and the piece they stand on.
     struct Layout {
         RoadBlockInstansiete* trigger;
         int i, j;
         Object* own;
     };
-    std::vector<Layout> layouts;
+    engine::PoolList<Layout> layouts;
     for (int i = 0; i < grid.rows(); ++i)
         for (int j = 0; j < grid.cols(); ++j)
             for (Dir d : kDirs) {
@@ -504,7 +509,7 @@ void buildCity(engine::Engine& e, const CityOptions& options) {
         int i, j;
         Dir d;
     };
-    std::vector<Shows> relays, wayOuts;
+    engine::PoolList<Shows> relays, wayOuts;
     for (int i = 0; i < grid.rows(); ++i)
         for (int j = 0; j < grid.cols(); ++j)
             for (Dir d : {East, West}) {

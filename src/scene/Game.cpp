@@ -1,5 +1,7 @@
 #include "scene/Game.h"
 
+#include <cstdio>
+
 #include "game/ads/AdsBanner.h"
 #include "game/ads/AdsBootstrap.h"
 #include "game/ads/AdsInterstitial.h"
@@ -88,10 +90,13 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
                       engine::Object*& off, float y = -330) -> engine::Button& {
         engine::Button& b = button(e, &settingsPopUp, name, {0.5f, 1, x, y, 390, 200}, "");
         label(e, &b.object(), "Label", {0.5f, 1, 0, -55, 360, 80}, text, 54, kInk);
-        on = &panel(e, &b.object(), std::string(faces) + "OnImage", {0.5f, 0, 0, 50, 200, 70}, {0.3f, 0.8f, 0.4f, 1});
+        char faceName[48];
+        std::snprintf(faceName, sizeof faceName, "%sOnImage", faces);
+        on = &panel(e, &b.object(), faceName, {0.5f, 0, 0, 50, 200, 70}, {0.3f, 0.8f, 0.4f, 1});
         label(e, on, "Word", {0.5f, 0.5f, 0, 0, 190, 66}, "ON", 48, kInk);
         // Light enough a red that the dark word on it reads at 4.5 to 1.
-        off = &panel(e, &b.object(), std::string(faces) + "OffImage", {0.5f, 0, 0, 50, 200, 70}, {0.95f, 0.45f, 0.42f, 1},
+        std::snprintf(faceName, sizeof faceName, "%sOffImage", faces);
+        off = &panel(e, &b.object(), faceName, {0.5f, 0, 0, 50, 200, 70}, {0.95f, 0.45f, 0.42f, 1},
                      false);
         label(e, off, "Word", {0.5f, 0.5f, 0, 0, 190, 66}, "OFF", 48, kInk);
         return b;
@@ -203,7 +208,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
 
     // The kinds and difficulties: the chosen ones are tinted, and a check mark shows the
     // kind and the difficulty the next run will ask.
-    std::vector<std::pair<std::function<bool()>, engine::Object*>> checks;
+    engine::PoolList<std::pair<std::function<bool()>, engine::Object*>> checks;
     auto choice = [&](engine::Object& p, const char* name, Place at, const char* text,
                       std::function<bool()> asked) -> engine::Button& {
         engine::Button& b = button(e, &p, name, at, text);
@@ -215,7 +220,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
         return [k] { return state::MainPlayer.GamplayChoose == k; };
     };
     auto levelOf = [](std::int32_t k, std::int32_t Record::*field, std::int32_t v) -> std::function<bool()> {
-        return [k, field, v] { return state::MainPlayer.GamplayChoose == k && state::MainPlayer.*field == v; };
+        return [field, k, v] { return state::MainPlayer.GamplayChoose == k && state::MainPlayer.*field == v; };
     };
     engine::Object& difficultyPopUp = popUp(e, &canvas, "DifficultyPopUp", {0.5f, 0.5f, 0, 0, 900, 1100}, kPanel);
     label(e, &difficultyPopUp, "Title", {0.5f, 1, 0, -100, 540, 120}, "Which sums?", 90, kTitle);
@@ -265,7 +270,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     gate.question = &label(e, &gatePopUp, "Question", {0.5f, 1, 0, -210, 800, 100}, "", 72);
     engine::Object& entryBox = panel(e, &gatePopUp, "EntryBox", {0.5f, 1, 0, -320, 500, 100}, {1, 1, 1, 1});
     gate.entry = &label(e, &entryBox, "Entry", {0.5f, 0.5f, 0, 0, 480, 90}, "_", 72, kInk);
-    std::vector<engine::Button*> keys;
+    engine::PoolList<engine::Button*> keys;
     const char* keyNames[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Clear", "0", "OK"};
     for (int k = 0; k < 12; ++k) {
         float x = -224.0f + 224.0f * (k % 3), y = -470.0f - 164.0f * (k / 3);
@@ -278,7 +283,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     // --- the avatars: the runners come before the run controller, so their per-frame
     // steps run first in every frame ---------------------------------------------------
     engine::Object& avatars = e.create("Avatars");
-    std::vector<engine::Object*> cameras;
+    engine::PoolList<engine::Object*> cameras;
     for (int i = 0; i < kAvatarCount; ++i) {
         engine::Object& a = buildAvatar(e, &avatars, i, o.avatarAt(i), o.avatarYaw);
         g.avatars.push_back(&a);
@@ -541,14 +546,17 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     rules.menuRunnerHint = &menuRunnerHint;
     rules.shopRunnerHint = &shopRunnerHint;
     rules.shopCounter = &shopCounter;
-    rules.checks = checks;
+    rules.checks = std::move(checks);
     // A click's own frame already shows the screen it leads to.
     ScreenRules* rp2 = &rules;
-    for (engine::Button* button : e.findComponents<engine::Button>())
-        button->bind([rp2, cn] {
+    // Every button of the scene, by the kind each says it is (no list to build for it).
+    for (engine::Component* c : e.components()) {
+        if (c->kind() != engine::Component::Kind::Button) continue;
+        static_cast<engine::Button*>(c)->bind([rp2, cn] {
             rp2->refresh();
             cn->follow();
         });
+    }
     FirstRunHints& hints = rulesObject.add<FirstRunHints>();
     hints.menu = &b;
     hints.questionPopUp = ui.questionPopUp;

@@ -34,7 +34,7 @@ struct MenuUi {
 struct GameObjects {
     engine::Object* mainCamera = nullptr;
     engine::Object* questionMarkers = nullptr;  // QustionCollidersSet
-    std::vector<engine::Object*> avatars;
+    engine::PoolList<engine::Object*> avatars;
     RunSounds sounds;
     RunUi run;
     MenuUi menu;

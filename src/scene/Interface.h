@@ -25,7 +25,7 @@ class ScreenRules : public engine::Component {
   public:
     Btns* menu = nullptr;
     engine::Object* pauseButton = nullptr;
-    std::vector<engine::Object*> pauseHiddenUnder;  // the pause pop-up, the last chance, the end screen
+    engine::PoolList<engine::Object*> pauseHiddenUnder;  // the pause pop-up, the last chance, the end screen
     engine::Object* runHud = nullptr;
     engine::Object* menuScreen = nullptr;
     engine::Object* shop = nullptr;
@@ -33,7 +33,7 @@ class ScreenRules : public engine::Component {
     engine::Object* shopRunnerHint = nullptr;
     engine::Text* shopCounter = nullptr;
     // Each choice's check mark, with the question of whether the next run asks it.
-    std::vector<std::pair<std::function<bool()>, engine::Object*>> checks;
+    engine::PoolList<std::pair<std::function<bool()>, engine::Object*>> checks;
 
     // Brings the screen in line at once (a click calls it after its operations).
     void refresh() { follow(); }
@@ -56,7 +56,7 @@ class FirstRunHints : public engine::Component {
     FirstRunHints() { savePointStep_ = true; }
     Btns* menu = nullptr;
     engine::Object* questionPopUp = nullptr;
-    std::vector<engine::Object*> blockers;  // pop-ups under which no hint shows
+    engine::PoolList<engine::Object*> blockers;  // pop-ups under which no hint shows
     engine::Object* questionHint = nullptr;
     engine::Object* laneHint = nullptr;
     engine::Object* jumpHint = nullptr;

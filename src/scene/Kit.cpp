@@ -75,14 +75,14 @@ engine::Object& buildAvatar(engine::Engine& e, engine::Object* parent, int index
     return a;
 }
 
-engine::Object& uiObject(engine::Engine& e, engine::Object* parent, const std::string& name, bool shown) {
+engine::Object& uiObject(engine::Engine& e, engine::Object* parent, std::string_view name, bool shown) {
     engine::Object& o = e.create(name, parent);
     o.setShown(shown);
     return o;
 }
 
-engine::Text& uiText(engine::Engine& e, engine::Object* parent, const std::string& name, const std::string& text) {
-    return e.create(name, parent).add<engine::Text>(text);
+engine::Text& uiText(engine::Engine& e, engine::Object* parent, std::string_view name, std::string_view text) {
+    return e.create(name, parent).add<engine::Text>(e.spareString(text));
 }
 
 }  // namespace scene
@@ -113,7 +113,7 @@ RunSounds buildRunSounds(engine::Engine& e) {
     return s;
 }
 
-engine::Object& panel(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color c,
+engine::Object& panel(engine::Engine& e, engine::Object* parent, std::string_view name, Place p, engine::Color c,
                       bool shown) {
     engine::Object& o = e.create(name, parent);
     o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
@@ -122,11 +122,11 @@ engine::Object& panel(engine::Engine& e, engine::Object* parent, const std::stri
     return o;
 }
 
-engine::Text& label(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, const std::string& text,
+engine::Text& label(engine::Engine& e, engine::Object* parent, std::string_view name, Place p, std::string_view text,
                     float size, engine::Color c) {
     engine::Object& o = e.create(name, parent);
     o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
-    engine::Text& t = o.add<engine::Text>(text, size, c);
+    engine::Text& t = o.add<engine::Text>(e.spareString(text), size, c);
     // A light text gets a dark outline: it reads over the moving city as over a panel. The
     // dark ones lie on the white of a button or a card.
     if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.3f) t.outline = colors::kOutline;
@@ -134,17 +134,17 @@ engine::Text& label(engine::Engine& e, engine::Object* parent, const std::string
     return t;
 }
 
-engine::Button& button(engine::Engine& e, engine::Object* parent, const std::string& name, Place p,
-                       const std::string& text, engine::Color c) {
+engine::Button& button(engine::Engine& e, engine::Object* parent, std::string_view name, Place p,
+                       std::string_view text, engine::Color c) {
     engine::Object& o = e.create(name, parent);
     o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
     auto& b = o.add<engine::Button>();
-    b.label = text;
+    b.label = e.spareString(text);
     b.color = c;
     return b;
 }
 
-engine::Slider& bar(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color fill) {
+engine::Slider& bar(engine::Engine& e, engine::Object* parent, std::string_view name, Place p, engine::Color fill) {
     engine::Object& o = e.create(name, parent);
     o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
     auto& s = o.add<engine::Slider>(1.0f);
@@ -152,7 +152,7 @@ engine::Slider& bar(engine::Engine& e, engine::Object* parent, const std::string
     return s;
 }
 
-engine::Object& popUp(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color c,
+engine::Object& popUp(engine::Engine& e, engine::Object* parent, std::string_view name, Place p, engine::Color c,
                       engine::Color dim) {
     // Opaque, so that nothing behind it shows through its own panel.
     engine::Object& o = panel(e, parent, name, p, {c.r, c.g, c.b, 1}, false);

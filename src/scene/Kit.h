@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Animator.h"
@@ -27,25 +28,25 @@ void avatarLook(int i, engine::Appearance& look);
 // its own game camera (hidden) behind and above it, turning with it.
 engine::Object& buildAvatar(engine::Engine& e, engine::Object* parent, int index, engine::Vec3 at, float yaw);
 
-engine::Object& uiObject(engine::Engine& e, engine::Object* parent, const std::string& name, bool shown = true);
-engine::Text& uiText(engine::Engine& e, engine::Object* parent, const std::string& name, const std::string& text);
+engine::Object& uiObject(engine::Engine& e, engine::Object* parent, std::string_view name, bool shown = true);
+engine::Text& uiText(engine::Engine& e, engine::Object* parent, std::string_view name, std::string_view text);
 
 // Laid-out widgets on the 1080 x 1920 reference canvas.
 struct Place {
     float ax, ay, x, y, w, h;
 };
-engine::Object& panel(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color c,
+engine::Object& panel(engine::Engine& e, engine::Object* parent, std::string_view name, Place p, engine::Color c,
                       bool shown = true);
-engine::Text& label(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, const std::string& text,
+engine::Text& label(engine::Engine& e, engine::Object* parent, std::string_view name, Place p, std::string_view text,
                     float size, engine::Color c = {1, 1, 1, 1});
-engine::Button& button(engine::Engine& e, engine::Object* parent, const std::string& name, Place p,
-                       const std::string& text, engine::Color c = {1, 1, 1, 1});
+engine::Button& button(engine::Engine& e, engine::Object* parent, std::string_view name, Place p,
+                       std::string_view text, engine::Color c = {1, 1, 1, 1});
 // A pop-up panel that is modal: it dims (by `dim`) and blocks everything behind it.
-engine::Object& popUp(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color c,
+engine::Object& popUp(engine::Engine& e, engine::Object* parent, std::string_view name, Place p, engine::Color c,
                       engine::Color dim = {0.02f, 0.03f, 0.08f, 0.62f});
 // A check mark, hidden until its option is chosen.
 engine::Object& checkMark(engine::Engine& e, engine::Object* parent, Place p);
-engine::Slider& bar(engine::Engine& e, engine::Object* parent, const std::string& name, Place p, engine::Color fill);
+engine::Slider& bar(engine::Engine& e, engine::Object* parent, std::string_view name, Place p, engine::Color fill);
 
 // The colours of the interface.
 namespace colors {
@@ -131,7 +132,7 @@ struct RunUi {
     engine::Object* celebration = nullptr;
     engine::Text* celebrationWord = nullptr;
     engine::Text* celebrationStreak = nullptr;
-    std::vector<engine::Object*> sparks;
+    engine::PoolList<engine::Object*> sparks;
     engine::Object* wrongNote = nullptr;
     engine::Text* wrongTrue = nullptr;
     engine::Text* wrongPicked = nullptr;

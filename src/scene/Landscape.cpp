@@ -1,6 +1,8 @@
 #include "scene/Landscape.h"
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/Ui.h"
 
@@ -103,7 +105,9 @@ const char* const kKeys[12] = {"Key1", "Key2", "Key3", "Key4", "Key5", "Key6",
 }  // namespace
 
 void layOutLandscape(engine::Engine& e) {
-    auto place = [&](const std::string& path, engine::Rect::Placement at) {
+    // Paths are looked up as they stand or written into a buffer on the stack: a scene built
+    // again lays out its landscape without taking memory.
+    auto place = [&](std::string_view path, engine::Rect::Placement at) {
         if (engine::Object* o = e.find(path))
             if (auto* r = o->get<engine::Rect>()) r->landscape = at;
     };
@@ -112,15 +116,20 @@ void layOutLandscape(engine::Engine& e) {
                                           "WorngAnswersTxt", "StatsTotalCoinsEarnedTxt"};
     for (int r = 0; r < 5; ++r) {
         float y = -280.0f - 150.0f * r;
-        place("UI/StatsPopUp/Label" + std::to_string(r), {0.5f, 1, -500, y, 480, 100});
-        place(std::string("UI/StatsPopUp/") + kStats[r], {0.5f, 1, -80, y, 300, 100});
+        char path[64];
+        std::snprintf(path, sizeof path, "UI/StatsPopUp/Label%d", r);
+        place(path, {0.5f, 1, -500, y, 480, 100});
+        std::snprintf(path, sizeof path, "UI/StatsPopUp/%s", kStats[r]);
+        place(path, {0.5f, 1, -80, y, 300, 100});
     }
     // The report for grown-ups keeps its upright design, in a column in the middle.
     if (engine::Object* report = e.find("UI/ReportPopUp"))
         if (auto* r = report->get<engine::Rect>()) r->uprightInLandscape = true;
-    for (int k = 0; k < 12; ++k)
-        place(std::string("UI/ParentalGate/") + kKeys[k],
-              {0.5f, 1, 390 + 224.0f * (k % 3 - 1), -150 - 164.0f * (k / 3), 200, 140});
+    for (int k = 0; k < 12; ++k) {
+        char path[64];
+        std::snprintf(path, sizeof path, "UI/ParentalGate/%s", kKeys[k]);
+        place(path, {0.5f, 1, 390 + 224.0f * (k % 3 - 1), -150 - 164.0f * (k / 3), 200, 140});
+    }
 }
 
 }  // namespace scene

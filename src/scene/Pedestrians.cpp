@@ -35,8 +35,9 @@ engine::Template pedestrian(int index) {
             }};
 }
 
-std::vector<engine::Template> pedestrians() {
-    std::vector<engine::Template> t;
+engine::PoolList<engine::Template> pedestrians() {
+    engine::PoolList<engine::Template> t;
+    t.reserve(8);
     for (int i = 0; i < 8; ++i) t.push_back(pedestrian(i));
     return t;
 }

@@ -26,7 +26,7 @@ engine::Object& crowdRemover(engine::Engine& e, engine::Object* parent, const st
 const std::vector<std::string>& streetStates();
 
 engine::Template pedestrian(int index);
-std::vector<engine::Template> pedestrians();
+engine::PoolList<engine::Template> pedestrians();
 
 // A character standing in the street with a fixed look, for the props of the pavements.
 engine::Object& streetCharacter(engine::Engine& e, engine::Object* parent, const std::string& name, engine::Vec3 at,

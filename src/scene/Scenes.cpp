@@ -9,8 +9,17 @@ void buildStraight(engine::Engine& e);
 namespace {
 const std::vector<engine::SceneDef>& all() {
     static const std::vector<engine::SceneDef> scenes = {
-        {"city", [](engine::Engine& e) { buildCity(e, CityOptions{}); }},
-        {"city-calm", [](engine::Engine& e) { buildCity(e, CityOptions{false, false}); }},
+        // The options are made once: a city built again makes nothing to choose its shape.
+        {"city",
+         [](engine::Engine& e) {
+             static const CityOptions options{};
+             buildCity(e, options);
+         }},
+        {"city-calm",
+         [](engine::Engine& e) {
+             static const CityOptions options{false, false};
+             buildCity(e, options);
+         }},
         {"straight", buildStraight},
     };
     return scenes;

@@ -11,7 +11,7 @@ namespace scene {
 
 class StartCalls : public engine::Component {
 public:
-    std::vector<std::function<void()>> calls;
+    engine::PoolList<std::function<void()>> calls;
 
 protected:
     void onFirstFrame() override {

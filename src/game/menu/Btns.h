@@ -44,7 +44,7 @@ public:
     Btns();
 
     // Scene references, in declared order.
-    std::vector<engine::Object*> Avatars;
+    engine::PoolList<engine::Object*> Avatars;
     engine::Object* SettingsPopUp = nullptr;
     engine::Object* StatsPopUp = nullptr;
     engine::Object* ShopPopUp = nullptr;

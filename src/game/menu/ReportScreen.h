@@ -21,15 +21,15 @@ public:
     static constexpr int kDays = 14;
 
     engine::Object* ReportPopUp = nullptr;
-    std::vector<engine::Object*> CloseOnOpen;  // the pop-ups it is reached from
+    engine::PoolList<engine::Object*> CloseOnOpen;  // the pop-ups it is reached from
     engine::Text* PeriodTxt = nullptr;
     engine::Text* TotalsTxt = nullptr;
     engine::Text* StatsTxt = nullptr;  // the true counts beside the statistics' figures
-    std::vector<engine::Text*> RowTxts;      // kRows
-    std::vector<engine::Text*> MissedTxts;   // kMissed
+    engine::PoolList<engine::Text*> RowTxts;      // kRows
+    engine::PoolList<engine::Text*> MissedTxts;   // kMissed
     engine::Text* MissedTitleTxt = nullptr;
-    std::vector<engine::Object*> RightBars;  // kDays, oldest first
-    std::vector<engine::Object*> ThinkBars;  // kDays
+    engine::PoolList<engine::Object*> RightBars;  // kDays, oldest first
+    engine::PoolList<engine::Object*> ThinkBars;  // kDays
     engine::Text* RightMaxTxt = nullptr;
     engine::Text* ThinkMaxTxt = nullptr;
     engine::Text* CsvTxt = nullptr;  // where the CSV went

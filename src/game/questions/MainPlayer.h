@@ -43,7 +43,7 @@ public:
     const engine::AudioClip* LostHeartSound = nullptr;
     const engine::AudioClip* BackToLifeAudio = nullptr;
     const engine::AudioClip* ObctecleCrash = nullptr;
-    std::vector<const engine::AudioClip*> CoinSound;
+    engine::PoolList<const engine::AudioClip*> CoinSound;
     std::int32_t CoinSoundCounter = 0;
     bool UseLifeSave = false;
     bool StartTickingSound = false;

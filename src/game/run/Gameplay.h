@@ -20,8 +20,8 @@ public:
     engine::Object* MainCamera = nullptr;
     engine::Object* QustionPopUp = nullptr;
     engine::Object* PausePopUp = nullptr;
-    std::vector<engine::Object*> GameCamera;
-    std::vector<engine::Object*> MyAvatar;
+    engine::PoolList<engine::Object*> GameCamera;
+    engine::PoolList<engine::Object*> MyAvatar;
     engine::Object* movmentBtns = nullptr;
     engine::Object* QustionCollidersSet = nullptr;
     engine::Animator* AvatarAnimator = nullptr;
@@ -74,5 +74,5 @@ private:
     // The run's own time: game time less the player's pauses.
     double runNow() const;
     // The lane changes under way, so that a corner's line-up can end them.
-    std::vector<engine::RoutineTicket> laneChanges_;
+    engine::PoolList<engine::RoutineTicket> laneChanges_;
 };

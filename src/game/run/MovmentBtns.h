@@ -13,7 +13,7 @@
 
 class MovmentBtns : public engine::Component {
 public:
-    std::vector<engine::Object*> Avatar;
+    engine::PoolList<engine::Object*> Avatar;
     std::int32_t Move = 0;
     std::int32_t MovmentCounterLeft = 0;
     std::int32_t MovmentCounterRight = 0;

@@ -9,7 +9,7 @@
 
 class SPAWNER : public engine::Component {
 public:
-    std::vector<engine::Template> characters;  // 0 to 3 girls, 4 to 7 boys
+    engine::PoolList<engine::Template> characters;  // 0 to 3 girls, 4 to 7 boys
     float randomTime = 0;
     float timeCounter = 0;
     float deviation = 0;

@@ -24,8 +24,10 @@ public:
     // Pieces this trigger hides before it shows its own: pieces an earlier pass left up that
     // would stand in the runner's way (a barrier, a trigger) or that it is about to show
     // again (so that each showing gets its whole time). Empty by default.
-    std::vector<engine::Object*> HideFirst;
-    std::vector<engine::Template> CoinsPacks = std::vector<engine::Template>(3);
+    // Both lists draw from the engine's pool, so that a scene built again takes the memory
+    // of the triggers it replaces.
+    engine::PoolList<engine::Object*> HideFirst;
+    engine::PoolList<engine::Template> CoinsPacks = engine::PoolList<engine::Template>(3);
     float ZPosition = 0.0f;
     float XPosition = 0.0f;
     engine::Vec3 CoinsOn90;
