@@ -1,0 +1,134 @@
+// A restart reuses what the last scene had: the city built again takes its objects,
+// components, lists, names and texts from the memory the old scene gave back, so that a
+// restart (the frame that reloads the scene and the new scene's first second) after the
+// first one reaches the heap only a few dozen times. Run with the program's counting
+// operator new linked in; the first restart may still take room the street never needed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Pool.h"
+#include "engine/Ui.h"
+#include "game/state/State.h"
+#include "scene/Crowd.h"
+#include "scene/Scenes.h"
+#include "scene/Settings.h"
+#include "shared/Bot.h"
+#include "shared/HeapCount.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr std::int64_t kMostPerRestart = 50;
+
+void useGameSettings() {
+    scene::GameSettings s;
+    std::string problem;
+    ASSERT_TRUE(scene::loadSettings(NS_SETTINGS_FILE, s, problem)) << problem;
+    scene::setSettings(s);
+}
+
+engine::Button* button(engine::Engine& e, const char* path) {
+    engine::Object* o = e.find(path);
+    return o ? o->get<engine::Button>() : nullptr;
+}
+
+// How a run ends and how the player comes back: the end screen's restart or its way to
+// the menu (then play again), after a run the bot played for a while or one left at once.
+struct Case {
+    const char* what;
+    int crowd;
+    bool viaMenu;
+    int answeringFrames;  // the bot answers this long, then thinks too long and the question runs out
+};
+
+TEST(Restart, LaterRestartsTakeTheLastScenesMemory) {
+    if (sim::heapAllocations() < 0) GTEST_SKIP() << "this program does not count its allocations";
+    if (!engine::BlockPool::pooling())
+        GTEST_SKIP() << "every request goes to the heap under AddressSanitizer";
+    useGameSettings();
+    const Case cases[] = {
+        {"the first question left to run out, restart", 1, false, 0},
+        {"a run of ten seconds, restart", 1, false, 600},
+        {"a run of ten seconds, back to the menu and play", 1, true, 600},
+        {"a street ten times as crowded, a run of twenty seconds, restart", 10, false, 1200},
+    };
+    for (const Case& k : cases) {
+        state::resetAll();
+        engine::Engine e;
+        e.load(scene::crowded(*scene::find("city"), k.crowd, false));
+        sim::Bot bot;
+        bot.on = true;
+        button(e, "UI/PlayPopUp/StartBtn")->invoke();
+        std::vector<std::int64_t> perRestart;
+        int watchdog = 60 * 60 * 10;
+        while (perRestart.size() < 4 && --watchdog > 0) {
+            // A run: the bot answers, then thinks too long; the end screen comes.
+            engine::Object* lose = e.find("UI/Run/LoseScreenPopUp");
+            engine::Object* lastChance = e.find("UI/Run/LastChancePopUp");
+            ASSERT_NE(lose, nullptr);
+            ASSERT_NE(lastChance, nullptr);
+            int frames = 0;
+            while (!lose->active() && --watchdog > 0) {
+                if (e.suspended()) e.ads().player.finish();
+                if (lastChance->active()) button(e, "UI/Run/LastChancePopUp/GiveUpBtn")->invoke();
+                bot.delay = frames++ < k.answeringFrames ? 1.0 : 30.0;
+                bot.beforeFrame(e);
+                e.frame(kFrame);
+            }
+            ASSERT_TRUE(lose->active()) << k.what << ": the run did not end";
+            for (int i = 0; i < 30; ++i) {
+                if (e.suspended()) e.ads().player.finish();
+                e.frame(kFrame);
+            }
+            if (e.suspended()) e.ads().player.finish();
+            std::uint64_t scene = e.sceneGeneration();
+            // The restart: the frame that reloads the scene and the new scene's first second.
+            std::int64_t before = sim::heapAllocations();
+            button(e, k.viaMenu ? "UI/Run/LoseScreenPopUp/MenuBtn" : "UI/Run/LoseScreenPopUp/RestartBtn")
+                ->invoke();
+            for (int i = 0; i < 61; ++i) {
+                if (e.suspended()) e.ads().player.finish();
+                e.frame(kFrame);
+            }
+            perRestart.push_back(sim::heapAllocations() - before);
+            ASSERT_NE(e.sceneGeneration(), scene) << k.what << ": the scene was not built again";
+            if (k.viaMenu) {
+                ASSERT_TRUE(e.find("UI/PlayPopUp/StartBtn")) << k.what;
+                button(e, "UI/PlayPopUp/StartBtn")->invoke();
+            }
+        }
+        ASSERT_EQ(perRestart.size(), 4u) << k.what << ": the watchdog ran out";
+        std::string figures;
+        for (std::int64_t n : perRestart) figures += " " + std::to_string(n);
+        for (std::size_t r = 1; r < perRestart.size(); ++r)
+            EXPECT_LE(perRestart[r], kMostPerRestart)
+                << k.what << ", restart " << r + 1 << "; all:" << figures;
+    }
+}
+
+// The scene built again on its own (no frames): the same bound from the second build on.
+TEST(Restart, ASceneBuiltAgainTakesTheLastScenesMemory) {
+    if (sim::heapAllocations() < 0) GTEST_SKIP() << "this program does not count its allocations";
+    if (!engine::BlockPool::pooling())
+        GTEST_SKIP() << "every request goes to the heap under AddressSanitizer";
+    useGameSettings();
+    state::resetAll();
+    engine::Engine e;
+    const engine::SceneDef& city = *scene::find("city");
+    e.load(city);
+    e.load(city);
+    for (int build = 3; build <= 5; ++build) {
+        std::int64_t before = sim::heapAllocations();
+        e.load(city);
+        EXPECT_LE(sim::heapAllocations() - before, kMostPerRestart) << "build " << build;
+    }
+    // The scene is whole: the run still starts from it.
+    ASSERT_NE(button(e, "UI/PlayPopUp/StartBtn"), nullptr);
+    EXPECT_GT(e.objectCount(), 500u);
+}
+
+}  // namespace
