@@ -782,9 +782,27 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
             placements_.resize(at + 12);
             placement(placements_.data() + at, o.rotation(), o.position());
         } else {
-            placements_.resize(at + 12 * kCharacterParts);
-            characterParts(static_cast<const engine::Appearance&>(*m.component), m.animator, e.time(), o.rotation(), o.position(),
-                           placements_.data() + at);
+            // As characterParts() reads them: the time in the state moves a run, a walk or a
+            // fall, the clock moves a wave; any other state stands still.
+            const auto& a = static_cast<const engine::Appearance&>(*m.component);
+            const engine::Animator* anim = m.animator;
+            placed_.valid = true;
+            placed_.rotation = o.rotation();
+            placed_.position = o.position();
+            if (anim) placed_.state = anim->state();
+            else placed_.state.clear();
+            const std::string& st = placed_.state;
+            const bool moves = st.rfind("TTB_IP_run", 0) == 0 || st.find("walk") != std::string::npos || st == "fallbackFLY";
+            placed_.t = moves && anim && anim->enabled() ? e.time() - anim->stateSince() : 0.0;
+            placed_.now = st == "TTB_wave" ? e.time() : 0.0;
+            placed_.pose = anim ? anim->pose() : 0;
+            placed_.build = a.build;
+            placed_.height = a.height;
+            if (!(placed_ == m.placed)) {
+                characterParts(a, anim, e.time(), placed_.rotation, placed_.position, m.parts12);
+                std::swap(m.placed, placed_);
+            }
+            placements_.insert(placements_.end(), std::begin(m.parts12), std::end(m.parts12));
         }
     }
     if (!posedLaidOut_) layOutPosed();

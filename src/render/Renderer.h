@@ -137,6 +137,20 @@ private:
         Model model{};
         std::vector<Vertex> vertices{};    // as it stands, in its own space
         std::vector<unsigned char> parts{};  // the part that moves each vertex (none: all part 0)
+        // What a character's parts were last placed from, and where they were: a character
+        // standing still in the same place is placed as the frame before.
+        struct Placed {
+            bool valid = false;
+            engine::Mat3 rotation;
+            engine::Vec3 position;
+            std::string state;
+            double t = 0, now = 0;  // only where the state's motion reads them
+            int pose = 0, build = 0;
+            float height = 0;
+            bool operator==(const Placed&) const = default;
+        };
+        Placed placed{};
+        float parts12[12 * 5] = {};  // the character's five parts as placed
     };
     void modelOf(const Moving& m, Model& out) const;
     void keepMoving(const Moving& m, bool in);
@@ -186,6 +200,7 @@ private:
     float viewProj_[16] = {0};
     std::vector<Vertex> scratch_, part_;
     Model model_;
+    Moving::Placed placed_;
     // The models of the moving shapes and characters shown, one after another in the order of
     // `moving_`, each vertex with its part's number in its draw; a draw covers consecutive
     // models whose parts fit in the uniforms of one draw (`partsPerDraw_`).
