@@ -7,11 +7,17 @@ namespace platform {
 
 void FrameClock::queue(const engine::PointerEvent& e, double at) { queue_.push_back({e, at}); }
 
-int FrameClock::beginFrame(double now) {
+int FrameClock::beginFrame(double now, bool shown) {
     double dt = started_ ? std::max(0.0, now - last_) : kStep;
     started_ = true;
     last_ = now;
     frameSeconds_ = std::min(dt, 0.1);
+    if (!shown) {
+        owed_ = 0;
+        frameStart_ = now;
+        steps_ = 0;
+        return 0;
+    }
     owed_ += dt;
     // A frame a hair short of a step still runs it (a 60 Hz display's frames jitter around
     // 1/60 s): the shortfall is taken from the next frame.

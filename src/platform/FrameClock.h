@@ -28,8 +28,10 @@ public:
     void queue(const engine::PointerEvent& e, double at = -std::numeric_limits<double>::infinity());
 
     // A display frame at the display clock's `now`: the number of game steps it runs. The
-    // first frame runs one.
-    int beginFrame(double now);
+    // first frame runs one. A window that is not `shown` (minimised) runs none: the game
+    // waits as a phone's does in the background, its time dropped as a stall's is, and the
+    // events wait for the first step after it comes back.
+    int beginFrame(double now, bool shown = true);
     // Before step `i` (from 0) of this frame: gives the pointer the events of the step. A
     // step takes the events that came before its end time, and at most one press or
     // release: a press and a release in one display frame reach the game in two steps, so

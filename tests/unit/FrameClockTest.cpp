@@ -145,6 +145,22 @@ std::vector<Delivery> deliver(const std::vector<Timed>& events, double fps, doub
     return out;
 }
 
+// A minimised window's frames run no step, however long it stays away, and its events
+// wait for the first step after it is shown again, which runs as after a stall.
+TEST(FrameClock, AMinimisedWindowRunsNoStepUntilItIsShownAgain) {
+    FrameClock c;
+    c.beginFrame(0);
+    double now = 0;
+    c.queue({engine::PointerEvent::Down, 10, 10}, 0.5);
+    for (int i = 0; i < 600 * 60; ++i) ASSERT_EQ(c.beginFrame(now += 1.0 / 60, false), 0);
+    EXPECT_EQ(c.waiting(), 1u);
+    EXPECT_EQ(c.beginFrame(now += 1.0 / 60), 1);
+    engine::Pointer p;
+    c.deliver(p, 0);
+    EXPECT_EQ(c.waiting(), 0u);
+    EXPECT_EQ(c.beginFrame(now += 1.0 / 60), 1);  // the time away was dropped
+}
+
 TEST(FrameClock, EventsReachTheirStepOnceAndInOrderAtEveryFrameRate) {
     using K = engine::PointerEvent;
     // In the middle of step n (whose end is n/60 s).

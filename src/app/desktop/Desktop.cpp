@@ -58,6 +58,10 @@ struct Window {
     // The window was minimised or lost the focus: the game goes to the background, as a
     // phone's game does when another app comes up, and its progress is saved.
     bool wentToBackground = false;
+    // Minimised: the game runs no steps, as a phone's game gets no frames in the background
+    // (a pop-up that keeps the pause away, the last chance or an advertisement, must not
+    // let the run play on with no one there).
+    bool iconified = false;
 
     void pixelsOf(double cx, double cy, float& x, float& y) const {
         int ww, wh, fw, fh;
@@ -130,7 +134,9 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
 }
 
 void onIconify(GLFWwindow*, int iconified) {
-    if (iconified && current) current->wentToBackground = true;
+    if (!current) return;
+    if (iconified) current->wentToBackground = true;
+    current->iconified = iconified;
 }
 
 void onFocus(GLFWwindow*, int focused) {
@@ -163,7 +169,7 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     }
     w.last = now;
     const double cpu0 = threadMicros();
-    int steps = w.clock.beginFrame(std::chrono::duration<double>(now.time_since_epoch()).count());
+    int steps = w.clock.beginFrame(std::chrono::duration<double>(now.time_since_epoch()).count(), !w.iconified);
     dt = std::clamp(dt, 1e-4, 0.1);
     if (e.suspended()) e.ads().player.tick(dt);
     int sw, sh;
