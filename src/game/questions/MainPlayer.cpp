@@ -35,6 +35,11 @@ void MainPlayer::setMusicVolume(float v) {
 
 void MainPlayer::onFrame() {
     auto& mp = state::MainPlayer;
+    // Continue: the crash met under the pause comes now, before the runner moves on.
+    if (crashWaiting_ && !state::Gameplay.Paused) {
+        crashWaiting_ = false;
+        stopAtCrash();
+    }
     if (state::Gameplay.avatarMovmantSpeed != 0) runningSpeed_ = state::Gameplay.avatarMovmantSpeed;
     if (!mp.SetEndOfGameScreen) {
         if (PlaySaveLifeAudio) play(BackToLifeAudio);
@@ -142,7 +147,6 @@ void MainPlayer::noteEnd(std::int32_t reason, std::string missed) {
 }
 
 void MainPlayer::crash(CrashKind kind) {
-    auto& mp = state::MainPlayer;
     auto& g = state::Gameplay;
     // The half turn of a revival happens on the spot where the runner crashed: the corner
     // of its turning body can touch the next obstacle of the row, which must not cost the
@@ -153,19 +157,32 @@ void MainPlayer::crash(CrashKind kind) {
     else noteEnd(4, std::string());
     // An obstacle met with the sums still up ends that question unanswered.
     if (kind == CrashKind::Obstacle) state::askedEnd(state::AskedRecord::ObstacleCrash, engine().unpausedTime());
+    state::addCount(state::Btns.MainStatsCorrectAnswers, -1);
+    state::addCount(state::Btns.MainWrongAnswers, 1);
+    // Met in the step the pause came in (a contact reaches the game in the step after the
+    // move) or by a lane change that goes on under the pause: the mistake is counted now,
+    // so a phone that is put away keeps it, and the runner stops at Continue. The last
+    // chance never opens under the pause pop-up nor runs out there, and Continue never
+    // runs the runner on through the barrier.
+    if (g.Paused) {
+        crashWaiting_ = true;
+        return;
+    }
+    stopAtCrash();
+}
+
+void MainPlayer::stopAtCrash() {
+    auto& mp = state::MainPlayer;
+    auto& g = state::Gameplay;
     play(ObctecleCrash);
     buzz(kCrashBuzzMs);
     g.CorrentMovmentSpeed = g.avatarMovmantSpeed;
     if (mp.SaveMyLifeChance == 3) {  // the extra life: the runner turns around next frame
-        state::addCount(state::Btns.MainStatsCorrectAnswers, -1);
-        state::addCount(state::Btns.MainWrongAnswers, 1);
         UseLifeSave = true;
         return;
     }
     UseLifeSave = true;
     g.avatarMovmantSpeed = 0;
-    state::addCount(state::Btns.MainStatsCorrectAnswers, -1);
-    state::addCount(state::Btns.MainWrongAnswers, 1);
     if (mp.SaveMyLifeChance == 1) {
         if (LastChancePopUp) LastChancePopUp->setShown(true);
         startRoutine(LastChancePopUpTimer());
@@ -517,7 +534,9 @@ Routine MainPlayer::LastChancePopUpTimer() {
     struct Hold {
         engine::Engine& e;
         explicit Hold(engine::Engine& engine) : e(engine) { e.setPaused(true); }
-        ~Hold() { e.setPaused(false); }
+        // A pause the player took meanwhile (in the revival's half turn, before the
+        // countdown's last step) holds on until Continue.
+        ~Hold() { e.setPaused(state::Gameplay.Paused); }
     } hold(engine());
     const double stepWait = 0.025;
     const float decrement = 0.01f;

@@ -93,6 +93,8 @@ private:
     // A crash at a closed road piece (a wrong answer's side) or at an obstacle.
     enum class CrashKind { RoadBlock, Obstacle };
     void crash(CrashKind kind);
+    // What a crash does to the run: the runner stops, and the extra life or the last chance.
+    void stopAtCrash();
     // Whether a question marker lies across the runner's heading (on its own road).
     bool acrossTheRoad(const engine::Object& marker) const;
     // Notes why the run would end if it ended now, for the end screen.
@@ -118,6 +120,7 @@ private:
     // The speed the run last ran at (the start speed until the run moves).
     float runningSpeed_ = 5.0f;
     bool reviving_ = false;  // the revival's half turn is under way
+    bool crashWaiting_ = false;  // a crash met under the pause, for Continue
     std::int32_t askedKind_ = 0;  // the kind of sums the last question asked
     // The sum the generator drew last, for the learning mode's false sums and returns.
     learning::Sum lastSum_;
