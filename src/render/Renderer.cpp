@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Animator.h"
 #include "engine/ArtPack.h"
@@ -329,8 +330,20 @@ void characterParts(const engine::Appearance& a, const engine::Animator* anim, d
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) whole.m[i][j] *= k;
     placement(out, whole, p);
+    // A walker's limbs swing by the same angle one way or the other: each angle is turned once.
+    float angles[4];
+    Mat3 turns[4];
+    int turned = 0;
     auto limb = [&](int part, Vec3 pivot, float angle) {
-        placement(out + part * 12, whole * aboutX(angle * 57.2958f), whole * pivot + p);
+        const float degrees = angle * 57.2958f;
+        int i = 0;
+        while (i < turned && !(angles[i] == degrees && std::signbit(angles[i]) == std::signbit(degrees))) ++i;
+        if (i == turned) {
+            angles[i] = degrees;
+            turns[i] = whole * aboutX(degrees);
+            ++turned;
+        }
+        placement(out + part * 12, turns[i], whole * pivot + p);
     };
     limb(1, {-0.1f * wide, 0.84f, 0}, jump ? -swing : swing);
     limb(2, {0.1f * wide, 0.84f, 0}, jump ? -swing * 0.5f : -swing);
@@ -410,6 +423,7 @@ bool Renderer::init(std::string& problem, const std::string& fontFile) {
     glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
     partsPerDraw_ = std::clamp((vectors - 8) / 3, kCharacterParts, 36);
     posedLaidOut_ = false;
+    posedCapacity_ = 0;
     const std::string posedVs = "#define BONES " + std::to_string(partsPerDraw_) + "\n" + kPosedVs;
     posedProgram_ = link(posedVs.c_str(), kWorldFs, {"aPos", "aNormal", "aColor", "aMaterial", "aPart"}, problem);
     uiProgram_ = link(kUiVs, kUiFs, {"aPos", "aUv", "aColor"}, problem);
@@ -727,25 +741,35 @@ void Renderer::modelOf(const Moving& m, Model& out) const {
 }
 
 // The models one after another, in draws of as many whole models as their parts allow.
+// Written over the last lay-out: what comes before the first model that changed (often all but
+// the newest pedestrian, or the coins after one picked up) is not handed to the GPU again.
 void Renderer::layOutPosed() {
-    posed_.clear();
+    const std::size_t before = posed_.size();
+    std::size_t at = 0, firstChanged = std::string::npos;
     batches_.clear();
     Batch b;
     for (const Moving& m : moving_) {
         const std::size_t n = m.component->kind() == engine::Component::Kind::Look ? 1 : kCharacterParts;
         if (b.parts + n > static_cast<std::size_t>(partsPerDraw_)) {
             batches_.push_back(b);
-            b = Batch{posed_.size(), 0, b.firstPart + b.parts, 0};
+            b = Batch{at, 0, b.firstPart + b.parts, 0};
         }
-        const std::size_t at = posed_.size();
-        posed_.resize(at + m.vertices.size());
-        for (std::size_t i = 0; i < m.vertices.size(); ++i)
-            posed_[at + i] = {m.vertices[i], static_cast<float>(b.parts + (m.parts.empty() ? 0 : m.parts[i]))};
+        if (posed_.size() < at + m.vertices.size()) posed_.resize(at + m.vertices.size());
+        for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+            const PosedVertex v{m.vertices[i], static_cast<float>(b.parts + (m.parts.empty() ? 0 : m.parts[i]))};
+            if (firstChanged == std::string::npos && (at + i >= before || std::memcmp(&posed_[at + i], &v, sizeof v) != 0))
+                firstChanged = at + i;
+            posed_[at + i] = v;
+        }
+        at += m.vertices.size();
         b.count += m.vertices.size();
         b.parts += n;
     }
+    posed_.resize(at);
     if (b.parts > 0) batches_.push_back(b);
     posedLaidOut_ = true;
+    if (firstChanged == std::string::npos) firstChanged = at;  // the same vertices, perhaps fewer
+    posedFrom_ = posedUpload_ ? std::min(posedFrom_, firstChanged) : firstChanged;
     posedUpload_ = true;
 }
 
@@ -848,7 +872,15 @@ void Renderer::submitWorld() {
     if (batches_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, posedBuffer_);
     if (posedUpload_) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<long>(posed_.size() * sizeof(PosedVertex)), posed_.data(), GL_DYNAMIC_DRAW);
+        if (posed_.size() > posedCapacity_) {
+            // Room for a few more walkers, so that the next ones are only written in.
+            posedCapacity_ = posed_.size() + posed_.size() / 4;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<long>(posedCapacity_ * sizeof(PosedVertex)), nullptr, GL_DYNAMIC_DRAW);
+            posedFrom_ = 0;
+        }
+        if (posed_.size() > posedFrom_)
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<long>(posedFrom_ * sizeof(PosedVertex)),
+                            static_cast<long>((posed_.size() - posedFrom_) * sizeof(PosedVertex)), posed_.data() + posedFrom_);
         posedUpload_ = false;
     }
     glUseProgram(posedProgram_);

@@ -212,7 +212,9 @@ private:
     std::vector<Batch> batches_;
     std::vector<float> placements_;  // this frame's, 12 floats a part, in the order of `moving_`
     bool posedLaidOut_ = false;      // `posed_` and `batches_` follow `moving_`
-    bool posedUpload_ = false;       // `posed_` is to be handed to the GPU
+    bool posedUpload_ = false;       // `posed_` from `posedFrom_` on is to be handed to the GPU
+    std::size_t posedFrom_ = 0;      // the first vertex that the last lay-out changed
+    std::size_t posedCapacity_ = 0;  // vertices the GL buffer holds
     int partsPerDraw_ = 36;
 
     unsigned worldProgram_ = 0, posedProgram_ = 0, uiProgram_ = 0;
