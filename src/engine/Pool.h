@@ -66,9 +66,9 @@ public:
     std::uint64_t slabsMade() const { return slabsMade_; }
     // Gives every slab back to the heap if no block is handed out; false if some are.
     bool release();
-    // Room made ahead, when a scene has been built: every size that has blocks out gets
-    // spare blocks for a quarter as many again (and some), so that a street whose life
-    // comes and goes does not take a new slab in the middle of play each time a little
+    // Room made ahead, when a scene has been built: every size up to 1 KB that has blocks
+    // out gets spare blocks for a quarter as many again (and some), so that a street whose
+    // life comes and goes does not take a new slab in the middle of play each time a little
     // more is alive at once than ever before.
     void keepSpare();
     // Releases now, or as soon as the last block handed out comes back.
@@ -81,6 +81,7 @@ public:
 
 private:
     static constexpr std::size_t kClasses = kLargest / kGrain;
+    static constexpr std::size_t kSpareClasses = 1024 / kGrain;  // the sizes keepSpare() fills
     static std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
     void* refill(std::size_t cls);
     static constexpr std::size_t kLine = 64;  // a cache line
