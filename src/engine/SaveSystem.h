@@ -22,6 +22,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -104,6 +105,9 @@ public:
     // The store was held by another copy of the game when it was read: tries to take it now.
     // True once this copy holds it; the next read gives what the other copy saved meanwhile.
     virtual bool takeOver() { return true; }
+    // Where the store lies, as its sentences name it (a folder: whole, and from home): the
+    // menu's notice shortens these places, never the words around them. None in memory.
+    virtual std::vector<std::string> placeNames() const { return {}; }
 };
 
 // A store in memory, for tests and replays; `failWrites` and `failRead` play a disk that fails.
@@ -116,6 +120,8 @@ public:
     std::string failWrites;  // not empty: writes fail with this error
     std::string heldBy;      // not empty: another copy of the game holds the store, for this reason
     std::size_t cap = std::numeric_limits<std::size_t>::max();
+    std::vector<std::string> places;  // the folder its sentences name, if they name one
+    std::vector<std::string> placeNames() const override { return places; }
     SaveRead read() override {
         if (!failRead.empty()) return SaveRead::couldNotRead(failRead);
         SaveRead r = text ? SaveRead::ok(*text) : SaveRead::missing();

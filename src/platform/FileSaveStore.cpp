@@ -22,16 +22,19 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// "permission denied on /home/ann/.local/share/numberstreet/save.json"
+// The player's own folder reads shorter from home: "~/.local/share/...".
+std::string fromHome(const std::string& where) {
+    if (const char* home = std::getenv("HOME"); home && *home && home[1] && where.rfind(std::string(home) + "/", 0) == 0)
+        return "~" + where.substr(std::strlen(home));
+    return where;
+}
+
+// "permission denied on ~/.local/share/numberstreet/save.json"
 std::string problem(int err, const std::string& where) {
     std::string what = std::strerror(err);
     if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z' && (what.size() < 2 || what[1] < 'A' || what[1] > 'Z'))
         what[0] = static_cast<char>(what[0] - 'A' + 'a');
-    // The player's own folder reads shorter from home: "~/.local/share/...".
-    std::string place = where;
-    if (const char* home = std::getenv("HOME"); home && *home && home[1] && place.rfind(std::string(home) + "/", 0) == 0)
-        place = "~" + place.substr(std::strlen(home));
-    return what + " on " + place;
+    return what + " on " + fromHome(where);
 }
 
 std::string megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
@@ -248,6 +251,12 @@ engine::SaveWrite FileSaveStore::write(const std::string& text) {
     }
     wrote_ = true;
     return SaveWrite::done();
+}
+
+std::vector<std::string> FileSaveStore::placeNames() const {
+    std::string shorter = fromHome(dir_);
+    if (shorter == dir_) return {dir_};
+    return {dir_, shorter};
 }
 
 engine::SaveAside FileSaveStore::keepAside() {

@@ -42,6 +42,7 @@ public:
     bool lostSinceWrite() override;
     std::size_t mostBytes() const override { return maxBytes_; }
     bool takeOver() override;
+    std::vector<std::string> placeNames() const override;
 
     const std::string& path() const { return path_; }
     const std::string& dir() const { return dir_; }

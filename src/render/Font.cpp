@@ -2,17 +2,24 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "engine/Utf8.h"
+
 namespace render {
 
 namespace {
-// A baked atlas: this mark, the atlas's width, height and bake size, the 96 glyphs' places
-// (stb_truetype's baked characters), then the atlas itself, one byte a texel.
-const char kAtlasMark[8] = {'N', 'S', 'A', 'T', 'L', 'A', 'S', '1'};
+// A baked atlas: this mark, the atlas's width, height and bake size, the glyphs' places
+// (stb_truetype's baked characters, Font::kGlyphs of them), then the atlas itself, one byte
+// a texel.
+const char kAtlasMark[8] = {'N', 'S', 'A', 'T', 'L', 'A', 'S', '2'};
+// ASCII is baked into the rows above this one as it always was (its glyphs, their places
+// and so every text of the game's own drawn to the same pixels); the other letters below.
+constexpr int kAsciiRows = 504, kLatinTop = 256;
 struct AtlasHead {
     char mark[8];
     std::uint32_t width, height, bakePx, glyphs;
@@ -47,12 +54,13 @@ bool Font::load(const std::string& file, std::string& problem) {
     ss << in.rdbuf();
     std::string ttf = ss.str();
     atlas_.assign(kAtlasW * kAtlasH, 0);
-    chars_.resize(sizeof(stbtt_bakedchar) * 96);
+    chars_.resize(sizeof(stbtt_bakedchar) * kGlyphs);
     if (ttf.size() >= sizeof(kAtlasMark) && std::memcmp(ttf.data(), kAtlasMark, sizeof(kAtlasMark)) == 0) {
         AtlasHead head{};
         bool fits = ttf.size() == sizeof head + chars_.size() + atlas_.size();
         if (fits) std::memcpy(&head, ttf.data(), sizeof head);
-        if (!fits || head.width != kAtlasW || head.height != kAtlasH || head.bakePx != kBakePx || head.glyphs != 96) {
+        if (!fits || head.width != kAtlasW || head.height != kAtlasH || head.bakePx != kBakePx ||
+            head.glyphs != kGlyphs) {
             problem = "the font atlas " + file + " is not one this game bakes";
             return false;
         }
@@ -64,12 +72,54 @@ bool Font::load(const std::string& file, std::string& problem) {
         problem = "the font " + file + " is not a font file";
         return false;
     }
-    int res = stbtt_BakeFontBitmap(reinterpret_cast<const unsigned char*>(ttf.data()), 0, kBakePx, atlas_.data(), kAtlasW,
-                                   kAtlasH - 8, 32, 96, reinterpret_cast<stbtt_bakedchar*>(chars_.data()));
-    if (res <= 0) {  // not a font it can read (-1), or the glyphs did not fit
+    const auto* data = reinterpret_cast<const unsigned char*>(ttf.data());
+    auto* cd = reinterpret_cast<stbtt_bakedchar*>(chars_.data());
+    stbtt_fontinfo info;
+    int res = stbtt_BakeFontBitmap(data, 0, kBakePx, atlas_.data(), kAtlasW, kAsciiRows, 32, 96, cd);
+    if (res <= 0 || res > kLatinTop ||
+        !stbtt_InitFont(&info, data, 0)) {  // not one it can read (-1), or too big
         problem = "the font " + file + " could not be baked";
         return false;
     }
+    // The other letters, and the replacement sign, packed below ASCII at the same size.
+    constexpr int latin = static_cast<int>(kLatinLast - kLatinFirst + 1);
+    std::vector<stbtt_packedchar> packed(latin + 1);
+    stbtt_pack_range ranges[2] = {};
+    ranges[0].font_size = kBakePx;
+    ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kLatinFirst);
+    ranges[0].num_chars = latin;
+    ranges[0].chardata_for_range = packed.data();
+    ranges[1].font_size = kBakePx;
+    ranges[1].first_unicode_codepoint_in_range = static_cast<int>(engine::utf8::kReplacement);
+    ranges[1].num_chars = 1;
+    ranges[1].chardata_for_range = packed.data() + latin;
+    stbtt_pack_context pack;
+    bool packedAll = stbtt_PackBegin(&pack, atlas_.data() + kLatinTop * kAtlasW, kAtlasW,
+                                     kAtlasH - 8 - kLatinTop, kAtlasW, 1, nullptr) &&
+                     stbtt_PackFontRanges(&pack, data, 0, ranges, 2) != 0;
+    if (packedAll) stbtt_PackEnd(&pack);
+    if (!packedAll) {
+        problem = "the font " + file + " could not be baked";
+        return false;
+    }
+    for (int i = 0; i <= latin; ++i) {
+        const stbtt_packedchar& p = packed[i];
+        stbtt_bakedchar& b = cd[96 + i];
+        b.x0 = p.x0;
+        b.x1 = p.x1;
+        b.y0 = static_cast<unsigned short>(p.y0 + kLatinTop);
+        b.y1 = static_cast<unsigned short>(p.y1 + kLatinTop);
+        b.xoff = p.xoff;
+        b.yoff = p.yoff;
+        b.xadvance = p.xadvance;
+    }
+    // A letter the font has no glyph for shows the replacement sign (and a font without that
+    // sign, its question mark): never an empty box nor nothing at all.
+    if (!stbtt_FindGlyphIndex(&info, static_cast<int>(engine::utf8::kReplacement)))
+        cd[kReplacementGlyph] = cd['?' - 32];
+    for (int i = 0; i < latin; ++i)
+        if (!stbtt_FindGlyphIndex(&info, static_cast<int>(kLatinFirst) + i))
+            cd[96 + i] = cd[kReplacementGlyph];
     for (int y = kAtlasH - 4; y < kAtlasH; ++y)
         for (int x = kAtlasW - 4; x < kAtlasW; ++x) atlas_[y * kAtlasW + x] = 255;
     return true;
@@ -81,7 +131,7 @@ bool Font::save(const std::string& file, std::string& problem) const {
     head.width = kAtlasW;
     head.height = kAtlasH;
     head.bakePx = static_cast<std::uint32_t>(kBakePx);
-    head.glyphs = 96;
+    head.glyphs = kGlyphs;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&head), sizeof head);
     out.write(reinterpret_cast<const char*>(chars_.data()), static_cast<std::streamsize>(chars_.size()));
@@ -93,13 +143,16 @@ bool Font::save(const std::string& file, std::string& problem) const {
     return true;
 }
 
+int Font::glyphOf(char32_t c) const {
+    if (c >= 32 && c < 127) return static_cast<int>(c - 32);
+    if (c >= kLatinFirst && c <= kLatinLast) return 96 + static_cast<int>(c - kLatinFirst);
+    return kReplacementGlyph;  // a control, a character not baked, a byte that is none
+}
+
 float Font::measure(const std::string& text, float px) const {
     auto* cd = reinterpret_cast<const stbtt_bakedchar*>(chars_.data());
     float w = 0;
-    for (unsigned char ch : text) {
-        if (ch < 32 || ch >= 128) ch = '?';
-        w += cd[ch - 32].xadvance;
-    }
+    for (std::size_t at = 0; at < text.size();) w += cd[glyphOf(engine::utf8::next(text, at))].xadvance;
     return w * px / kBakePx;
 }
 
@@ -110,16 +163,92 @@ void Font::layout(const std::string& text, float cx, float cy, float px, engine:
     float x = 0, y = 0;
     float width = measure(text, px);
     float ox = cx - width / 2, oy = cy - px * 0.32f;  // baseline a little below the centre
-    for (unsigned char ch : text) {
-        if (ch < 32 || ch >= 128) ch = '?';
+    for (std::size_t at = 0; at < text.size();) {
         stbtt_aligned_quad q;
-        stbtt_GetBakedQuad(cd, kAtlasW, kAtlasH, ch - 32, &x, &y, &q, 1);
+        stbtt_GetBakedQuad(cd, kAtlasW, kAtlasH, glyphOf(engine::utf8::next(text, at)), &x, &y, &q, 1);
         float x0 = ox + q.x0 * scale, x1 = ox + q.x1 * scale;
         float y0 = oy - q.y1 * scale, y1 = oy - q.y0 * scale;  // the atlas runs downwards
         UiVertex a{x0, y0, q.s0, q.t1, c.r, c.g, c.b, c.a}, b{x1, y0, q.s1, q.t1, c.r, c.g, c.b, c.a};
         UiVertex d{x1, y1, q.s1, q.t0, c.r, c.g, c.b, c.a}, e{x0, y1, q.s0, q.t0, c.r, c.g, c.b, c.a};
         out.insert(out.end(), {a, b, d, a, d, e});
     }
+}
+
+std::vector<std::string> wrapText(const Font& font, const std::string& text, float width, float px,
+                                  float smallest, int most, float& chosen) {
+    auto wrap = [&](const std::string& t, float size, std::vector<std::string>& out) {
+        out.clear();
+        std::string current;
+        std::size_t at = 0;
+        while (at <= t.size()) {
+            std::size_t end = t.find(' ', at);  // a space is never inside a character
+            if (end == std::string::npos) end = t.size();
+            std::string word = t.substr(at, end - at);
+            std::string tried = current.empty() ? word : current + " " + word;
+            if (font.measure(tried, size) <= width || current.empty()) {
+                current = tried;
+            } else {
+                out.push_back(current);
+                current = word;
+            }
+            at = end + 1;
+        }
+        out.push_back(current);
+        if (static_cast<int>(out.size()) > most) return false;
+        for (const std::string& l : out)
+            if (font.measure(l, size) > width) return false;
+        return true;
+    };
+    std::vector<std::string> lines;
+    for (float size = px; size > smallest; size *= 0.94f)
+        if (wrap(text, size, lines)) {
+            chosen = size;
+            return lines;
+        }
+    chosen = smallest;
+    if (wrap(text, smallest, lines)) return lines;
+    // One cut: the "..." between two characters that are no spaces (a shortened folder's), or
+    // a new one in the middle of the longest word, counted in characters.
+    std::string t = text;
+    std::size_t dots = std::string::npos;
+    for (std::size_t at = t.find("..."); at != std::string::npos; at = t.find("...", at + 1))
+        if (at > 0 && t[at - 1] != ' ' && at + 3 < t.size() && t[at + 3] != ' ' && t[at + 3] != '.')
+            dots = at;
+    if (dots == std::string::npos) {
+        std::size_t best = 0, bestLength = 0, at = 0;
+        while (at < t.size()) {
+            std::size_t end = t.find(' ', at);
+            if (end == std::string::npos) end = t.size();
+            if (std::size_t n = engine::utf8::count(std::string_view(t).substr(at, end - at));
+                n > bestLength) {
+                best = at;
+                bestLength = n;
+            }
+            at = end + 1;
+        }
+        if (bestLength <= 4) return lines;  // nothing worth a cut
+        const auto starts = engine::utf8::starts(std::string_view(t).substr(best));
+        dots = best + starts[bestLength / 2];
+        t.insert(dots, "...");
+    }
+    // One character on each side of the dots in turn, until it fits or nothing is left to take.
+    for (bool left = true; !wrap(t, smallest, lines); left = !left) {
+        const auto starts = engine::utf8::starts(t);
+        const std::size_t before =
+            static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), dots) -
+                                     starts.begin());  // characters before the dots
+        const std::size_t after = starts.size() - 1 - before - 3;
+        if (before == 0 && after == 0) break;
+        if (before > 0 && (left || after == 0)) {
+            const std::size_t from = starts[before - 1];
+            t.erase(from, dots - from);
+            dots = from;
+        } else {
+            const std::size_t to = starts[before + 4];
+            t.erase(dots + 3, to - (dots + 3));
+        }
+    }
+    return lines;
 }
 
 }  // namespace render

@@ -12,15 +12,23 @@ namespace render {
 
 class Font {
 public:
-    static constexpr int kAtlasW = 1024, kAtlasH = 512;
+    static constexpr int kAtlasW = 1024, kAtlasH = 1024;
     static constexpr float kBakePx = 64;
+    // The letters baked: printable ASCII, the Latin-1 Supplement and Latin Extended-A (the
+    // letters of a folder's name in most European languages), and the replacement sign that
+    // stands, once, for any character without a glyph here or a byte that is no character.
+    static constexpr char32_t kLatinFirst = 0xA0, kLatinLast = 0x17F;
+    static constexpr int kGlyphs = 96 + (kLatinLast - kLatinFirst + 1) + 1;
 
     // A TrueType font file, or an atlas written by save().
     bool load(const std::string& file, std::string& problem);
     bool save(const std::string& file, std::string& problem) const;
     const std::vector<unsigned char>& atlas() const { return atlas_; }
-    // Width in pixels of a line at the given pixel size.
+    // Width in pixels of a line (UTF-8) at the given pixel size.
     float measure(const std::string& text, float px) const;
+    // The glyph a character is drawn with: its own, or the replacement sign.
+    int glyphOf(char32_t c) const;
+    static constexpr int kReplacementGlyph = kGlyphs - 1;
     // Quads for a line centred in (cx, cy), y up, appended to `out`.
     void layout(const std::string& text, float cx, float cy, float px, engine::Color c, std::vector<UiVertex>& out) const;
     // The atlas texel that is solid white, for flat quads.
@@ -29,7 +37,15 @@ public:
 
 private:
     std::vector<unsigned char> atlas_;
-    std::vector<unsigned char> chars_;  // stbtt_bakedchar data
+    std::vector<unsigned char> chars_;  // stbtt_bakedchar data, kGlyphs of them
 };
+
+// A text wrapped at its spaces onto at most `most` lines of `width` pixels, at the largest
+// size from `px` down to `smallest` at which it fits. What still does not fit at `smallest`
+// loses its middle, once, to "...": the "..." the text already holds (a folder its writer
+// shortened) grows, or else its longest word is cut in its middle, one whole character at a
+// time. The lines; the size in `chosen`.
+std::vector<std::string> wrapText(const Font& font, const std::string& text, float width, float px, float smallest,
+                                  int most, float& chosen);
 
 }  // namespace render

@@ -915,69 +915,6 @@ engine::ScreenRect grow(engine::ScreenRect r, float d) { return {r.x0 - d, r.y0 
 Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 }  // namespace
 
-// A text wrapped at its spaces onto at most `most` lines of `width` pixels, at the largest
-// size from `px` down to `smallest` at which it fits; at `smallest` the longest word loses
-// its middle to "..." until it does. The lines; the size in `chosen`.
-std::vector<std::string> Renderer::wrapText(const std::string& text, float width, float px, float smallest,
-                                            int most, float& chosen) const {
-    auto wrap = [&](const std::string& t, float size, std::vector<std::string>& out) {
-        out.clear();
-        std::string current;
-        std::size_t at = 0;
-        while (at <= t.size()) {
-            std::size_t end = t.find(' ', at);
-            if (end == std::string::npos) end = t.size();
-            std::string word = t.substr(at, end - at);
-            std::string tried = current.empty() ? word : current + " " + word;
-            if (font_->measure(tried, size) <= width || current.empty()) {
-                current = tried;
-            } else {
-                out.push_back(current);
-                current = word;
-            }
-            at = end + 1;
-        }
-        out.push_back(current);
-        if (static_cast<int>(out.size()) > most) return false;
-        for (const std::string& l : out)
-            if (font_->measure(l, size) > width) return false;
-        return true;
-    };
-    std::vector<std::string> lines;
-    for (float size = px; size > smallest; size *= 0.94f)
-        if (wrap(text, size, lines)) {
-            chosen = size;
-            return lines;
-        }
-    std::string t = text;
-    while (!wrap(t, smallest, lines)) {
-        // The longest word, without the "..." already put in it.
-        std::size_t best = 0, bestLength = 0, at = 0;
-        while (at < t.size()) {
-            std::size_t end = t.find(' ', at);
-            if (end == std::string::npos) end = t.size();
-            if (end - at > bestLength) {
-                best = at;
-                bestLength = end - at;
-            }
-            at = end + 1;
-        }
-        if (bestLength <= 4) break;  // nothing left to shorten
-        std::string word = t.substr(best, bestLength);
-        std::size_t dots = word.find("...");
-        if (dots == std::string::npos) {
-            dots = word.size() / 2;
-            word.insert(dots, "...");
-        }
-        // One letter on each side of the dots in turn.
-        if (dots > 1 && (word.size() - dots - 3 <= dots)) word.erase(dots - 1, 1);
-        else word.erase(dots + 3, 1);
-        t.replace(best, bestLength, word);
-    }
-    chosen = smallest;
-    return lines;
-}
-
 void Renderer::prepareUi(engine::Engine& e, int width, int height) {
     ui_.clear();
     float su = font_->solidU(), sv = font_->solidV();
@@ -1002,7 +939,7 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
         if (t.lines <= 1 && t.smallest <= 0) return fitText(t.text, r, t.fontSize * k, t.color, t.outline);
         const float width = (r.x1 - r.x0) * 0.96f, smallest = std::max(1.0f, t.smallest * k);
         float px = smallest;
-        std::vector<std::string> lines = wrapText(t.text, width, t.fontSize * k, smallest, std::max(1, t.lines), px);
+        std::vector<std::string> lines = wrapText(*font_, t.text, width, t.fontSize * k, smallest, std::max(1, t.lines), px);
         const float step = px * 1.15f, cy = (r.y0 + r.y1) / 2 + step * (static_cast<float>(lines.size()) - 1) / 2;
         for (std::size_t i = 0; i < lines.size(); ++i)
             line(lines[i], (r.x0 + r.x1) / 2, cy - step * static_cast<float>(i), px, t.color, t.outline);

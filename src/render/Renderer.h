@@ -100,8 +100,6 @@ private:
 
     void prepareWorld(engine::Engine& e, int width, int height);
     void prepareUi(engine::Engine& e, int width, int height);
-    std::vector<std::string> wrapText(const std::string& text, float width, float px, float smallest, int most,
-                                      float& size) const;
     void prepareAd(engine::Engine& e, int width, int height);
     void submitWorld();
     void flushUi(std::vector<UiVertex>& vertices, int width, int height);

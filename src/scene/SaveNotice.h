@@ -3,6 +3,10 @@
 // per scene, on the menu.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Ui.h"
@@ -10,20 +14,26 @@
 namespace scene {
 
 class SaveNotice : public engine::Component {
-public:
+  public:
     engine::Object* panel = nullptr;  // shown only while there is something to say
     engine::Text* text = nullptr;
 
-protected:
+    // The most characters a folder keeps in the notice: with the words around it, two lines
+    // of the strip at its smallest text.
+    static constexpr std::size_t kSentenceMost = 88, kFolderLeast = 24;
+    // What the strip says for a status: each place of the store it names (the folder and
+    // the file in it) shortened once, in its middle, between two whole characters, to "...";
+    // the words around it kept; any byte that is no character a replacement sign. The log
+    // keeps the whole sentence.
+    static std::string noticeText(const std::string& status, const std::vector<std::string>& places);
+
+  protected:
     void onCreate() override { follow(); }
     void onFrame() override { follow(); }
 
-private:
-    void follow() {
-        const std::string& status = engine().saveStatus();
-        if (text && text->text != status) text->text = status;
-        if (panel && panel->active() == status.empty()) panel->setShown(!status.empty());
-    }
+  private:
+    void follow();
+    std::string said_;  // the status the text was made from
 };
 
 }  // namespace scene

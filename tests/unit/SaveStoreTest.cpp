@@ -18,12 +18,14 @@
 
 #include "TempDir.h"
 #include "engine/Engine.h"
+#include "engine/Utf8.h"
 #include "game/menu/Btns.h"
 #include "game/state/State.h"
 #include "game/state/Counts.h"
 #include "game/state/Preferences.h"
 #include "platform/FilePrefsStore.h"
 #include "platform/FileSaveStore.h"
+#include "scene/SaveNotice.h"
 #include "scene/Scenes.h"
 
 namespace fs = std::filesystem;
@@ -644,3 +646,46 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// The menu's notice names the save folder as the player knows it, from home, whatever it is
+// called: shortened once in its middle, between whole characters, while the log keeps it
+// whole.
+TEST(SaveStoreFailures, TheNoticeNamesAFolderOfAnyNameShortenedOnceInItsMiddle) {
+    TempDir home;
+    const char* was = std::getenv("HOME");
+    const std::string oldHome = was ? was : "";
+    setenv("HOME", home.path.c_str(), 1);
+    struct Case {
+        const char* what;
+        std::string folder;  // under home
+    };
+    const std::vector<Case> cases = {
+        {"spaces", "My Saved Games/Number Street Games/Family Laptop/numberstreet"},
+        {"German letters", "Meine Spielst\xc3\xa4nde f\xc3\xbcr J\xc3\xbcrgen \xc3\x96zt\xc3\xbcrk/Gr\xc3\xb6\xc3\x9f" "e/numberstreet"},
+        {"Turkish letters", "Oyun Kay\xc4\xb1tlar\xc4\xb1 \xc5\x9e\xc3\xbckr\xc3\xbc \xc3\x87" "a\xc4\x9flar \xc4\xb0\xc4\xb1/numberstreet"},
+        {"invalid bytes", "caf\xe9 \xff\xfe und noch viel mehr W\xc3\xb6rter hier/numberstreet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string notice, whole = "~/" + c.folder;
+        {
+            FileGame g(home.path / c.folder, failing("create", EACCES));
+            state::Btns.MyCoins = 777;  // something new to save
+            g.savePoint();
+            notice = g.notice();
+            EXPECT_EQ(g.logLines("Progress can't be saved: permission denied on " + whole), 1) << "the log: whole";
+        }
+        const std::string before = "Progress can't be saved: permission denied on ~/";
+        ASSERT_EQ(notice.rfind(before, 0), 0u) << notice;
+        EXPECT_EQ(engine::utf8::valid(notice), notice);
+        const std::size_t dots = notice.find("...");
+        ASSERT_NE(dots, std::string::npos) << notice;
+        EXPECT_EQ(notice.find("...", dots + 1), std::string::npos) << notice;
+        const std::string kept = engine::utf8::valid(whole), head = notice.substr(before.size() - 2, dots - before.size() + 2),
+                          tail = notice.substr(dots + 3);
+        EXPECT_EQ(kept.rfind(head, 0), 0u) << notice;
+        EXPECT_EQ(kept.substr(kept.size() - tail.size()), tail) << notice;
+        EXPECT_LE(engine::utf8::count(notice), scene::SaveNotice::kSentenceMost);
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+}

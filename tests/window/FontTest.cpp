@@ -2,11 +2,16 @@
 // ready-baked atlas, and refused with a message when the file is no usable font.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "../unit/TempDir.h"
+#include "engine/Utf8.h"
 #include "render/Font.h"
+#include "scene/SaveNotice.h"
 
 namespace {
 const char* kTtf = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -18,9 +23,27 @@ std::string slurp(const std::string& path) {
 void put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// The quads of a line: what the renderer draws of it.
+std::vector<render::UiVertex> quads(const render::Font& f, const std::string& text) {
+    std::vector<render::UiVertex> out;
+    f.layout(text, 500, 300, 40, {1, 1, 1, 1}, out);
+    return out;
+}
+bool same(const std::vector<render::UiVertex>& a, const std::vector<render::UiVertex>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].u != b[i].u || a[i].v != b[i].v) return false;
+    return true;
+}
+const std::string kReplacement = "\xef\xbf\xbd";  // U+FFFD
 }  // namespace
 
-TEST(Font, AnAtlasReadsBackAsBakedAndCharactersOutsideItDrawAsQuestionMarks) {
+// Texts are drawn as characters, not bytes: every letter of the Latin-1 Supplement and of
+// Latin Extended-A with its own glyph, anything else (a character not baked, a control, a
+// byte that is no character) as one replacement sign per broken piece, never two signs and
+// never half a letter. The atlas read back draws the same.
+TEST(Font, EveryLatinLetterDrawsAsItselfAndAnythingElseAsOneReplacementSign) {
     TempDir dir;
     render::Font baked, read;
     std::string problem;
@@ -28,10 +51,52 @@ TEST(Font, AnAtlasReadsBackAsBakedAndCharactersOutsideItDrawAsQuestionMarks) {
     ASSERT_TRUE(baked.save((dir.path / "font.atlas").string(), problem)) << problem;
     ASSERT_TRUE(read.load((dir.path / "font.atlas").string(), problem)) << problem;
     EXPECT_EQ(read.atlas(), baked.atlas());
-    EXPECT_EQ(read.measure("Score 12", 40), baked.measure("Score 12", 40));
-    // A byte outside the baked set is drawn as '?': "é" is two bytes, an emoji four.
-    EXPECT_EQ(read.measure("\xc3\xa9", 40), read.measure("??", 40));
-    EXPECT_EQ(read.measure("\xf0\x9f\x98\x80", 40), read.measure("????", 40));
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string drawnAs;  // the valid text it draws exactly as
+        int characters;
+    };
+    const std::string r = kReplacement;
+    const std::vector<Case> cases = {
+        {"ASCII", "Score 12", "Score 12", 8},
+        {"German", "Gr\xc3\xb6\xc3\x9f" "e \xc3\x9c" "bung", "Gr\xc3\xb6\xc3\x9f" "e \xc3\x9c" "bung", 11},
+        {"French", "\xc3\x87" "a c\xc3\xb4t\xc3\xa9 \xc5\x92uvre", "\xc3\x87" "a c\xc3\xb4t\xc3\xa9 \xc5\x92uvre", 13},
+        {"Turkish", "\xc4\xb0\xc4\xb1\xc5\x9e\xc5\x9f\xc4\x9e\xc4\x9f", "\xc4\xb0\xc4\xb1\xc5\x9e\xc5\x9f\xc4\x9e\xc4\x9f", 6},
+        {"an emoji", "a\xf0\x9f\x98\x80" "b", "a" + r + "b", 3},
+        {"a letter not baked (the euro sign)", "5\xe2\x82\xac", "5" + r, 2},
+        {"a lead byte alone at the end", "ab\xc3", "ab" + r, 3},
+        {"a lead byte before a letter", "\xc3" "A", r + "A", 2},
+        {"a three-byte letter cut short", "\xe2\x82" "x", r + "x", 2},
+        {"two stray bytes", "\xff\xfe", r + r, 2},
+        {"a Latin-1 byte", "caf\xe9", "caf" + r, 4},
+        {"an overlong slash", "\xc0\xaf", r + r, 2},
+        {"a surrogate", "\xed\xa0\x80", r + r + r, 3},
+        {"a control", "a\tb", "a" + r + "b", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(read.measure(c.text, 40), baked.measure(c.text, 40));
+        EXPECT_TRUE(same(quads(read, c.text), quads(baked, c.text)));
+        EXPECT_EQ(quads(read, c.text).size(), 6u * c.characters) << "a quad a character";
+        EXPECT_EQ(read.measure(c.text, 40), read.measure(c.drawnAs, 40));
+        EXPECT_TRUE(same(quads(read, c.text), quads(read, c.drawnAs)));
+    }
+    // Each letter has a glyph of its own: not the replacement sign's, and no two alike.
+    const auto sign = quads(read, r);
+    std::vector<std::vector<render::UiVertex>> seen;
+    for (char32_t c = 0xA1; c <= 0x17F; ++c) {
+        if (c == 0xAD) continue;  // the soft hyphen, drawn as nothing
+        std::string letter;
+        engine::utf8::append(letter, c);
+        auto q = quads(read, letter);
+        EXPECT_NE(read.glyphOf(c), render::Font::kReplacementGlyph) << std::hex << static_cast<int>(c);
+        EXPECT_FALSE(same(q, sign)) << std::hex << static_cast<int>(c);
+        for (const auto& other : seen) EXPECT_FALSE(same(q, other)) << std::hex << static_cast<int>(c);
+        seen.push_back(q);
+    }
+    // ASCII as it always was: the same glyph under the same place in the atlas.
+    EXPECT_EQ(read.glyphOf('A'), 'A' - 32);
 }
 
 // Every way the file can be unusable is refused with a message, never taken as a font of
@@ -71,4 +136,130 @@ TEST(Font, AFileThatIsNoFontIsRefusedWithAMessage) {
     std::string why;
     EXPECT_FALSE(f.load(dir.path.string(), why)) << "a folder";
     EXPECT_FALSE(why.empty());
+}
+
+namespace {
+std::size_t occurrences(const std::string& s, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
+    return n;
+}
+}  // namespace
+
+// The menu's save notice names the folder: whatever the folder is called, the notice keeps
+// the words around it, shortens it once in its middle between two whole characters, and two
+// lines of the interface's smallest text (38 of the design) hold it in the strip.
+TEST(SaveNotice, AnyFolderIsShortenedOnceInItsMiddleAndFitsTwoLinesOfTheSmallestText) {
+    render::Font font;
+    std::string problem;
+    ASSERT_TRUE(font.load(kTtf, problem)) << problem;
+    struct Folder {
+        const char* what;
+        std::string folder;
+        bool letters;  // every character has a glyph of its own (no emoji, no broken bytes)
+        bool narrow = true;  // letters of a common width: the shortened notice fits as it is
+    };
+    const std::vector<Folder> folders = {
+        {"ASCII, short", "/home/ann/.local/share/numberstreet", true},
+        {"spaces", "/home/ann/My Saved Games/Number Street Games/numberstreet", true},
+        {"long ASCII", "/media/ann/usb-stick/backups/2026/december/family-laptop/games/numberstreet/saves", true},
+        {"long, every word short", "/a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g/numberstreet",
+         true},
+        {"no spaces, wide letters", "/WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+         true, false},
+        {"German", "/home/j\xc3\xbcrgen/Spielst\xc3\xa4nde/Gr\xc3\xb6\xc3\x9f" "e \xc3\x9c" "bung \xc3\xa4\xc3\xb6\xc3\xbc \xc3\x9f/numberstreet", true},
+        {"French", "/home/fran\xc3\xa7oise/Donn\xc3\xa9" "es de l'\xc3\xa9l\xc3\xa8ve/\xc5\x92uvres compl\xc3\xa8tes/numberstreet",
+         true},
+        {"Turkish", "/home/\xc4\xb1\xc4\x9f" "d\xc4\xb1r/Oyun Kay\xc4\xb1tlar\xc4\xb1/\xc5\x9e\xc3\xbckr\xc3\xbc \xc3\x87" "a\xc4\x9flar/"
+                    "\xc4\x9e\xc4\x9f\xc4\xb0\xc4\xb1\xc5\x9e\xc5\x9f/numberstreet", true},
+        {"emoji", "/home/ann/\xf0\x9f\x8e\xae Spiele \xf0\x9f\x98\x80\xf0\x9f\x98\x80 und mehr Spiele/numberstreet", false},
+        {"invalid bytes", "/home/ann/caf\xe9 \xff\xfe/numb\xc3r \xe2\x82/numberstreet and more words", false},
+        {"from home", "~/Meine Spielst\xc3\xa4nde f\xc3\xbcr J\xc3\xbcrgen \xc3\x96zt\xc3\xbcrk/numberstreet", true},
+    };
+    struct Sentence {
+        std::string before, file, after;
+        bool roomy;  // the words around leave the place room in the strip's two lines
+    };
+    const std::vector<Sentence> sentences = {
+        {"Progress can't be saved: permission denied on ", "/save.json", "", true},
+        {"Progress can't be saved: not a directory on ", "", "", true},
+        // Too long for the strip even without its place: the drawing cuts into its words too,
+        // still once.
+        {"The practice record could not be read (it is not JSON); it was kept as ", "/practice.json.unreadable-1",
+         " and a new one is kept", false},
+    };
+    // The notice's strip at the design's scale: 1010 wide, of which the text takes 96 %.
+    const float width = 1010 * 0.96f, smallest = 38;
+    for (const Folder& f : folders)
+        for (const Sentence& s : sentences) {
+            SCOPED_TRACE(std::string(f.what) + ": " + s.before);
+            const std::string status = s.before + f.folder + s.file + s.after;
+            const std::string said = scene::SaveNotice::noticeText(status, {f.folder, "/elsewhere"});
+            EXPECT_EQ(engine::utf8::valid(said), said) << "whole characters only";
+            if (std::getenv("NS_SHOW_NOTICES")) std::printf("%s\n", said.c_str());
+            // The words around the place stay; the place keeps its beginning and its end.
+            ASSERT_EQ(said.rfind(s.before, 0), 0u) << said;
+            ASSERT_GE(said.size(), s.after.size());
+            EXPECT_EQ(said.substr(said.size() - s.after.size()), s.after) << said;
+            const std::string place = engine::utf8::valid(f.folder + s.file);
+            const std::string shown = said.substr(s.before.size(), said.size() - s.before.size() - s.after.size());
+            if (shown.find("...") == std::string::npos) {
+                EXPECT_EQ(shown, place);
+                EXPECT_LE(engine::utf8::count(said), scene::SaveNotice::kSentenceMost);
+            } else {
+                // Cut in its middle: as much kept before the cut as after, give or take one. (A
+                // kept end may itself begin or end with a dot: the cut is the "..." that splits
+                // the place so.)
+                bool cut = false;
+                for (std::size_t dots = shown.find("..."); dots != std::string::npos && !cut;
+                     dots = shown.find("...", dots + 1)) {
+                    const std::string head = shown.substr(0, dots), tail = shown.substr(dots + 3);
+                    const std::size_t h = engine::utf8::count(head), t = engine::utf8::count(tail);
+                    cut = place.rfind(head, 0) == 0 && place.size() >= tail.size() &&
+                          place.compare(place.size() - tail.size(), tail.size(), tail) == 0 && t <= h && h <= t + 1 &&
+                          h + 3 + t >= scene::SaveNotice::kFolderLeast && h + 3 + t < engine::utf8::count(place);
+                }
+                EXPECT_TRUE(cut) << shown;
+                EXPECT_LE(occurrences(shown, "..."), occurrences(place, "...") + 1) << shown;
+            }
+            // Drawn: two lines at most, each within the strip, at the smallest size and no
+            // smaller, still one cut, and no broken character.
+            float px = 0;
+            const std::vector<std::string> lines = render::wrapText(font, said, width, smallest, smallest, 2, px);
+            EXPECT_EQ(px, smallest);
+            ASSERT_LE(lines.size(), 2u);
+            std::string drawn;
+            for (const std::string& l : lines) {
+                EXPECT_LE(font.measure(l, px), width) << l;
+                drawn += (drawn.empty() ? "" : " ") + l;
+            }
+            EXPECT_EQ(engine::utf8::valid(drawn), drawn) << drawn;
+            EXPECT_LE(occurrences(drawn, "..."), occurrences(said, "...")) << drawn;
+            if (s.roomy && f.narrow) EXPECT_EQ(drawn, said);
+            if (s.roomy) {  // a wider cut, if any, in the place
+                EXPECT_EQ(drawn.rfind(s.before, 0), 0u) << drawn;
+                EXPECT_EQ(drawn.substr(drawn.size() - s.file.size()), s.file) << drawn;
+            }
+            if (f.letters) EXPECT_EQ(occurrences(drawn, kReplacement), 0u) << drawn;
+            else EXPECT_LE(occurrences(drawn, kReplacement), occurrences(said, kReplacement)) << drawn;
+        }
+}
+
+// A text the notice did not shorten still gets one cut, in the middle of its longest word.
+TEST(SaveNotice, WhatStillDoesNotFitLosesTheMiddleOfItsLongestWordOnce) {
+    render::Font font;
+    std::string problem;
+    ASSERT_TRUE(font.load(kTtf, problem)) << problem;
+    for (const std::string word : {std::string(200, 'W'), std::string("\xc3\x9c").append(150, 'a') + "\xc3\x9f"}) {
+        const std::string text = "Cannot save on " + word + " now";
+        float px = 0;
+        const auto lines = render::wrapText(font, text, 969.6f, 38, 38, 2, px);
+        std::string drawn;
+        for (const std::string& l : lines) drawn += (drawn.empty() ? "" : " ") + l;
+        EXPECT_EQ(occurrences(drawn, "..."), 1u) << drawn;
+        EXPECT_EQ(drawn.rfind("Cannot save on " + word.substr(0, 2), 0), 0u) << drawn;
+        EXPECT_EQ(drawn.substr(drawn.size() - 6), word.substr(word.size() - 2) + " now") << drawn;
+        EXPECT_EQ(engine::utf8::valid(drawn), drawn);
+        for (const std::string& l : lines) EXPECT_LE(font.measure(l, px), 969.6f);
+    }
 }
