@@ -100,13 +100,23 @@ void CoinsNeeded::AfterBuy() {
     int n = state::Btns.avatrChooseNum;
     if (!menu || n < 0 || n >= 18) return;
     float price = menu->CharectersBuyMatrix[n][2];
-    float coins = static_cast<float>(state::Btns.MyCoins);
-    if (price <= coins) return;  // bought (or nothing to buy)
-    float missing = price - coins;  // one coin short is "1 more coin"
-    if (text) text->text = "You need " + Btns::WriteMyMoneyCorectly(missing) + (missing == 1 ? " more coin" : " more coins");
-    show(notice, true);
+    if (price <= static_cast<float>(state::Btns.MyCoins)) return;  // bought (or nothing to buy)
     avatar_ = n;
+    say();
+    show(notice, true);
     startRoutine(showFor(++shown_));
+}
+
+// What the avatar still needs now: coins may come (a rewarded advertisement) while it is said.
+float CoinsNeeded::missing() const {
+    if (!menu || avatar_ < 0 || avatar_ >= 18) return 0;
+    return menu->CharectersBuyMatrix[avatar_][2] - static_cast<float>(state::Btns.MyCoins);
+}
+
+void CoinsNeeded::say() {
+    float m = missing();  // one coin short is "1 more coin"
+    std::string line = "You need " + Btns::WriteMyMoneyCorectly(m) + (m == 1 ? " more coin" : " more coins");
+    if (text && text->text != line) text->text = line;
 }
 
 engine::Routine CoinsNeeded::showFor(std::uint32_t shown) {
@@ -115,7 +125,15 @@ engine::Routine CoinsNeeded::showFor(std::uint32_t shown) {
 }
 
 void CoinsNeeded::follow() {
-    if (up(notice) && (!up(shop) || state::Btns.avatrChooseNum != avatar_)) show(notice, false);
+    // The line's own switch, not whether it is up: it lies on the shop, which hides it with
+    // itself, and a shop opened again must not bring it back.
+    if (!notice || !notice->shown()) return;
+    if (!up(shop) || state::Btns.avatrChooseNum != avatar_ || missing() <= 0) {
+        show(notice, false);
+        ++shown_;  // its two seconds end with it
+        return;
+    }
+    say();
 }
 
 void ParentalGate::Ask(std::function<void()> pass) {

@@ -90,7 +90,8 @@ class EndScreenNotes : public engine::Component {
 };
 
 // A buy the coins do not reach says, besides its sound, how many more coins the avatar
-// needs: for two seconds, or until another avatar is looked at or the shop is closed.
+// needs, as many as it needs now: for two seconds, or until another avatar is looked at,
+// the shop is closed or the coins reach the price.
 class CoinsNeeded : public engine::Component {
   public:
     Btns* menu = nullptr;
@@ -101,8 +102,9 @@ class CoinsNeeded : public engine::Component {
 
     // After the buy control's own operation: says what is missing, if the buy failed.
     void AfterBuy();
-    // Takes the line away once another avatar is looked at or the shop is closed (each
-    // frame, and at once after a click).
+    // Keeps the line to the coins still missing, and takes it away once another avatar is
+    // looked at, the shop is closed or nothing is missing (each frame, and at once after a
+    // click).
     void follow();
 
   protected:
@@ -110,6 +112,8 @@ class CoinsNeeded : public engine::Component {
 
   private:
     engine::Routine showFor(std::uint32_t shown);
+    float missing() const;
+    void say();
     std::uint32_t shown_ = 0;
     std::int32_t avatar_ = -1;
 };

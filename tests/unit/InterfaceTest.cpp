@@ -743,3 +743,66 @@ TEST(Shop, TooFewCoinsSayHowManyMoreForTwoSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The coins-needed line says what is missing now: coins may come while it is up (a rewarded
+// advertisement's 1000), and a shop closed takes it away, also when opened again at once.
+TEST(Shop, TheCoinsNeededFollowTheCoinsAndGoWithTheShop) {
+    const char* notice = "UI/ShopPopUp/CoinsNeeded";
+    struct Case {
+        const char* what;
+        std::int32_t coins;                  // before the buy of avatar 2 (20,000)
+        std::function<void(Child&)> then;    // within its two seconds
+        const char* says;                    // empty: gone
+    };
+    auto reward = [](int times) {
+        return [times](Child& u) {
+            for (int i = 0; i < times; ++i) {
+                state::Btns.GiveMoneyFromAd = true;
+                u.frames(1);
+            }
+        };
+    };
+    auto reopen = [notice](Child& u) {
+        ASSERT_TRUE(u.tap("UI/ShopPopUp/CloseBtn"));
+        EXPECT_FALSE(u.at(notice).shown()) << "closing the shop takes it away";
+        ASSERT_TRUE(u.tap("UI/Menu/MainMenuBtns/ShopBtn"));
+    };
+    const std::vector<Case> table = {
+        {"nothing changes", 5000, [](Child& u) { u.frames(30); }, "You need 15,000 more coins"},
+        {"a reward while it is up", 5000, reward(1), "You need 14,000 more coins"},
+        {"rewards to one coin short", 15999, reward(4), "You need 1 more coin"},
+        {"a reward that reaches the price", 19000, reward(1), ""},
+        {"a reward beyond the price", 19999, reward(1), ""},
+        {"the coins set to the price", 5000, [](Child& u) { state::Btns.MyCoins = 20000; u.frames(1); }, ""},
+        {"the shop closed and opened again within the two seconds", 5000, reopen, ""},
+        {"the shop closed and opened again, then a reward", 5000,
+         [&](Child& u) {
+             reopen(u);
+             reward(1)(u);
+         },
+         ""},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        Child u;
+        state::Btns.MyCoins = c.coins;
+        ASSERT_TRUE(u.tap("UI/Menu/MainMenuBtns/ShopBtn"));
+        ASSERT_TRUE(u.tap("UI/ShopPopUp/RightArrowBtn"));
+        ASSERT_TRUE(u.tap("UI/ShopPopUp/RightArrowBtn"));
+        ASSERT_TRUE(u.tap("UI/ShopPopUp/BuyBtn"));
+        const std::uint64_t clicked = u.engine->frameCount();
+        ASSERT_TRUE(u.up(notice));
+        c.then(u);
+        ASSERT_LT(u.engine->frameCount() - clicked, 100u) << "within the two seconds";
+        EXPECT_EQ(u.up(notice), *c.says != 0);
+        if (*c.says) EXPECT_EQ(u.text(notice), c.says);
+        if (!*c.says) {  // and it does not come back
+            u.frames(5);
+            EXPECT_FALSE(u.up(notice));
+        }
+    }
+}
+
+}  // namespace
