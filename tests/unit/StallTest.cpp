@@ -297,7 +297,8 @@ struct Phone : GameProcess {
                 // A key pressed again while the new screen's guard holds starts the guard
                 // again: the child presses once and looks.
                 keys.press(*engine, platform::KeySwipes::Key::Escape);
-                for (int k = 0; k < rate / 2 && why.empty(); ++k) frame();
+                frame();
+                for (int k = 0; k < rate / 2 && paused() && why.empty(); ++k) frame();
             } else if (!tap("UI/Run/PausePopUp/ContinueBtn")) {
                 frame();
             }
@@ -472,15 +473,17 @@ TEST(Stall, TheStoryPlaysTheSameAtEveryFrameRate) {
 // a stalled frame, a pause held, a call, the window minimised. The story ends as it did
 // undisturbed, and the record read after a relaunch holds what the run left.
 void disturbedStories(const std::vector<int>& rates, bool throughClock, const std::vector<Disturbance>& ways,
-                      const std::vector<int>& offsets, std::uint64_t seed, int onlyMark = -1) {
+                      const std::vector<int>& offsets, std::uint64_t seed, int onlyMark = -1,
+                      double think = 0.5, const std::vector<int>& marks = {}) {
     for (int rate : rates) {
-        Story s{rate, throughClock, 0.5, seed};
+        Story s{rate, throughClock, think, seed};
         std::string why;
         Outcome ref = playStory(s, {}, why);
         ASSERT_EQ(why, "") << storyName(s);
         for (int m = 0; m < kMarks; ++m)
             for (int off : offsets) {
                 if (onlyMark >= 0 && m != onlyMark) continue;
+                if (!marks.empty() && std::find(marks.begin(), marks.end(), m) == marks.end()) continue;
                 for (Disturbance d : ways) {
                     ASSERT_GE(ref.marks[m], 0) << markName(m) << ", " << storyName(s);
                     d.at = ref.marks[m] + off;
@@ -523,6 +526,23 @@ TEST(Stall, APhoneThatStallsOrIsCalledAwayAroundEveryMomentLosesNothing) {
         rates = {20};
     }
     disturbedStories(rates, true, ways, shortRuns() ? std::vector<int>{0} : offsets(), 7);
+}
+
+// A child who answers at the last safe moment (two steps before the 5 s run out): Escape, a
+// call or the window minimised around the question's opening or the answer, and a stall or
+// the pause control as it opens, cost none of its time. (A stalled frame that spans the last safe moment
+// leaves the child no frame to answer in: the question has had its whole time, and what
+// the child saw stood still meanwhile.)
+TEST(Stall, TheLastSafeAnswerStaysSafeWhateverComesAroundTheQuestion) {
+    std::vector<Disturbance> pauses = {{Way::PauseEscape, 10}, {Way::Call, 600}, {Way::Minimised, 10}};
+    // The control's tap takes two frames of its own, which the child spends on it.
+    std::vector<Disturbance> stalls = {{Way::Stall, 0.25}, {Way::Stall, 5}, {Way::PauseControl, 1}};
+    if (shortRuns()) pauses = {{Way::Call, 600}}, stalls = {{Way::Stall, 5}};
+    const std::vector<int> rates = {sweep() ? 144 : 60};
+    const double last = 5.0 - 2.0 / 60;
+    const std::vector<int> at = shortRuns() ? std::vector<int>{0} : offsets();
+    disturbedStories(rates, true, pauses, at, 7, -1, last, {Opens, Answer, RevivalQuestion});
+    disturbedStories(rates, true, stalls, at, 7, -1, last, {Opens, RevivalQuestion});
 }
 
 // The rows that found two faults, each its own cell. A pause in the step in which the

@@ -160,8 +160,8 @@ void MainPlayer::crash(CrashKind kind) {
     state::addCount(state::Btns.MainStatsCorrectAnswers, -1);
     state::addCount(state::Btns.MainWrongAnswers, 1);
     // Met in the step the pause came in (a contact reaches the game in the step after the
-    // move) or by a lane change that goes on under the pause: the mistake is counted now,
-    // so a phone that is put away keeps it, and the runner stops at Continue. The last
+    // move): the mistake is counted now, so a phone that is put away keeps it, and the
+    // runner stops at Continue. The last
     // chance never opens under the pause pop-up nor runs out there, and Continue never
     // runs the runner on through the barrier.
     if (g.Paused) {
