@@ -5,8 +5,9 @@
 // runner on the road with questions coming, the bot gets through the obstacles, the
 // streets vary, and the scene stays the same size for an hour. A child who swipes and
 // jumps at any moment (one swipe at every frame before a question, a jump at every frame
-// around a revival's question, swipes at random all through a run, after browsing the shop)
-// is treated as fairly, and nothing but the game's rules takes the runner out.
+// around a revival's question, swipes at random all through a run, after browsing the shop,
+// swipes all the time) is treated as fairly, and nothing but the
+// game's rules takes the runner out.
 //
 // NS_CITY_SEEDS sets how many seeds each cell of the tables runs (2 by default; the tables
 // then cover 32 seeds each); NS_CITY_SEEDS=30 is the long sweep (about 80 s for all of
@@ -846,3 +847,138 @@ TEST(City, TenMinutesAtTheStartSpeedAskNinetyQuestions) {
 }
 
 
+
+namespace {
+
+// Where the runner stands across the street it is on: its distance to the right of the
+// street's centre line, seen along the street's axis; false off the streets (a junction,
+// the lobby's stage) or while it faces no axis of its street.
+bool acrossTheStreet(CityRun& c, float& off) {
+    engine::Vec3 p = c.avatar().position();
+    for (auto* r : c.roads) {
+        const std::string& n = r->object().name();
+        if (n.rfind("Street", 0) != 0 && n != "LobbyStreet") continue;
+        if (!r->contains(p)) continue;
+        bool alongX = r->half.x > r->half.z;
+        float yaw = std::fmod(c.avatar().yaw() + 360.0f, 360.0f);
+        float axis = std::fmod(yaw, 90.0f);
+        if (axis > 0.01f && axis < 89.99f) return false;  // in a turn
+        int quarter = static_cast<int>(std::lround(yaw / 90.0f)) % 4;  // 0 +z, 1 +x, 2 -z, 3 -x
+        if (alongX != (quarter % 2 == 1)) return false;
+        engine::Vec3 k = r->object().position();
+        switch (quarter) {
+            case 0: off = p.x - k.x; break;
+            case 1: off = k.z - p.z; break;
+            case 2: off = k.x - p.x; break;
+            default: off = p.z - k.z; break;
+        }
+        return true;
+    }
+    return false;
+}
+
+struct SwipeRhythm {
+    const char* name;
+    int every;     // frames from one swipe's release to the next press, drawn from every..most
+    int most;
+    bool jumps;    // up swipes among the left and right ones
+};
+
+}  // namespace
+
+// A child who swipes all the time: every 5 frames, or in a rhythm of 1 to 30 frames, or
+// every 8 to 60 frames with jumps among them, to a side drawn at random, through whole
+// runs of true answers at several think times. The watchdog adds to the city's: whenever
+// no lane change is under way the runner stands on one of its street's three lane lines, never beyond the outer ones, and
+// a true answer never crashes. Each failure is counted by kind and the counts are printed
+// for the whole table. NS_CITY_SEEDS=41 runs seeds 40 to 80 in every cell. About 0.1 s a
+// seed for the table.
+TEST(City, AChildWhoSwipesAllTheTimeStaysOnALaneLine) {
+    const SwipeRhythm rhythms[] = {{"every 5", 5, 5, false}, {"1 to 30", 1, 30, false}, {"8 to 60, jumps", 8, 60, true}};
+    const int thinks[] = {1, 30, 0, -1};  // 0 the last safe frame, -1 drawn anew for every question
+    int runs = 0, offLine = 0, trueCrashes = 0, offRoad = 0, stuck = 0, noQuestion = 0;
+    float worst = 0;
+    for (const SwipeRhythm& rhythm : rhythms)
+        for (int think : thinks)
+            for (int k = 0; k < seedsPerCell(); ++k) {
+                std::uint64_t seed = 40 + k;
+                std::string cell = std::string("rhythm ") + rhythm.name + ", think " + std::to_string(think) +
+                                   ", seed " + std::to_string(seed);
+                CityRun c("city-calm", seed);
+                c.startRun();
+                engine::Random pick(seed * 31 + static_cast<std::uint64_t>(think + 7) * 7 + rhythm.every);
+                int nextSwipe = pick.range(rhythm.every, rhythm.most + 1), questions = 0;
+                std::uint64_t due = 0;  // the frame of the answer, while a question is open
+                bool failed = false, wasOffLine = false;
+                std::string first;
+                // Each kind counts once a run; a run goes on after it stood off its lane line, to
+                // see where that leads.
+                auto fail = [&](int& count, const std::string& what) {
+                    if (&count == &offLine && wasOffLine) return;
+                    first += (first.empty() ? "" : "; then ") + what;
+                    ++count;
+                    if (&count == &offLine) {
+                        wasOffLine = true;
+                        return;
+                    }
+                    failed = true;
+                };
+                ++runs;
+                for (int f = 0; f < 60 * 60 * 3 && questions < (shortRuns() ? 10 : 20) && !failed; ++f) {
+                    int wrong = state::Btns.MainWrongAnswers;
+                    std::uint64_t now = c.engine->frameCount();
+                    if (c.questionOpen() && !due) {
+                        ++questions;
+                        int last = CityRun::questionFrames() - 1;
+                        due = now + static_cast<std::uint64_t>(think > 0 ? think : think == 0 ? last : pick.range(1, last + 1)) - 1;
+                    }
+                    // A swipe takes a frame for its press: none that would delay the answer.
+                    if (--nextSwipe <= 0 && !(due && now + 1 >= due)) {
+                        int dir = pick.range(0, 2) ? 1 : -1;
+                        if (rhythm.jumps && pick.range(0, 4) == 0) dir = 0;
+                        c.swipe(dir);
+                        nextSwipe = pick.range(rhythm.every, rhythm.most + 1);
+                        now = c.engine->frameCount();
+                    }
+                    if (due && now >= due && c.questionOpen()) {
+                        c.answer(c.trueIsRight());
+                        due = 0;
+                    }
+                    if (!c.questionOpen()) due = 0;
+                    c.step();
+                    if (!c.why.empty()) {
+                        fail(c.why.rfind("stuck", 0) == 0 ? stuck : offRoad, c.why);
+                        break;
+                    }
+                    if (state::Btns.MainWrongAnswers > wrong || c.lastChance() || c.ended()) {
+                        std::ostringstream s;
+                        s << "a crash after a true answer at (" << c.avatar().position().x << ", "
+                          << c.avatar().position().z << "), question " << questions << ", end reason "
+                          << state::MainPlayer.RunEndReason;
+                        fail(trueCrashes, s.str());
+                        break;
+                    }
+                    float off = 0;
+                    bool on = acrossTheStreet(c, off);
+                    // No lane change under way, and none has just ended (the line-up after the
+                    // last one comes in the frame after its end).
+                    if (on && !c.gameplay().laneChangeUnderWay() && !state::MovmentBtns.LaneChangesOver) {
+                        float lane = std::round(off / scene::kLane);
+                        float error = std::fabs(off - lane * scene::kLane);
+                        if (std::fabs(lane) > 1) error = std::max(error, std::fabs(off) - scene::kLane);
+                        worst = std::max(worst, error);
+                        if (error > 0.02f) {
+                            std::ostringstream s;
+                            s << "standing " << off << " from the centre line, question " << questions << ", at "
+                              << c.engine->time() << " s";
+                            fail(offLine, s.str());
+                        }
+                    }
+                }
+                if (!failed && questions < (shortRuns() ? 10 : 20)) fail(noQuestion, "too few questions");
+                EXPECT_TRUE(first.empty()) << cell << ": " << first;
+            }
+    std::printf("a child who swipes all the time, %d runs: %d off a lane line, %d true answers crashed, "
+                "%d off the road, %d stuck, %d short of questions; worst distance from a lane line %.3f\n",
+                runs, offLine, trueCrashes, offRoad, stuck, noQuestion, worst);
+}

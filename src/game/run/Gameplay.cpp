@@ -177,6 +177,7 @@ Routine Gameplay::laneChange(bool right) {
     auto& g = state::Gameplay;
     const float step = 0.018f;
     bool first = true;
+    ++laneChangesUnderWay_;
     for (std::int32_t i = 0; i < 10; ++i) {
         if (first) {
             playOnRunner(right ? "TTB_IP_runR" : "TTB_IP_runL");
@@ -206,6 +207,7 @@ Routine Gameplay::laneChange(bool right) {
     m.StopRunningAnm = 0;
     m.MoveLeftNow = false;
     m.MoveRightNow = false;
+    if (--laneChangesUnderWay_ == 0) m.LaneChangesOver = true;
 }
 
 // One of the overlapping jump sequences: 0.2 up in four steps, 0.2 down in four.
@@ -276,6 +278,8 @@ Routine Gameplay::turn(float by) {
     // carry it off the road: the line-up ends it.
     for (engine::RoutineTicket t : laneChanges_) engine().scheduler().kill(t);
     laneChanges_.clear();
+    laneChangesUnderWay_ = 0;
+    state::MovmentBtns.LaneChangesOver = false;
     state::MovmentBtns.MoveLeftNow = state::MovmentBtns.MoveRightNow = false;
     state::MovmentBtns.StopRunningAnm = 0;
     state::MovmentBtns.SetCountersToZero = true;

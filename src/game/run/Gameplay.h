@@ -49,6 +49,8 @@ public:
 
     // The avatar that runs, MyAvatar[Btns.PlayingAvatarNum]; nullptr if the scene lacks it.
     engine::Object* runner() const;
+    // Whether a lane change is still stepping the runner sideways.
+    bool laneChangeUnderWay() const { return laneChangesUnderWay_ > 0; }
 
     static const engine::FieldTable<Gameplay>& fields();
     static const engine::OpTable<Gameplay>& operations();
@@ -73,6 +75,8 @@ private:
     void showAnswers(bool shown);
     // The run's own time: game time less the player's pauses.
     double runNow() const;
-    // The lane changes under way, so that a corner's line-up can end them.
+    // The lane changes under way, so that a corner's line-up can end them, and how many of
+    // them have not ended yet.
     engine::PoolList<engine::RoutineTicket> laneChanges_;
+    int laneChangesUnderWay_ = 0;
 };

@@ -52,6 +52,10 @@ void MovmentBtns::onFrame() {
             centreKnown_ = true;
         }
     }
+    if (m.LaneChangesOver) {
+        m.LaneChangesOver = false;
+        lineUpAfterLaneChanges();
+    }
     if (p.held() && Move == 1 && m.MoveEnabeld && MovmentCounterRight < 40) {
         RightBtn();
     } else if (p.held() && Move == 2 && m.MoveEnabeld && MovmentCounterLeft < 40) {
@@ -156,6 +160,20 @@ void MovmentBtns::followTheRunnersLane() {
     }
     float shift = lane * 1.98f - off;
     a->setPosition({pos.x + right.x * shift, pos.y, pos.z + right.z * shift});
+}
+
+// When the last lane change under way has ended, a runner left part way between lanes
+// (a lane change stopped early by the end of an earlier one) is lined up with the lane it
+// is nearest to, and the counters count that lane: otherwise every such swipe left it a
+// little farther off its line, until a child who swipes all the time stood 2.88 units off
+// the centre and the true turn at an edge corner met the closed side's barrier. A runner
+// on its line is left as it stands.
+void MovmentBtns::lineUpAfterLaneChanges() {
+    engine::Vec3 right;
+    float off = 0;
+    if (!offset(right, off)) return;  // in a turn: the turn lines it up
+    int lane = runnersLane();
+    if (std::fabs(lane * 1.98f - off) > 0.01f) followTheRunnersLane();
 }
 
 void MovmentBtns::RightBtn() { slide(true); }

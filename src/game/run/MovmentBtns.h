@@ -41,6 +41,7 @@ private:
     bool centreKnown_ = false;
     engine::Object* avatar() const;
     void followTheRunnersLane();
+    void lineUpAfterLaneChanges();
     // How far the runner stands to its right of that centre line; false if unknown.
     bool offset(engine::Vec3& right, float& off) const;
     // The lane it is nearest to: -1 left, 0 middle, 1 right.

@@ -69,6 +69,12 @@ struct MovmentBtnsRecord {
     bool MoveLeftNow = false;
     bool MoveRightNow = false;
     std::int32_t StopRunningAnm = 0;
+    // Raised when the last lane change under way has ended: the swipe input lines the
+    // runner up with the lane it is nearest to. Lane changes that overlap or are cut
+    // short (the first one to end stops the request of a later one) leave the runner part
+    // way between lanes, and over many such swipes that added up to more than a lane
+    // beyond the outer one.
+    bool LaneChangesOver = false;
 };
 
 struct BtnsRecord {
