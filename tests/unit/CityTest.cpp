@@ -6,7 +6,7 @@
 // streets vary, and the scene stays the same size for an hour. A child who swipes and
 // jumps at any moment (one swipe at every frame before a question, a jump at every frame
 // around a revival's question, swipes at random all through a run, after browsing the shop,
-// swipes all the time) is treated as fairly, and nothing but the
+// swipes all the time, pauses between swipes) is treated as fairly, and nothing but the
 // game's rules takes the runner out.
 //
 // NS_CITY_SEEDS sets how many seeds each cell of the tables runs (2 by default; the tables
@@ -981,4 +981,99 @@ TEST(City, AChildWhoSwipesAllTheTimeStaysOnALaneLine) {
     std::printf("a child who swipes all the time, %d runs: %d off a lane line, %d true answers crashed, "
                 "%d off the road, %d stuck, %d short of questions; worst distance from a lane line %.3f\n",
                 runs, offLine, trueCrashes, offRoad, stuck, noQuestion, worst);
+}
+
+// A child who swipes in a rhythm of 1 to 30 frames and pauses twice in a run, at a frame
+// drawn at random (on the way, in a question, in a turn, in a lane change), holding the pause
+// for 1 to 120 frames before Continue, with a finger's taps, with taps aimed at the control
+// (as the simulator's `click` makes them) and with the controls' own clicks: the game is paused exactly while the pause pop-up is up, and the pause pop-up
+// never shares the screen with the last chance or the end screen. NS_CITY_SEEDS=41 runs
+// seeds 40 to 80 for each. About 0.02 s a seed.
+TEST(City, APauseBetweenSwipesAlwaysShowsItsPopUp) {
+    int runs = 0, pauses = 0, unseen = 0, unpaused = 0, twoPopUps = 0, lost = 0;
+    enum Way { Finger, Aimed, Click };
+    for (Way way : {Finger, Aimed, Click})
+        for (int k = 0; k < seedsPerCell(); ++k) {
+            std::uint64_t seed = 40 + k;
+            std::string cell = std::string(way == Finger ? "taps" : way == Aimed ? "aimed taps" : "clicks") +
+                               ", seed " + std::to_string(seed);
+            CityRun c("city-calm", seed);
+            c.startRun();
+            engine::Random pick(seed * 7919 + way);
+            engine::Object& pausePopUp = *c.gameplay().PausePopUp;
+            int pauseAt[2] = {pick.range(30, 600), 0};
+            pauseAt[1] = pauseAt[0] + pick.range(30, 900);
+            int taps = 0, tappedAt = -1, continueAt = -1, nextSwipe = pick.range(1, 31), questions = 0;
+            std::uint64_t due = 0;
+            std::string first;
+            double changedBefore = 0;
+            ++runs;
+            // A tap at the centre of a control through the pointer (pressed now, released in
+            // the next frame), or its click.
+            auto tap = [&](const char* path) {
+                engine::Object* o = c.engine->find(path);
+                if (!o || !o->active()) return false;
+                if (way == Click) return c.click(path);
+                engine::ScreenRect r = engine::UiEvents::screenRect(*o, c.engine->screenWidth(), c.engine->screenHeight());
+                float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
+                c.engine->pointer().queue({engine::PointerEvent::Down, x, y, way == Aimed});
+                c.step();
+                c.engine->pointer().queue({engine::PointerEvent::Up, x, y});
+                return true;
+            };
+            for (int f = 0; f < 60 * 60 && questions < 12 && first.empty() && c.why.empty(); ++f) {
+                std::uint64_t now = c.engine->frameCount();
+                if (c.questionOpen() && !due) {
+                    ++questions;
+                    due = now + static_cast<std::uint64_t>(pick.range(1, CityRun::questionFrames()));
+                }
+                if (taps < 2 && f >= pauseAt[taps] && continueAt < 0) {
+                    changedBefore = c.engine->time() - c.engine->uiEvents().screenChangedAt();
+                    if (tap("UI/Run/PauseBtn")) {
+                        ++taps, ++pauses;
+                        tappedAt = f;
+                        continueAt = f + pick.range(1, 121);
+                    }
+                } else if (continueAt >= 0 && f >= continueAt && pausePopUp.active()) {
+                    // A pop-up that has just come up takes no tap for a moment: the child taps
+                    // again a third of a second later.
+                    tap("UI/Run/PausePopUp/ContinueBtn");
+                    continueAt = f + 20;
+                } else if (--nextSwipe <= 0 && !(due && now + 1 >= due)) {
+                    c.swipe(pick.range(0, 2) ? 1 : -1);
+                    nextSwipe = pick.range(1, 31);
+                }
+                now = c.engine->frameCount();
+                if (due && now >= due && c.questionOpen() && !state::Gameplay.Paused) {
+                    c.answer(c.trueIsRight());
+                    due = 0;
+                }
+                if (due && state::Gameplay.Paused) due = std::max(due, now + 2);  // the sums wait under the pause
+                if (!c.questionOpen()) due = 0;
+                c.step();
+                bool paused = state::Gameplay.Paused, popUp = pausePopUp.active();
+                std::ostringstream s;
+                s << " at frame " << c.engine->frameCount() << ", question " << questions << ", pause " << taps;
+                if (f == tappedAt && !popUp) {
+                    // Only a finger's tap in the quarter second after the screen changed (the
+                    // pause pop-up just put away, the run just begun) is not taken.
+                    ++lost;
+                    if (way != Finger || changedBefore >= engine::UiEvents::kSettleSeconds - 1e-9)
+                        first = "a tap on Pause not taken, " + std::to_string(changedBefore) + " s after the screen changed" +
+                                s.str();
+                }
+                // Once the pause has come and gone, or a tap on Pause was not taken.
+                if (continueAt >= 0 && !popUp && f > tappedAt) continueAt = -1;
+                bool held = c.engine->paused() && !c.lastChance() && !c.ended();
+                if ((paused || held) && !popUp) ++unseen, first = "paused with no pause pop-up" + s.str();
+                if (!paused && popUp) ++unpaused, first = "the pause pop-up up over a running game" + s.str();
+                if (popUp && (c.lastChance() || c.ended())) ++twoPopUps, first = "two pop-ups" + s.str();
+            }
+            EXPECT_EQ(first, "") << cell;
+            EXPECT_EQ(c.why, "") << cell;
+            EXPECT_EQ(taps, 2) << cell;
+            EXPECT_EQ(state::Btns.MainWrongAnswers, 0) << cell;
+        }
+    std::printf("pauses between swipes, %d runs, %d taps on Pause (%d by a finger just after the screen changed, "
+                "not taken): %d paused with no pop-up, %d pop-ups over a running game, %d with two pop-ups\n", runs, pauses, lost, unseen, unpaused, twoPopUps);
 }
