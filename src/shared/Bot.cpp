@@ -68,6 +68,10 @@ void Bot::beforeFrame(engine::Engine& e) {
         cooldownUntil_ = e.time() + 0.05 - 1e-9;
         return;
     }
+    // The screen has one pointer: while a script's own tap or swipe is under way (pressed,
+    // or queued for this frame) the bot taps no answer, or the two would run into one and a
+    // script's tap on Pause, taken by the bot's tap on an answer, would pause nothing.
+    bool fingerBusy = e.pointer().held() || !e.pointer().pending().empty();
     Gameplay* g = gameplay_;
     if (!g) return;
     engine::Object* runner = g->runner();
@@ -82,7 +86,8 @@ void Bot::beforeFrame(engine::Engine& e) {
         if (questionSince_ == -1) questionSince_ = now;
         // A finger's tap is taken only once the pause is over and the screen has settled.
         bool canTap = !state::Gameplay.Paused && e.uiEvents().takesTapAt(e.time());
-        if (questionSince_ >= 0 && now - questionSince_ >= delay - 1e-9 && pendingRelease_ == 0 && canTap) {
+        if (questionSince_ >= 0 && now - questionSince_ >= delay - 1e-9 && pendingRelease_ == 0 && canTap &&
+            !fingerBusy) {
             // A tap on the answer control of the true side, as a player's finger makes it.
             bool right = p->RightSentence && p->RightSentence->text == p->TrueQustion;
             engine::Button* b = right ? g->RightAnswerBtn : g->LeftAnswerBtn;

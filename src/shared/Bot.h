@@ -24,6 +24,8 @@ public:
     // Before each frame: decides and queues the player's input for it.
     void beforeFrame(engine::Engine& e);
     int answered() const { return answered_; }
+    // Whether its finger is down: a tap or a swipe it pressed and has not released yet.
+    bool fingerDown() const { return on && pendingRelease_ > 0; }
 
     // An obstacle's extent seen from the runner: along its facing (ahead) and to its right.
     struct Span {

@@ -653,6 +653,9 @@ const std::vector<Verb>& Simulator::verbs() {
                  engine::Object* o = s.engine_->find(w[1]);
                  engine::Button* b = o ? o->get<engine::Button>() : nullptr;
                  if (!b) return c.fail(kError, "no button at '" + w[1] + "'");
+                 // The screen has one pointer: a tap or a swipe of the built-in player under way
+                 // is let go first, or the two would run into one and click neither.
+                 if (s.bot_.fingerDown()) s.advance(1);
                  engine::ScreenRect r = engine::UiEvents::screenRect(*o);
                  float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
                  if (engine::UiEvents::hit(*s.engine_, cx, cy) != b)
@@ -681,6 +684,7 @@ const std::vector<Verb>& Simulator::verbs() {
                      std::fabs(dy) > kMostPixels)
                      return c.usage();
                  float cx = s.engine_->screenWidth() / 2.0f, cy = s.engine_->screenHeight() / 2.0f;
+                 if (s.bot_.fingerDown()) s.advance(1);  // one pointer: the bot's tap ends first
                  s.engine_->pointer().queue({engine::PointerEvent::Down, cx, cy});
                  s.advance(1);
                  s.engine_->pointer().queue({engine::PointerEvent::Up, cx + float(dx), cy + float(dy)});
