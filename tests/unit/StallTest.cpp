@@ -17,7 +17,9 @@
 // crashes and end, the same counts in the progress record saved at the call and read after a
 // relaunch, and one entry in the practice record for each question asked.
 //
-// NS_STALL_SWEEP=1 runs every rate, offset and hold (ten minutes of live frames included).
+// NS_STALL_SWEEP=1 runs every rate, offset and hold (ten minutes of live frames included);
+// NS_STALL_SCENE=city plays the disturbed tables in the city with obstacles, the built-in
+// player swiping past them.
 // NS_CITY_ANSWERS below 150 (the sanitizer run) keeps the cheap rows only.
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@
 #include "platform/FrameClock.h"
 #include "platform/KeySwipes.h"
 #include "scene/City.h"
+#include "shared/Bot.h"
 
 using fixture::GameProcess;
 
@@ -59,8 +62,8 @@ double questionSeconds() {
 // The moments of the story a disturbance is placed around.
 enum Mark { Opens, Answer, Crash, LastChance, Revive, Revived, RevivalQuestion, EndScreen, kMarks };
 const char* markName(int m) {
-    static const char* names[] = {"a question opening", "a true answer",       "the crash",
-                                  "the last chance",    "the revive tap",      "the revival",
+    static const char* names[] = {"a question opening",     "a true answer",  "the crash",
+                                  "the last chance",        "the revive tap", "the revival",
                                   "the revival's question", "the end screen"};
     return names[m];
 }
@@ -68,12 +71,18 @@ const char* markName(int m) {
 enum class Way { None, Stall, PauseControl, PauseEscape, Call, Minimised };
 const char* wayName(Way w) {
     switch (w) {
-        case Way::None: return "nothing";
-        case Way::Stall: return "a stalled frame";
-        case Way::PauseControl: return "the pause control";
-        case Way::PauseEscape: return "Escape";
-        case Way::Call: return "a call (background, no frames)";
-        case Way::Minimised: return "minimised (background, frames without steps)";
+        case Way::None:
+            return "nothing";
+        case Way::Stall:
+            return "a stalled frame";
+        case Way::PauseControl:
+            return "the pause control";
+        case Way::PauseEscape:
+            return "Escape";
+        case Way::Call:
+            return "a call (background, no frames)";
+        case Way::Minimised:
+            return "minimised (background, frames without steps)";
     }
     return "?";
 }
@@ -104,17 +113,20 @@ struct Outcome {
     }
 };
 
-void PrintTo(const Outcome& o, std::ostream* os) { *os << o.text(); }
+void PrintTo(const Outcome& o, std::ostream* os) {
+    *os << o.text();
+}
 
 struct Phone : GameProcess {
     platform::FrameClock clock;
     platform::KeySwipes keys;
-    double now = 0;          // the display's clock
-    int rate = 60;           // display frames a second
-    bool throughClock = true;  // false: each display frame is one engine frame of 1 / rate (the simulator's fps)
-    double think = 0.5;      // seconds of the run's own time before each answer
-    long tick = 0;           // display frames so far
-    std::string why;         // what the watchdog saw, empty while all is well
+    double now = 0;  // the display's clock
+    int rate = 60;   // display frames a second
+    bool throughClock =
+        true;            // false: each display frame is one engine frame of 1 / rate (the simulator's fps)
+    double think = 0.5;  // seconds of the run's own time before each answer
+    long tick = 0;       // display frames so far
+    std::string why;     // what the watchdog saw, empty while all is well
 
     std::vector<scene::RoadArea*> roads;
     scene::RoadArea* lastRoad = nullptr;
@@ -130,15 +142,20 @@ struct Phone : GameProcess {
     bool reviveTapped = false;
     long marks[kMarks];
 
-    Phone(std::uint64_t seed) : GameProcess("city-calm") {
+    sim::Bot dodger;  // in the city with obstacles: swipes past them, never answers
+    explicit Phone(std::uint64_t seed, const char* scene = "city-calm") : GameProcess(scene) {
+        dodger.delay = 1e9;
+        dodger.on = std::string(scene) == "city";
         std::fill(std::begin(marks), std::end(marks), -1L);
         engine->random().reseed(seed);
         engine->frame(1.0 / 60);
         roads = engine->findComponents<scene::RoadArea>();
         // The keys' swipes go through the clock, as on the platforms.
         keys.sink = [this](const engine::PointerEvent& e) {
-            if (throughClock) clock.queue(e);
-            else engine->pointer().queue(e);
+            if (throughClock)
+                clock.queue(e);
+            else
+                engine->pointer().queue(e);
         };
     }
     MainPlayer& runner() { return *gameplay().runner()->get<MainPlayer>(); }
@@ -169,6 +186,7 @@ struct Phone : GameProcess {
 
     // One engine step of `dt` and the watchdog after it.
     void step(double dt) {
+        if (!paused()) dodger.beforeFrame(*engine);
         engine->frame(dt);
         if (engine->suspended()) return;
         int popUps = paused() + lastChance() + ended();
@@ -200,7 +218,8 @@ struct Phone : GameProcess {
                     fault("a question ran out after " + std::to_string(had) + " s of its " +
                           std::to_string(openedWhole) + " s");
                 else
-                    fault("a question ran out although the child answers after " + std::to_string(think) + " s");
+                    fault("a question ran out although the child answers after " + std::to_string(think) +
+                          " s");
             }
         }
         if (state::Btns.MainWrongAnswers > wrongPlanned) fault("a true answer crashed");
@@ -240,17 +259,22 @@ struct Phone : GameProcess {
     void frame() {
         display(1.0 / rate);
         if (std::getenv("NS_STALL_TRACE"))
-            std::printf("%ld t=%.3f pause=%d last=%d end=%d q=%d speed=%.1f wrong=%d reason=%d ad=%d yaw=%.0f ps=%.1f\n", tick,
-                        engine->time(), paused(), lastChance(), ended(), questionOpen(),
-                        state::Gameplay.avatarMovmantSpeed, state::Btns.MainWrongAnswers, state::MainPlayer.RunEndReason,
-                        engine->suspended(), avatar().yaw(), state::Gameplay.PauseMovmentSpeed);
+            std::printf(
+                "%ld t=%.3f pause=%d last=%d end=%d q=%d speed=%.1f wrong=%d reason=%d ad=%d yaw=%.0f "
+                "ps=%.1f\n",
+                tick, engine->time(), paused(), lastChance(), ended(), questionOpen(),
+                state::Gameplay.avatarMovmantSpeed, state::Btns.MainWrongAnswers,
+                state::MainPlayer.RunEndReason, engine->suspended(), avatar().yaw(),
+                state::Gameplay.PauseMovmentSpeed);
     }
 
     // A finger's event at the display's time: the platform's clock hands it to the step it
     // falls in (at most one press or release a step), else the next engine frame takes it.
     void finger(const engine::PointerEvent& e) {
-        if (throughClock) clock.queue(e, now);
-        else engine->pointer().queue(e);
+        if (throughClock)
+            clock.queue(e, now);
+        else
+            engine->pointer().queue(e);
     }
 
     // Display frames until the clock has handed every event to a step (a fast display
@@ -308,13 +332,18 @@ struct Phone : GameProcess {
 
     void disturb(const Disturbance& d) {
         switch (d.way) {
-            case Way::None: break;
-            case Way::Stall: display(d.seconds); break;
+            case Way::None:
+                break;
+            case Way::Stall:
+                display(d.seconds);
+                break;
             case Way::PauseControl:
             case Way::PauseEscape:
             case Way::Minimised: {
-                if (d.way == Way::PauseControl) pressPause();
-                else if (d.way == Way::PauseEscape) keys.press(*engine, platform::KeySwipes::Key::Escape);
+                if (d.way == Way::PauseControl)
+                    pressPause();
+                else if (d.way == Way::PauseEscape)
+                    keys.press(*engine, platform::KeySwipes::Key::Escape);
                 else {
                     engine->background();
                     keys.pauseForBackground(*engine);
@@ -352,7 +381,8 @@ struct Phone : GameProcess {
                 continue;
             }
             // The child: answers after its think time of the run's own.
-            if (questionOpen() && up("UI/Run/QustionPopUp/RightAnswerBtn") && runTime() - openedRun >= think) {
+            if (questionOpen() && up("UI/Run/QustionPopUp/RightAnswerBtn") &&
+                runTime() - openedRun >= think) {
                 bool lie = asked == 2 || asked == 4;
                 if (lie) ++wrongPlanned;
                 if (!lie) mark(Answer);
@@ -406,17 +436,18 @@ struct Story {
     bool throughClock;
     double think;
     std::uint64_t seed;
+    const char* scene = "city-calm";
 };
 
 std::string storyName(const Story& s) {
     std::ostringstream o;
-    o << (s.throughClock ? "display " : "engine frames at ") << s.rate << " a second, think " << s.think << " s, seed "
-      << s.seed;
+    o << s.scene << ", " << (s.throughClock ? "display " : "engine frames at ") << s.rate
+      << " a second, think " << s.think << " s, seed " << s.seed;
     return o.str();
 }
 
 Outcome playStory(const Story& s, const Disturbance& d, std::string& why, Outcome* after = nullptr) {
-    Phone p(s.seed);
+    Phone p(s.seed, s.scene);
     p.rate = s.rate;
     p.throughClock = s.throughClock;
     p.think = s.think;
@@ -434,39 +465,52 @@ Outcome playStory(const Story& s, const Disturbance& d, std::string& why, Outcom
     return o;
 }
 
-// Every display rate and the simulator's own frame lengths: the story ends the same.
+// Every display rate and the simulator's own frame lengths, in both cities (the one with
+// obstacles played by the built-in player's dodging): the story ends the same.
 TEST(Stall, TheStoryPlaysTheSameAtEveryFrameRate) {
-    std::string why;
-    Outcome ref = playStory({60, true, 0.5, 7}, {}, why);
-    ASSERT_EQ(why, "");
-    ASSERT_GE(ref.outcomes.size(), 4u) << ref.text();
-    if (const char* one = std::getenv("NS_STALL_ONE")) {  // one disturbed story, traced: MARK OFFSET WAY SECONDS
-        int m, off, way;
-        double sec;
-        if (std::sscanf(one, "%d %d %d %lf", &m, &off, &way, &sec) == 4) {
-            setenv("NS_STALL_TRACE", "1", 1);
-            Outcome o = playStory({20, true, 0.5, 7}, {static_cast<Way>(way), sec, ref.marks[m] + off}, why);
-            std::printf("%s\n%s\n", why.c_str(), o.text().c_str());
-            unsetenv("NS_STALL_TRACE");
-        }
-    }
-    if (std::getenv("NS_STALL_SHOW")) {
-        std::printf("%s\n", ref.text().c_str());
-        for (int m = 0; m < kMarks; ++m) std::printf("  %s: %ld\n", markName(m), ref.marks[m]);
-    }
-    for (int rate : {20, 30, 60, 144})
-        for (bool throughClock : {true, false})
-            for (double think : {0.1, 0.5, 4.9}) {
-                Story s{rate, throughClock, think, 7};
-                Outcome after;
-                Outcome o = playStory(s, {}, why, &after);
-                SCOPED_TRACE(storyName(s));
-                ASSERT_EQ(why, "");
-                EXPECT_EQ(o.outcomes, ref.outcomes) << o.text() << " against " << ref.text();
-                EXPECT_EQ(after.right, o.right);
-                EXPECT_EQ(after.wrong, o.wrong);
-                EXPECT_EQ(after.runs, o.runs);
+    for (const char* scene : {"city-calm", "city"}) {
+        SCOPED_TRACE(scene);
+        std::string why;
+        Outcome ref = playStory({60, true, 0.5, 7, scene}, {}, why);
+        ASSERT_EQ(why, "");
+        ASSERT_GE(ref.outcomes.size(), 4u) << ref.text();
+        if (const char* one =
+                std::getenv("NS_STALL_ONE")) {  // one disturbed story, traced: MARK OFFSET WAY SECONDS
+            int m, off, way;
+            double sec;
+            if (std::sscanf(one, "%d %d %d %lf", &m, &off, &way, &sec) == 4) {
+                setenv("NS_STALL_TRACE", "1", 1);
+                Outcome o =
+                    playStory({20, true, 0.5, 7}, {static_cast<Way>(way), sec, ref.marks[m] + off}, why);
+                std::printf("%s\n%s\n", why.c_str(), o.text().c_str());
+                unsetenv("NS_STALL_TRACE");
             }
+        }
+        if (std::getenv("NS_STALL_SHOW")) {
+            std::printf("%s\n", ref.text().c_str());
+            for (int m = 0; m < kMarks; ++m) std::printf("  %s: %ld\n", markName(m), ref.marks[m]);
+        }
+        for (int rate : {20, 30, 60, 144})
+            for (bool throughClock : {true, false})
+                for (double think : {0.1, 0.5, 4.9}) {
+                    Story s{rate, throughClock, think, 7, scene};
+                    Outcome after;
+                    Outcome o = playStory(s, {}, why, &after);
+                    SCOPED_TRACE(storyName(s));
+                    ASSERT_EQ(why, "");
+                    EXPECT_EQ(o.outcomes, ref.outcomes) << o.text() << " against " << ref.text();
+                    EXPECT_EQ(after.right, o.right);
+                    EXPECT_EQ(after.wrong, o.wrong);
+                    EXPECT_EQ(after.runs, o.runs);
+                }
+    }
+}
+
+// The scene of the disturbed tables: NS_STALL_SCENE=city plays them in the city with
+// obstacles, the built-in player dodging.
+const char* tableScene() {
+    const char* v = std::getenv("NS_STALL_SCENE");
+    return v && *v ? v : "city-calm";
 }
 
 // Around every moment of the story, in every frame from a little before to a little after:
@@ -476,7 +520,7 @@ void disturbedStories(const std::vector<int>& rates, bool throughClock, const st
                       const std::vector<int>& offsets, std::uint64_t seed, int onlyMark = -1,
                       double think = 0.5, const std::vector<int>& marks = {}) {
     for (int rate : rates) {
-        Story s{rate, throughClock, think, seed};
+        Story s{rate, throughClock, think, seed, tableScene()};
         std::string why;
         Outcome ref = playStory(s, {}, why);
         ASSERT_EQ(why, "") << storyName(s);
@@ -491,8 +535,10 @@ void disturbedStories(const std::vector<int>& rates, bool throughClock, const st
                     cell << wayName(d.way) << " (" << d.seconds << " s) " << off << " display frames from "
                          << markName(m) << ", " << storyName(s);
                     Outcome after;
-                    const char* traced = std::getenv("NS_STALL_CELL");  // traces the cells whose name holds it
-                    if (traced && cell.str().find(traced) != std::string::npos) setenv("NS_STALL_TRACE", "1", 1);
+                    const char* traced =
+                        std::getenv("NS_STALL_CELL");  // traces the cells whose name holds it
+                    if (traced && cell.str().find(traced) != std::string::npos)
+                        setenv("NS_STALL_TRACE", "1", 1);
                     Outcome o = playStory(s, d, why, &after);
                     unsetenv("NS_STALL_TRACE");
                     EXPECT_EQ(why, "") << cell.str();
@@ -513,10 +559,20 @@ std::vector<int> offsets() {
 
 TEST(Stall, APhoneThatStallsOrIsCalledAwayAroundEveryMomentLosesNothing) {
     std::vector<Disturbance> ways = {
-        {Way::Stall, 0.1},          {Way::Stall, 0.25},       {Way::Stall, 1},          {Way::Stall, 5},
-        {Way::PauseControl, 1.0 / 60}, {Way::PauseControl, 1}, {Way::PauseControl, 10}, {Way::PauseEscape, 1.0 / 60},
-        {Way::PauseEscape, 10},     {Way::Call, 1},           {Way::Call, 10},          {Way::Call, 600},
-        {Way::Minimised, 1.0 / 60}, {Way::Minimised, 10},
+        {Way::Stall, 0.1},
+        {Way::Stall, 0.25},
+        {Way::Stall, 1},
+        {Way::Stall, 5},
+        {Way::PauseControl, 1.0 / 60},
+        {Way::PauseControl, 1},
+        {Way::PauseControl, 10},
+        {Way::PauseEscape, 1.0 / 60},
+        {Way::PauseEscape, 10},
+        {Way::Call, 1},
+        {Way::Call, 10},
+        {Way::Call, 600},
+        {Way::Minimised, 1.0 / 60},
+        {Way::Minimised, 10},
     };
     if (sweep())
         for (Way w : {Way::PauseControl, Way::PauseEscape, Way::Minimised}) ways.push_back({w, 600});
@@ -559,7 +615,7 @@ TEST(Stall, APauseAsTheRunnerCrashesOrTurnsBackHoldsUntilContinue) {
         int offset;
     };
     const Row rows[] = {
-        {60, {Way::Call, 1}, Crash, -1},        {60, {Way::PauseEscape, 10}, LastChance, -1},
+        {60, {Way::Call, 1}, Crash, -1},         {60, {Way::PauseEscape, 10}, LastChance, -1},
         {60, {Way::PauseControl, 1}, Crash, -3}, {144, {Way::Minimised, 1.0 / 60}, Crash, -2},
         {60, {Way::Minimised, 10}, Revived, 0},  {20, {Way::Minimised, 600}, Revive, 1},
         {144, {Way::Minimised, 10}, Revived, 2},
