@@ -4,7 +4,9 @@
 // it draws, brought up to date with what was shown, hidden, made or removed since the last
 // frame: a frame looks at what it draws, not at the whole scene. What never moves lies in one
 // buffer made once per scene, each piece in a place of its own, written again only when the
-// piece is shown or hidden. One per window.
+// piece is shown or hidden. The moving shapes and the characters are posed by the GPU: their
+// models lie in a buffer as they stand, and a frame sends only where each of their parts is.
+// One per window.
 // Layer 3: the renderer (render/) includes only the engine; it reads the scene through it.
 // (scripts/layers.sh checks every include against the layers.)
 #pragma once
