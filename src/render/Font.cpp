@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "engine/Utf8.h"
 
@@ -24,6 +23,7 @@ struct AtlasHead {
     char mark[8];
     std::uint32_t width, height, bakePx, glyphs;
 };
+#ifndef NS_FONT_ATLAS_ONLY
 // A TrueType file begins with a table directory; every table it names must lie within
 // the file, or baking would read past its end.
 bool tablesFit(const std::string& f) {
@@ -42,6 +42,7 @@ bool tablesFit(const std::string& f) {
     }
     return true;
 }
+#endif
 }  // namespace
 
 bool Font::load(const std::string& file, std::string& problem) {
@@ -50,9 +51,18 @@ bool Font::load(const std::string& file, std::string& problem) {
         problem = "cannot read the font " + file;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string ttf = ss.str();
+    // Read in blocks: through a stringstream the half megabyte of a baked atlas went a
+    // character at a time, the longest wait of the browser's start.
+    std::string ttf;
+    char block[1 << 14];
+    while (in) {
+        in.read(block, sizeof block);
+        ttf.append(block, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        problem = "cannot read the font " + file;
+        return false;
+    }
     atlas_.assign(kAtlasW * kAtlasH, 0);
     chars_.resize(sizeof(stbtt_bakedchar) * kGlyphs);
     if (ttf.size() >= sizeof(kAtlasMark) && std::memcmp(ttf.data(), kAtlasMark, sizeof(kAtlasMark)) == 0) {
@@ -68,6 +78,11 @@ bool Font::load(const std::string& file, std::string& problem) {
         std::memcpy(atlas_.data(), ttf.data() + sizeof head + chars_.size(), atlas_.size());
         return true;
     }
+#ifdef NS_FONT_ATLAS_ONLY
+    // The browser's game reads only the atlas its build baked, and carries no baking code.
+    problem = "the font atlas " + file + " is not one this game bakes";
+    return false;
+#else
     if (!tablesFit(ttf)) {
         problem = "the font " + file + " is not a font file";
         return false;
@@ -123,6 +138,7 @@ bool Font::load(const std::string& file, std::string& problem) {
     for (int y = kAtlasH - 4; y < kAtlasH; ++y)
         for (int x = kAtlasW - 4; x < kAtlasW; ++x) atlas_[y * kAtlasW + x] = 255;
     return true;
+#endif
 }
 
 bool Font::save(const std::string& file, std::string& problem) const {

@@ -636,7 +636,7 @@ async function landscape() {
 function otherBuild(stamp, age) {
   const dir = mkdtempSync(join(tmpdir(), 'ns-build-'));
   cpSync(site, dir, { recursive: true });
-  const old = readFileSync(join(site, 'index.html'), 'utf8').match(/const BUILD = '([0-9a-f]{16})'/)[1];
+  const old = readFileSync(join(site, 'index.html'), 'utf8').match(/const BUILD ?= ?['"]([0-9a-f]{16})['"]/)[1];
   for (const f of ['index.html', 'sw.js', 'numberstreet.js', 'numberstreet.wasm'])
     writeFileSync(join(dir, f), Buffer.from(readFileSync(join(dir, f)).toString('latin1').replaceAll(old, stamp), 'latin1'));
   const when = Date.now() / 1000 - age;
@@ -683,10 +683,11 @@ async function updates() {
     console.log(`first_visit_requests=${served.log.length} first_visit_downloads=${got.length} first_visit_gzip_bytes=${bytes}`);
     say('a first visit downloads each file once', twice.length === 0, `twice: ${twice.join(' ')}`);
     // What the files themselves weigh gzipped: a first visit downloads no more. (The goal is
-    // 0.35 MB in all; the figure says how the build stands against it, the size is the build's.)
+    // 0.35 MB in all; the figures say how the build and each file stand against it.)
     const own = [...new Set(got)].reduce((a, p) => a + gzipSync(readFileSync(join(site, p)), { level: 9 }).length, 0);
     console.log(`first_visit_gzip_mb=${(bytes / 1024 / 1024).toFixed(3)} goal_mb=0.35`);
     say('a first visit downloads no more than its files weigh gzipped', bytes <= own, `${bytes} bytes for files of ${own}`);
+    console.log(`first_visit_files ${[...new Set(got)].map(p => `${p}=${gzipSync(readFileSync(join(site, p)), { level: 9 }).length}`).join(' ')}`);
 
     const cdp = await context.newCDPSession(g.page);
     for (const [to, slower] of [[builds[0], 1], [builds[1], 6]]) {
