@@ -146,4 +146,6 @@ Module.nsStorageTakeOver = function () {
   return 1;
 };
 
-Module.preRun = [Module.nsMendStorage].concat(Module.preRun || []);
+// Mended before the page's first read of the storage, which starts once the script has run
+// (emscripten calls the preInit functions from the last to the first).
+Module.preInit = [].concat(Module.preInit || [], [Module.nsMendStorage]);
