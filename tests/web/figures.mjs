@@ -43,7 +43,19 @@ async function measure(page) {
   await page.evaluate(() => { window.nsCallbacks = []; });
   await sleep(2000);
   const c = await page.evaluate(() => window.nsCallbacks);
-  return { median: pct(c, 0.5), p90: pct(c, 0.9), frames: c.length };
+  const draws = await page.evaluate(() => Module.ccall('ns_print', 'string', ['string'], ['renderer.draw_calls']));
+  return { median: pct(c, 0.5), p90: pct(c, 0.9), frames: c.length, draws };
+}
+
+// A first visit, untimed, in a context of its own (no cache shared): chromium starts its GPU
+// process and compilers then, which a phone's browser that is already running has done, and
+// which made the first timed start twice as long as the next.
+{
+  const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module._ns_ready && Module._ns_ready() === 1, null, { timeout: 60000 });
+  await context.close();
 }
 
 for (const slow of [1, 4]) {
@@ -77,8 +89,8 @@ for (const slow of [1, 4]) {
   const run = await measure(page);
   const f = x => x.toFixed(2);
   console.log(`figures cpu_slowdown=${slow} menu_interactive_ms=${interactive} ` +
-              `menu_callback_ms_median=${f(menu.median)} menu_callback_ms_p90=${f(menu.p90)} menu_frames_2s=${menu.frames} ` +
-              `run_callback_ms_median=${f(run.median)} run_callback_ms_p90=${f(run.p90)} run_frames_2s=${run.frames} running=${running}`);
+              `menu_callback_ms_median=${f(menu.median)} menu_callback_ms_p90=${f(menu.p90)} menu_frames_2s=${menu.frames} menu_draw_calls=${menu.draws} ` +
+              `run_callback_ms_median=${f(run.median)} run_callback_ms_p90=${f(run.p90)} run_frames_2s=${run.frames} run_draw_calls=${run.draws} running=${running}`);
   await context.close();
 }
 await browser.close();

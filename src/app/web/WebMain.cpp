@@ -363,6 +363,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ns_print(const char* name) {
     // The simulator's names: class-wide fields, fields of the scene's components, the runner.
     static sim::Names names([] { return game.engine.get(); });
     if (const engine::FieldAccess* f = names.field(n)) out = engine::formatValue(f->get());
+    // The draw calls of the last frame drawn, for the page's figures.
+    if (out.empty() && n == "renderer.draw_calls") out = std::to_string(game.renderer.drawCalls());
     // A scene object by its path: shown or hidden, or the text it shows.
     if (out.empty())
         if (engine::Object* o = game.engine->find(n)) {
