@@ -886,6 +886,82 @@ struct SwipeRhythm {
 
 }  // namespace
 
+// A swipe released just after a wrong turn, on the way into the closed side's barrier: its
+// lane change is still under way at the crash, and the revival's half turn must not carry it
+// on along the turning heading (it stepped the runner along the closed street, past the
+// junction's edge). From each lane, to each side, once or twice three frames apart, released
+// in every frame (every other one by default) from the answer to past the crash, with an
+// extra life or the revive advertisement: the watchdog sees the runner on the road all
+// through the half turn, it stands on a lane line after it and the next true answer runs on,
+// at the second to the fourth corner. NS_CITY_SEEDS=3 or more takes every frame. About 1 s
+// for the table.
+TEST(City, ASwipeIntoTheBarrierEndsWithTheHalfTurnOnTheRoad) {
+    enum Kind { ExtraLife, ReviveAd };
+    const int every = seedsPerCell() > 2 ? 1 : 2;
+    std::uint64_t seed = 1100;
+    int runs = 0, offRoad = 0;
+    for (Kind kind : {ExtraLife, ReviveAd})
+        for (int lane : {-1, 0, 1})
+            for (int dir : {1, -1})
+                for (int twice : {0, 1})
+                    for (int at = 0; at <= 22; at += every) {
+                        ++seed;
+                        const int corner = 1 + static_cast<int>(seed % 3);  // the second to the fourth question
+                        std::string cell = std::string(kind == ExtraLife ? "extra life" : "revive ad") + ", lane " +
+                                           std::to_string(lane) + ", swipe " + (dir > 0 ? "right" : "left") +
+                                           (twice ? " twice" : "") + " " + std::to_string(at) +
+                                           " frames after the answer, question " + std::to_string(corner + 1) +
+                                           ", seed " + std::to_string(seed);
+                        CityRun c("city-calm", seed);
+                        c.startRun();
+                        for (int q = 0; q < corner; ++q) {
+                            ASSERT_TRUE(c.untilQuestion(25)) << cell << " " << c.why;
+                            c.answerTrulyAfter(5);
+                        }
+                        c.step(30);  // the corner turned: into a lane of the next street
+                        if (lane) c.swipe(lane);
+                        ASSERT_TRUE(c.untilQuestion(25)) << cell << " " << c.why;
+                        if (kind == ExtraLife) state::MainPlayer.SaveMyLifeChance = 3;
+                        c.step(2);
+                        c.answer(!c.trueIsRight());
+                        c.step(at);
+                        c.swipe(dir);
+                        if (twice) {
+                            c.step(2);
+                            c.swipe(dir);
+                        }
+                        for (int f = 0; f < 120 && state::Btns.MainWrongAnswers == 0; ++f) c.step();
+                        ASSERT_EQ(state::Btns.MainWrongAnswers, 1) << cell << " " << c.why;
+                        if (kind == ReviveAd) {
+                            for (int f = 0; f < 30 && !c.lastChance(); ++f) c.step();
+                            ASSERT_TRUE(c.click("UI/Run/LastChancePopUp/ReviveBtn")) << cell;
+                            for (int f = 0; f < 5 && !c.engine->suspended(); ++f) c.step();
+                            ASSERT_TRUE(c.engine->suspended()) << "no advertisement, " << cell;
+                            c.engine->ads().player.finish();
+                        }
+                        c.step(60);  // the half turn and the first steps back
+                        ++runs;
+                        if (!c.why.empty()) {
+                            ADD_FAILURE() << c.why << ", " << cell;
+                            ++offRoad;
+                            continue;
+                        }
+                        float off = 0;
+                        if (acrossTheStreet(c, off)) {
+                            float line = 1.98f * std::round(off / 1.98f);
+                            EXPECT_LT(std::fabs(off - line), 0.02f) << "between lanes at " << off << ", " << cell;
+                            EXPECT_LE(std::fabs(line), 1.99f) << "beyond the outer lane, " << cell;
+                        }
+                        ASSERT_TRUE(c.untilQuestion(25)) << "no question after the revival, " << cell << " " << c.why;
+                        c.answerTrulyAfter(20);
+                        c.step(120);
+                        EXPECT_FALSE(c.ended()) << "a true answer ended the run, " << cell;
+                        EXPECT_EQ(state::Btns.MainWrongAnswers, 1) << "a true answer crashed, " << cell;
+                        EXPECT_EQ(c.why, "") << cell;
+                    }
+    std::printf("a swipe into the barrier: %d runs, %d off the road in the half turn\n", runs, offRoad);
+}
+
 // A child who swipes all the time: every 5 frames, or in a rhythm of 1 to 30 frames, or
 // every 8 to 60 frames with jumps among them, to a side drawn at random, through whole
 // runs of true answers at several think times. The watchdog adds to the city's: whenever

@@ -582,6 +582,8 @@ Routine MainPlayer::SaveLifeTurn() {
     if (LastChancePopUp && LastChancePopUp->active()) LastChancePopUp->setShown(false);
     // No swipes while the runner turns on the spot: the controls come back with the run.
     if (movmentBtns) movmentBtns->setShown(false);
+    // Nor does a lane change swiped before the crash go on while it turns.
+    state::MovmentBtns.EndLaneChanges = true;
     reviving_ = true;
     std::int32_t counter = 0;
     do {

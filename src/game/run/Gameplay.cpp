@@ -52,6 +52,12 @@ void Gameplay::onFrame() {
         startRoutine(waitForAnmJump());
     }
     if (laneChanges_.capacity() == 0) laneChanges_.reserve(16);
+    // A revival's half turn turns the runner on the spot: a lane change would step along its
+    // turning heading, so it ends, and the half turn lines the runner up with a lane after.
+    if (m.EndLaneChanges) {
+        m.EndLaneChanges = false;
+        endLaneChanges();
+    }
     if ((m.MoveRightNow || m.MoveLeftNow) && !held)
         std::erase_if(laneChanges_, [this](engine::RoutineTicket t) { return !engine().scheduler().alive(t); });
     if (m.MoveRightNow && !held) laneChanges_.push_back(startRoutine(MoveRight()));
@@ -276,13 +282,17 @@ Routine Gameplay::turn(float by) {
     // A lane change swiped just before the question would go on sideways after the line-up
     // while the swipe input counts the runner in the middle lane, and two more swipes would
     // carry it off the road: the line-up ends it.
+    endLaneChanges();
+    state::MovmentBtns.SetCountersToZero = true;
+}
+
+void Gameplay::endLaneChanges() {
     for (engine::RoutineTicket t : laneChanges_) engine().scheduler().kill(t);
     laneChanges_.clear();
     laneChangesUnderWay_ = 0;
     state::MovmentBtns.LaneChangesOver = false;
     state::MovmentBtns.MoveLeftNow = state::MovmentBtns.MoveRightNow = false;
     state::MovmentBtns.StopRunningAnm = 0;
-    state::MovmentBtns.SetCountersToZero = true;
 }
 
 Routine Gameplay::SetUpQustionsVisiableAgain() {

@@ -70,12 +70,14 @@ private:
     engine::Routine SetUpQustionsVisiableAgain();
     engine::Routine laneChange(bool right);
     engine::Routine turn(float by);
+    // Ends the lane changes under way and their requests, where the runner stands.
+    void endLaneChanges();
     void answer(bool right);
     void playOnRunner(const char* state);
     void showAnswers(bool shown);
     // The run's own time: game time less the player's pauses.
     double runNow() const;
-    // The lane changes under way, so that a corner's line-up can end them, and how many of
+    // The lane changes under way, so that a corner's line-up or a half turn can end them, and how many of
     // them have not ended yet.
     engine::PoolList<engine::RoutineTicket> laneChanges_;
     int laneChangesUnderWay_ = 0;

@@ -75,6 +75,11 @@ struct MovmentBtnsRecord {
     // way between lanes, and over many such swipes that added up to more than a lane
     // beyond the outer one.
     bool LaneChangesOver = false;
+    // Raised when a revival's half turn begins: the lane changes under way end there. Left
+    // to run on, their sideways steps followed the turning runner's heading and carried it
+    // along the road it crashed on, past the junction's edge (a swipe just before a wrong
+    // turn's barrier, then the extra life's half turn).
+    bool EndLaneChanges = false;
 };
 
 struct BtnsRecord {
