@@ -190,6 +190,38 @@ void Font::layout(const std::string& text, float cx, float cy, float px, engine:
     }
 }
 
+void Font::layoutMany(const std::string& text, const float* cx, const float* cy, int copies, float px, engine::Color c,
+                      engine::Color last, std::vector<UiVertex>& out) const {
+    // The glyphs' quads do not depend on where the line goes: they are found once (for lines of
+    // up to 64 characters) and placed as layout() places them.
+    constexpr std::size_t kMost = 64;
+    stbtt_aligned_quad quads[kMost];
+    auto* cd = reinterpret_cast<const stbtt_bakedchar*>(chars_.data());
+    std::size_t n = 0;
+    float x = 0, y = 0;
+    for (std::size_t at = 0; at < text.size(); ++n) {
+        if (n == kMost) {
+            for (int i = 0; i < copies; ++i) layout(text, cx[i], cy[i], px, i + 1 == copies ? last : c, out);
+            return;
+        }
+        stbtt_GetBakedQuad(cd, kAtlasW, kAtlasH, glyphOf(engine::utf8::next(text, at)), &x, &y, &quads[n], 1);
+    }
+    float scale = px / kBakePx;
+    float width = measure(text, px);
+    for (int i = 0; i < copies; ++i) {
+        const engine::Color k = i + 1 == copies ? last : c;
+        float ox = cx[i] - width / 2, oy = cy[i] - px * 0.32f;
+        for (std::size_t g = 0; g < n; ++g) {
+            const stbtt_aligned_quad& q = quads[g];
+            float x0 = ox + q.x0 * scale, x1 = ox + q.x1 * scale;
+            float y0 = oy - q.y1 * scale, y1 = oy - q.y0 * scale;
+            UiVertex a{x0, y0, q.s0, q.t1, k.r, k.g, k.b, k.a}, b{x1, y0, q.s1, q.t1, k.r, k.g, k.b, k.a};
+            UiVertex d{x1, y1, q.s1, q.t0, k.r, k.g, k.b, k.a}, e{x0, y1, q.s0, q.t0, k.r, k.g, k.b, k.a};
+            out.insert(out.end(), {a, b, d, a, d, e});
+        }
+    }
+}
+
 std::vector<std::string> wrapText(const Font& font, const std::string& text, float width, float px,
                                   float smallest, int most, float& chosen) {
     auto wrap = [&](const std::string& t, float size, std::vector<std::string>& out) {

@@ -31,6 +31,10 @@ public:
     static constexpr int kReplacementGlyph = kGlyphs - 1;
     // Quads for a line centred in (cx, cy), y up, appended to `out`.
     void layout(const std::string& text, float cx, float cy, float px, engine::Color c, std::vector<UiVertex>& out) const;
+    // The same line laid out `copies` times, centred in (cx[i], cy[i]) in turn, the last copy in
+    // `last` and the others in `c` (a line and its outline): what as many layout() calls make.
+    void layoutMany(const std::string& text, const float* cx, const float* cy, int copies, float px, engine::Color c,
+                    engine::Color last, std::vector<UiVertex>& out) const;
     // The atlas texel that is solid white, for flat quads.
     float solidU() const { return (kAtlasW - 2) / float(kAtlasW); }
     float solidV() const { return (kAtlasH - 2) / float(kAtlasH); }

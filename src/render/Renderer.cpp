@@ -286,8 +286,7 @@ void placement(float* out, const Mat3& m, Vec3 t) {
 
 // A turn of `degrees` about x: Mat3::fromEuler({degrees, 0, 0}) (but for the signs of its
 // zeros) with two of its six sines and cosines.
-Mat3 aboutX(float degrees) {
-    const double s = engine::sinDeg(degrees), c = engine::cosDeg(degrees);
+Mat3 aboutX(double s, double c) {
     Mat3 r;
     r.m[1][1] = float(c);
     r.m[1][2] = float(-s);
@@ -295,34 +294,51 @@ Mat3 aboutX(float degrees) {
     r.m[2][2] = float(c);
     return r;
 }
+Mat3 aboutX(float degrees) { return aboutX(engine::sinDeg(degrees), engine::cosDeg(degrees)); }
 
-// The placements of a character's five parts, posed by its animator's state, in the world of
-// its object (`r`, `p`): 5 x 12 floats.
-void characterParts(const engine::Appearance& a, const engine::Animator* anim, double now, const Mat3& r, Vec3 p, float* out) {
+}  // namespace
+
+// How an animator's state moves a character, worked out once for each state it enters.
+Renderer::Gait Renderer::gaitOf(const std::string& state) {
+    if (state.rfind("TTB_IP_run", 0) == 0 && state != "TTB_IP_runOUT" && state != "TTB_IP_runjumpFLY")
+        return state == "TTB_IP_run Slow" ? Gait::RunSlow : Gait::Run;
+    if (state.find("walk") != std::string::npos) return Gait::Walk;
+    if (state == "TTB_IP_runjumpFLY") return Gait::Jump;
+    if (state == "fallbackFLY") return Gait::Fall;
+    if (state == "TTB_IP_runOUT") return Gait::Out;
+    if (state == "TTB_wave") return Gait::Wave;
+    return Gait::Still;
+}
+
+namespace {
+
+// The placements of a character's five parts, posed by its animator's state (its gait), in
+// the world of its object (`r`, `p`): 5 x 12 floats.
+void characterParts(const engine::Appearance& a, const engine::Animator* anim, Renderer::Gait gait, double now, const Mat3& r,
+                    Vec3 p, float* out) {
+    using Gait = Renderer::Gait;
     float k = a.height / 1.7f;
     float wide = a.build == 0 ? 0.85f : a.build == 2 ? 1.25f : 1.0f;
-    static const std::string none;
-    const std::string& state = anim ? anim->state() : none;
     double t = anim && anim->enabled() ? now - anim->stateSince() : 0.0;
     float swing = 0, armLift = 0, lean = 0, fall = 0, wave = 0;
-    if (state.rfind("TTB_IP_run", 0) == 0 && state != "TTB_IP_runOUT" && state != "TTB_IP_runjumpFLY") {
-        bool slow = state == "TTB_IP_run Slow";
+    if (gait == Gait::Run || gait == Gait::RunSlow) {
+        bool slow = gait == Gait::RunSlow;
         swing = static_cast<float>(std::sin(t * (slow ? 4 : 13))) * (slow ? 0.15f : 0.75f);
         lean = slow ? 0 : 0.12f;
-    } else if (state.find("walk") != std::string::npos) {
+    } else if (gait == Gait::Walk) {
         swing = static_cast<float>(std::sin(t * 7)) * 0.45f;
-    } else if (state == "TTB_IP_runjumpFLY") {
+    } else if (gait == Gait::Jump) {
         swing = 0.6f;
         armLift = 2.4f;
-    } else if (state == "fallbackFLY") {
+    } else if (gait == Gait::Fall) {
         fall = std::min(1.3f, static_cast<float>(t) * 4);
-    } else if (state == "TTB_IP_runOUT") {
+    } else if (gait == Gait::Out) {
         lean = 0.35f;
-    } else if (state == "TTB_wave") {
+    } else if (gait == Gait::Wave) {
         wave = 1;
     }
     int pose = anim ? anim->pose() : 0;
-    bool jump = state == "TTB_IP_runjumpFLY";
+    bool jump = gait == Gait::Jump;
     float poseArm = pose ? (pose % 4) * 0.8f : 0;
     // The whole body: scaled to its height, leant or fallen about its feet, then placed.
     Mat3 whole = r;
@@ -330,8 +346,10 @@ void characterParts(const engine::Appearance& a, const engine::Animator* anim, d
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) whole.m[i][j] *= k;
     placement(out, whole, p);
-    // A walker's limbs swing by the same angle one way or the other: each angle is turned once.
+    // A walker's limbs swing by the same angle one way or the other: each angle is turned once,
+    // and the other way from the same sine and cosine.
     float angles[4];
+    double sines[4], cosines[4];
     Mat3 turns[4];
     int turned = 0;
     auto limb = [&](int part, Vec3 pivot, float angle) {
@@ -339,8 +357,12 @@ void characterParts(const engine::Appearance& a, const engine::Animator* anim, d
         int i = 0;
         while (i < turned && !(angles[i] == degrees && std::signbit(angles[i]) == std::signbit(degrees))) ++i;
         if (i == turned) {
+            int j = 0;
+            while (j < turned && !(angles[j] == -degrees && degrees != 0)) ++j;
             angles[i] = degrees;
-            turns[i] = whole * aboutX(degrees);
+            if (j < turned) sines[i] = -sines[j], cosines[i] = cosines[j];
+            else sines[i] = engine::sinDeg(degrees), cosines[i] = engine::cosDeg(degrees);
+            turns[i] = whole * aboutX(sines[i], cosines[i]);
             ++turned;
         }
         placement(out + part * 12, turns[i], whole * pivot + p);
@@ -428,11 +450,13 @@ bool Renderer::init(std::string& problem, const std::string& fontFile) {
     posedProgram_ = link(posedVs.c_str(), kWorldFs, {"aPos", "aNormal", "aColor", "aMaterial", "aPart"}, problem);
     uiProgram_ = link(kUiVs, kUiFs, {"aPos", "aUv", "aColor"}, problem);
     if (!problem.empty()) return false;
-    unsigned b[3];
-    glGenBuffers(3, b);
+    unsigned b[4];
+    glGenBuffers(4, b);
     staticBuffer_ = b[0];
     posedBuffer_ = b[1];
     uiBuffer_ = b[2];
+    adBuffer_ = b[3];
+    uiCapacity_ = 0;
     glGenTextures(1, &fontTexture_);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -549,6 +573,7 @@ void Renderer::syncStanding(const engine::Look& l, bool shown) {
 // holds has the buffer laid out anew.
 void Renderer::writeStanding(std::size_t slot) {
     Standing& s = standing_[slot];
+    staticRunsStale_ = true;
     if (staticWhole_) return;
     scratch_.clear();
     lookMesh(*s.look, scratch_, part_);
@@ -609,6 +634,7 @@ void Renderer::forget(engine::Component& c) {
                 dirtyTo_ = std::max(dirtyTo_, at->first + at->count);
                 holes_ += at->count;
                 standing_.erase(at);
+                staticRunsStale_ = true;
                 // Many pieces gone: the buffer is laid out anew without their places.
                 if (holes_ > static_.size() / 2) staticWhole_ = true;
             } else {
@@ -643,6 +669,7 @@ void Renderer::clear() {
     widgets_.clear();
     bannerPlace_ = nullptr;
     staticWhole_ = true;
+    staticRunsStale_ = true;
     dirtyFrom_ = dirtyTo_ = 0;
 }
 
@@ -657,9 +684,17 @@ void Renderer::prepare(engine::Engine& e, int width, int height) {
     prepareUi(e, width, height);
     prepareAd(e, width, height);
     counts_.standing = static_cast<int>(standing_.size());
-    for (const Standing& s : standing_) counts_.standingShown += s.shown ? 1 : 0;
     counts_.staticVertices = static_.size();
-    findStaticRuns();
+    // Worked out again only when a piece was shown, hidden, made or removed.
+    if (staticRunsStale_ || staticRunsFor_ != static_.size()) {
+        standingShown_ = 0;
+        for (const Standing& s : standing_) standingShown_ += s.shown ? 1 : 0;
+        findStaticRuns();
+        staticRunsStale_ = false;
+        staticRunsFor_ = static_.size();
+    }
+    counts_.standingShown = standingShown_;
+    counts_.staticVerticesDrawn = staticVerticesDrawn_;
 }
 
 // The static buffer is drawn in at most 17 runs that leave out its longest stretches of hidden
@@ -687,8 +722,8 @@ void Renderer::findStaticRuns() {
         from = b;
     }
     if (static_.size() > from) staticRuns_.push_back({from, static_.size()});
-    counts_.staticVerticesDrawn = 0;
-    for (const auto& [a, b] : staticRuns_) counts_.staticVerticesDrawn += b - a;
+    staticVerticesDrawn_ = 0;
+    for (const auto& [a, b] : staticRuns_) staticVerticesDrawn_ += b - a;
 }
 
 void Renderer::draw(engine::Engine& e, int width, int height) {
@@ -701,8 +736,29 @@ void Renderer::draw(engine::Engine& e, int width, int height) {
     glClearColor(0.55f, 0.75f, 0.95f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     submitWorld();
-    flushUi(ui_, width, height);
-    flushUi(adUi_, width, height);
+    if (!ui_.empty()) {
+        useUi(width, height);
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+        if (ui_.size() > uiCapacity_) {
+            // Room for a few more, so that what the interface gains later is only written in.
+            uiCapacity_ = ui_.size() + ui_.size() / 4;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<long>(uiCapacity_ * sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
+            uiDirtyFrom_ = 0;
+            uiDirtyTo_ = ui_.size();
+        }
+        uiDirtyTo_ = std::min(uiDirtyTo_, ui_.size());
+        if (uiDirtyTo_ > uiDirtyFrom_)
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<long>(uiDirtyFrom_ * sizeof(UiVertex)),
+                            static_cast<long>((uiDirtyTo_ - uiDirtyFrom_) * sizeof(UiVertex)), ui_.data() + uiDirtyFrom_);
+        uiDirtyFrom_ = uiDirtyTo_ = 0;
+        drawUi(ui_.size());
+    }
+    if (!adUi_.empty()) {
+        useUi(width, height);
+        glBindBuffer(GL_ARRAY_BUFFER, adBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<long>(adUi_.size() * sizeof(UiVertex)), adUi_.data(), GL_STREAM_DRAW);
+        drawUi(adUi_.size());
+    }
     glMicroseconds_ = threadMicroseconds() - t0;
 }
 
@@ -740,6 +796,21 @@ void Renderer::modelOf(const Moving& m, Model& out) const {
     out.shine = a.shine;
 }
 
+// What modelOf() would make is what `m` holds, asked without making it.
+bool Renderer::sameModel(const Moving& m) const {
+    if (!m.made) return false;
+    const Model& x = m.model;
+    if (m.component->kind() == engine::Component::Kind::Look) {
+        const auto& l = static_cast<const engine::Look&>(*m.component);
+        return x.style == l.style && x.shape == static_cast<int>(l.shape) && x.size == l.size && x.offset == l.offset &&
+               x.color == l.color;
+    }
+    const auto& a = static_cast<const engine::Appearance&>(*m.component);
+    return x.kind == static_cast<int>(a.kind) && x.hairStyle == a.hairStyle && x.build == a.build && x.headwear == a.headwear &&
+           x.accessory == a.accessory && x.skin == a.skin && x.hair == a.hair && x.shirt == a.shirt && x.trousers == a.trousers &&
+           x.headwearColor == a.headwearColor && x.accessoryColor == a.accessoryColor && x.shine == a.shine;
+}
+
 // The models one after another, in draws of as many whole models as their parts allow.
 // Written over the last lay-out: what comes before the first model that changed (often all but
 // the newest pedestrian, or the coins after one picked up) is not handed to the GPU again.
@@ -748,14 +819,18 @@ void Renderer::layOutPosed() {
     std::size_t at = 0, firstChanged = std::string::npos;
     batches_.clear();
     Batch b;
-    for (const Moving& m : moving_) {
+    for (Moving& m : moving_) {
         const std::size_t n = m.component->kind() == engine::Component::Kind::Look ? 1 : kCharacterParts;
         if (b.parts + n > static_cast<std::size_t>(partsPerDraw_)) {
             batches_.push_back(b);
             b = Batch{at, 0, b.firstPart + b.parts, 0};
         }
+        // A model already written where it goes, with the same first part, is left as it is.
+        const bool there = m.laidAt == at && m.laidPart == b.parts && at + m.vertices.size() <= before;
+        m.laidAt = at;
+        m.laidPart = b.parts;
         if (posed_.size() < at + m.vertices.size()) posed_.resize(at + m.vertices.size());
-        for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        for (std::size_t i = 0; i < m.vertices.size() && !there; ++i) {
             const PosedVertex v{m.vertices[i], static_cast<float>(b.parts + (m.parts.empty() ? 0 : m.parts[i]))};
             if (firstChanged == std::string::npos && (at + i >= before || std::memcmp(&posed_[at + i], &v, sizeof v) != 0))
                 firstChanged = at + i;
@@ -786,14 +861,15 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
         ++counts_.walked;
         ++counts_.drawn;
         const bool look = m.component->kind() == engine::Component::Kind::Look;
-        modelOf(m, model_);
-        if (!m.made || !(model_ == m.model)) {
+        if (!sameModel(m)) {
+            modelOf(m, model_);
             m.vertices.clear();
             m.parts.clear();
             if (look) lookMesh(static_cast<const engine::Look&>(*m.component), m.vertices, part_);
             else characterModel(static_cast<const engine::Appearance&>(*m.component), m.vertices, m.parts);
             m.model = model_;
             m.made = true;
+            m.laidAt = std::string::npos;
             posedLaidOut_ = false;
             ++counts_.modelsMade;
         } else {
@@ -810,21 +886,28 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
             // fall, the clock moves a wave; any other state stands still.
             const auto& a = static_cast<const engine::Appearance&>(*m.component);
             const engine::Animator* anim = m.animator;
-            placed_.valid = true;
-            placed_.rotation = o.rotation();
-            placed_.position = o.position();
-            if (anim) placed_.state = anim->state();
-            else placed_.state.clear();
-            const std::string& st = placed_.state;
-            const bool moves = st.rfind("TTB_IP_run", 0) == 0 || st.find("walk") != std::string::npos || st == "fallbackFLY";
-            placed_.t = moves && anim && anim->enabled() ? e.time() - anim->stateSince() : 0.0;
-            placed_.now = st == "TTB_wave" ? e.time() : 0.0;
-            placed_.pose = anim ? anim->pose() : 0;
-            placed_.build = a.build;
-            placed_.height = a.height;
-            if (!(placed_ == m.placed)) {
-                characterParts(a, anim, e.time(), placed_.rotation, placed_.position, m.parts12);
-                std::swap(m.placed, placed_);
+            // The state's gait is worked out again only when the state is another.
+            static const std::string none;
+            const std::string& st = anim ? anim->state() : none;
+            if (!m.placed.valid || st != m.placed.state) {
+                m.placed.valid = false;
+                m.placed.state = st;
+                m.gait = gaitOf(st);
+            }
+            const Gait gait = m.gait;
+            const bool moves = gait != Gait::Wave && gait != Gait::Still;
+            const Mat3 rotation = o.rotation();
+            const Vec3 position = o.position();
+            const double t = moves && anim && anim->enabled() ? e.time() - anim->stateSince() : 0.0;
+            const double now = gait == Gait::Wave ? e.time() : 0.0;
+            const int pose = anim ? anim->pose() : 0;
+            Moving::Placed& was = m.placed;
+            if (!(was.valid && was.rotation == rotation && was.position == position && was.t == t && was.now == now &&
+                  was.pose == pose && was.build == a.build && was.height == a.height)) {
+                characterParts(a, anim, gait, e.time(), rotation, position, m.parts12);
+                was.valid = true;
+                was.rotation = rotation, was.position = position, was.t = t, was.now = now;
+                was.pose = pose, was.build = a.build, was.height = a.height;
             }
             placements_.insert(placements_.end(), std::begin(m.parts12), std::end(m.parts12));
         }
@@ -916,7 +999,7 @@ Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 }  // namespace
 
 void Renderer::prepareUi(engine::Engine& e, int width, int height) {
-    ui_.clear();
+    std::vector<UiVertex>* dst = &ui_;
     float su = font_->solidU(), sv = font_->solidV();
     const engine::UiArea area = engine::UiArea::of(width, height, e.safeArea());
     const float scale = area.scale;
@@ -925,10 +1008,15 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
     auto line = [&](const std::string& t, float cx, float cy, float px, Color c, Color outline) {
         if (outline.a > 0) {
             const float d = std::max(2.0f, px / 16);
+            float xs[9], ys[9];
+            int i = 0;
             for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
-                font_->layout(t, cx + dx * d, cy + dy * d, px, outline, ui_);
+                xs[i] = cx + dx * d, ys[i] = cy + dy * d, ++i;
+            xs[8] = cx, ys[8] = cy;
+            font_->layoutMany(t, xs, ys, 9, px, outline, c, *dst);
+            return;
         }
-        font_->layout(t, cx, cy, px, c, ui_);
+        font_->layout(t, cx, cy, px, c, *dst);
     };
     auto fitText = [&](const std::string& t, engine::ScreenRect r, float px, Color c, Color outline = {0, 0, 0, 0}) {
         float w = font_->measure(t, px);
@@ -944,53 +1032,23 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
         for (std::size_t i = 0; i < lines.size(); ++i)
             line(lines[i], (r.x0 + r.x1) / 2, cy - step * static_cast<float>(i), px, t.color, t.outline);
     };
-    // A text laid out by `make` unless its glyphs from an earlier frame are for the same words,
-    // place, size, colours and wrapping.
-    auto cached = [&](Glyphs& g, const std::string& text, engine::ScreenRect r, float px, const engine::Text* t, Color c,
-                      Color outline, auto&& make) {
-        const float fontSize = t ? t->fontSize : 0, smallest = t ? t->smallest : 0;
-        const int lines = t ? t->lines : 0;
-        if (g.made && g.text == text && g.x0 == r.x0 && g.y0 == r.y0 && g.x1 == r.x1 && g.y1 == r.y1 && g.px == px &&
-            g.fontSize == fontSize && g.smallest == smallest && g.lines == lines && g.color == c && g.outline == outline) {
-            ui_.insert(ui_.end(), g.vertices.begin(), g.vertices.end());
-            return;
-        }
-        const std::size_t before = ui_.size();
-        make();
-        g.vertices.assign(ui_.begin() + static_cast<long>(before), ui_.end());
-        g.made = true;
-        g.text = text;
-        g.x0 = r.x0, g.y0 = r.y0, g.x1 = r.x1, g.y1 = r.y1;
-        g.px = px, g.fontSize = fontSize, g.smallest = smallest, g.lines = lines;
-        g.color = c, g.outline = outline;
-    };
-    for (Widget& wd : widgets_) {
-        const engine::Object& o = *wd.object;
-        counts_.walked += wd.widgets;
-        const std::size_t before = ui_.size();
-        engine::ScreenRect r = engine::UiEvents::screenRect(o, area);
-        // (A pop-up that keeps its upright design on a screen on its side has its own scale.)
-        const float widgetScale = area.landscape ? area.of(o).scale : scale;
+    auto drawWidget = [&](Widget& wd, engine::ScreenRect r, float widgetScale) {
         // A modal pop-up dims everything drawn before it.
         if (auto* m = wd.modal; m && m->enabled() && m->dim.a > 0)
-            rect(ui_, {0, 0, static_cast<float>(width), static_cast<float>(height)}, m->dim, su, sv);
+            rect(*dst, {0, 0, static_cast<float>(width), static_cast<float>(height)}, m->dim, su, sv);
         if (auto* img = wd.image; img && img->color.a > 0) {
-            if (wd.banner) {
-                if (ui_.size() > before) counts_.drawn += wd.widgets;
-                continue;
-            }
-            rect(ui_, r, img->color, su, sv);
+            if (wd.banner) return;
+            rect(*dst, r, img->color, su, sv);
         }
         if (auto* b = wd.button) {
             Color c = b->color;
             if (!b->interactable) c = times(c, 0.75f);  // dimmed, its label still at 4.5:1
-            rect(ui_, grow(r, 4 * widgetScale), {0.05f, 0.06f, 0.12f, 0.9f}, su, sv);
-            rect(ui_, r, c, su, sv);
-            rect(ui_, {r.x0, r.y0, r.x1, r.y0 + (r.y1 - r.y0) * 0.12f}, times(c, 0.82f), su, sv);
+            rect(*dst, grow(r, 4 * widgetScale), {0.05f, 0.06f, 0.12f, 0.9f}, su, sv);
+            rect(*dst, r, c, su, sv);
+            rect(*dst, {r.x0, r.y0, r.x1, r.y0 + (r.y1 - r.y0) * 0.12f}, times(c, 0.82f), su, sv);
             if (!b->label.empty()) {
                 const float px = std::min((r.y1 - r.y0) * 0.42f, 64 * widgetScale);
-                cached(wd.label, b->label, r, px, nullptr, engine::Button::kLabelInk, {0, 0, 0, 0},
-                       [&] { fitText(b->label, r, px, engine::Button::kLabelInk); });
+                fitText(b->label, r, px, engine::Button::kLabelInk);
             }
         }
         if (auto* icon = wd.icon; icon && icon->kind == engine::Icon::Check) {
@@ -1004,30 +1062,110 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
                 Color c = icon->color;
                 UiVertex a{x0 + nx, y0 + ny, su, sv, c.r, c.g, c.b, c.a}, b{x0 - nx, y0 - ny, su, sv, c.r, c.g, c.b, c.a};
                 UiVertex d{x1 - nx, y1 - ny, su, sv, c.r, c.g, c.b, c.a}, f{x1 + nx, y1 + ny, su, sv, c.r, c.g, c.b, c.a};
-                ui_.insert(ui_.end(), {a, b, d, a, d, f});
+                dst->insert(dst->end(), {a, b, d, a, d, f});
             };
             stroke(0.12f, 0.52f, 0.4f, 0.2f);
             stroke(0.36f, 0.2f, 0.9f, 0.85f);
         }
         if (auto* s = wd.slider) {
-            rect(ui_, r, s->back, su, sv);
-            rect(ui_, {r.x0, r.y0, r.x0 + (r.x1 - r.x0) * s->value(), r.y1}, s->fill, su, sv);
+            rect(*dst, r, s->back, su, sv);
+            rect(*dst, {r.x0, r.y0, r.x0 + (r.x1 - r.x0) * s->value(), r.y1}, s->fill, su, sv);
         }
         if (auto* t = wd.text; t && !t->text.empty())
-            cached(wd.words, t->text, r, widgetScale, t, t->color, t->outline, [&] { drawText(*t, r, widgetScale); });
-        if (ui_.size() > before) counts_.drawn += wd.widgets;
+            drawText(*t, r, widgetScale);
+    };
+    // Each widget's vertices lie in `ui_` one after another, kept from frame to frame: a widget
+    // is drawn anew only when what it is drawn from changed, and written into `ui_` only then or
+    // when the widgets before it take another room than last frame.
+    std::size_t at = 0;
+    for (Widget& wd : widgets_) {
+        const engine::Object& o = *wd.object;
+        counts_.walked += wd.widgets;
+        engine::ScreenRect r = engine::UiEvents::screenRect(o, area);
+        // (A pop-up that keeps its upright design on a screen on its side has its own scale.)
+        const float widgetScale = area.landscape ? area.of(o).scale : scale;
+        WidgetLook& k = lookNow_;
+        k.x0 = r.x0, k.y0 = r.y0, k.x1 = r.x1, k.y1 = r.y1;
+        k.scale = widgetScale, k.width = static_cast<float>(width), k.height = static_cast<float>(height);
+        k.dim = wd.modal && wd.modal->enabled() && wd.modal->dim.a > 0;
+        k.dimColor = k.dim ? wd.modal->dim : Color{};
+        k.image = wd.image ? wd.image->color : Color{};
+        k.button = wd.button ? wd.button->color : Color{};
+        k.interactable = wd.button && wd.button->interactable;
+        k.check = wd.icon && wd.icon->kind == engine::Icon::Check;
+        k.iconColor = k.check ? wd.icon->color : Color{};
+        k.back = wd.slider ? wd.slider->back : Color{};
+        k.fill = wd.slider ? wd.slider->fill : Color{};
+        k.value = wd.slider ? wd.slider->value() : 0;
+        if (wd.text) {
+            k.fontSize = wd.text->fontSize, k.smallest = wd.text->smallest, k.lines = wd.text->lines;
+            k.color = wd.text->color, k.outline = wd.text->outline;
+        } else {
+            k.fontSize = k.smallest = 0, k.lines = 0;
+            k.color = k.outline = Color{};
+        }
+        static const std::string none;
+        const std::string& label = wd.button ? wd.button->label : none;
+        const std::string& text = wd.text ? wd.text->text : none;
+        const bool same = wd.drawn && k == wd.look && label == wd.label && text == wd.words;
+        if (!same) {
+            wd.look = k;
+            wd.label = label;
+            wd.words = text;
+            wd.drawn = true;
+            wd.vertices.clear();
+            dst = &wd.vertices;
+            drawWidget(wd, r, widgetScale);
+        }
+        const std::size_t n = wd.vertices.size();
+        if (!same || wd.first != at) {
+            if (ui_.size() < at + n) ui_.resize(at + n);
+            std::copy(wd.vertices.begin(), wd.vertices.end(), ui_.begin() + static_cast<long>(at));
+            wd.first = at;
+            if (n > 0) {
+                uiDirtyFrom_ = uiDirtyTo_ > uiDirtyFrom_ ? std::min(uiDirtyFrom_, at) : at;
+                uiDirtyTo_ = std::max(uiDirtyTo_, at + n);
+            }
+        }
+        at += n;
+        if (n > 0) counts_.drawn += wd.widgets;
     }
-    // The second network's banner, once shown.
+    // The second network's banner, once shown, after them.
+    if (!bannerLaid_ || e.ads().placement.bannerShown().empty() || !bannerPlace_) ui_.resize(at);
     if (!e.ads().placement.bannerShown().empty())
         if (const engine::Object* place = bannerPlace_) {
+            // Kept, as a widget's vertices are, while its place and size stay the same.
             engine::ScreenRect r = engine::UiEvents::screenRect(*place, area);
-            rect(ui_, r, {0.98f, 0.85f, 0.25f, 1}, su, sv);
-            fitText("Number Street - count, run, win!", r, 48 * scale, {0.15f, 0.1f, 0.05f, 1});
+            const bool same = banner_.drawn && banner_.look.x0 == r.x0 && banner_.look.y0 == r.y0 && banner_.look.x1 == r.x1 &&
+                              banner_.look.y1 == r.y1 && banner_.look.scale == scale;
+            if (!same) {
+                banner_.drawn = true;
+                banner_.look.x0 = r.x0, banner_.look.y0 = r.y0, banner_.look.x1 = r.x1, banner_.look.y1 = r.y1;
+                banner_.look.scale = scale;
+                banner_.vertices.clear();
+                dst = &banner_.vertices;
+                rect(*dst, r, {0.98f, 0.85f, 0.25f, 1}, su, sv);
+                fitText("Number Street - count, run, win!", r, 48 * scale, {0.15f, 0.1f, 0.05f, 1});
+                dst = &ui_;
+            }
+            const std::size_t n = banner_.vertices.size();
+            if (!same || !bannerLaid_ || banner_.first != at) {
+                ui_.resize(at + n);
+                std::copy(banner_.vertices.begin(), banner_.vertices.end(), ui_.begin() + static_cast<long>(at));
+                banner_.first = at;
+                if (n > 0) {
+                    uiDirtyFrom_ = uiDirtyTo_ > uiDirtyFrom_ ? std::min(uiDirtyFrom_, at) : at;
+                    uiDirtyTo_ = std::max(uiDirtyTo_, at + n);
+                }
+            }
+            ui_.resize(at + n);
+            bannerLaid_ = true;
+            return;
         }
+    bannerLaid_ = false;
 }
 
-void Renderer::flushUi(std::vector<UiVertex>& vertices, int width, int height) {
-    if (vertices.empty()) return;
+void Renderer::useUi(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -1036,16 +1174,17 @@ void Renderer::flushUi(std::vector<UiVertex>& vertices, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glUniform1i(glGetUniformLocation(uiProgram_, "uFont"), 0);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
+}
+
+// Draws the buffer bound, `count` vertices of the interface.
+void Renderer::drawUi(std::size_t count) {
     glDisableVertexAttribArray(3);
     for (int i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(vertices.size()));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(count));
     ++drawCalls_;
-    vertices.clear();
 }
 
 // The house advertisement: the game's own, covering the screen while an SDK shows one.

@@ -89,6 +89,10 @@ public:
     };
     const AdControls& adControls() const { return ad_; }
 
+    // How an animator's state moves a character.
+    enum class Gait { Still, Run, RunSlow, Walk, Jump, Fall, Out, Wave };
+    static Gait gaitOf(const std::string& state);
+
 private:
     // The lists, kept by the scene's changes.
     bool wants(engine::Component::Kind kind) const override;
@@ -104,7 +108,8 @@ private:
     void prepareUi(engine::Engine& e, int width, int height);
     void prepareAd(engine::Engine& e, int width, int height);
     void submitWorld();
-    void flushUi(std::vector<UiVertex>& vertices, int width, int height);
+    void useUi(int width, int height);
+    void drawUi(std::size_t count);
 
     // A piece that never moves: its place in the static buffer, drawn as nothing while hidden.
     struct Standing {
@@ -134,6 +139,8 @@ private:
         std::uint64_t order;
         const engine::Animator* animator;
         bool made = false;  // `model`, `vertices` and `parts` hold its model
+        // Where the last lay-out wrote its model in `posed_`, and the number of its first part.
+        std::size_t laidAt = std::string::npos, laidPart = 0;
         Model model{};
         std::vector<Vertex> vertices{};    // as it stands, in its own space
         std::vector<unsigned char> parts{};  // the part that moves each vertex (none: all part 0)
@@ -150,24 +157,28 @@ private:
             bool operator==(const Placed&) const = default;
         };
         Placed placed{};
+        Gait gait = Gait::Still;  // that of `placed.state`
         float parts12[12 * 5] = {};  // the character's five parts as placed
     };
     void modelOf(const Moving& m, Model& out) const;
+    bool sameModel(const Moving& m) const;
     void keepMoving(const Moving& m, bool in);
     void layOutPosed();
     struct Viewpoint {
         const engine::Camera* camera;
         std::uint64_t order;
     };
-    // A text's glyphs as they were last laid out, kept while what they are laid out from
-    // stays the same: a frame copies them instead of laying the text out again.
-    struct Glyphs {
-        bool made = false;
-        std::string text;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0, px = 0, fontSize = 0, smallest = 0;
+    // What a widget is drawn from (with the button's label and the text's words): while it
+    // stays the same, its vertices are kept.
+    struct WidgetLook {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0, scale = 0, width = 0, height = 0;
+        bool dim = false, interactable = false, check = false;
+        engine::Color dimColor, image, button, iconColor, back, fill;
+        float value = 0;
+        float fontSize = 0, smallest = 0;
         int lines = 0;
         engine::Color color, outline;
-        std::vector<UiVertex> vertices;
+        bool operator==(const WidgetLook&) const = default;
     };
     // An object of the interface shown, with the widgets it draws (the first of each kind).
     struct Widget {
@@ -181,8 +192,15 @@ private:
         const engine::Text* text;
         bool banner;
         int widgets;
-        Glyphs label{}, words{};  // the button's label, the text's words
+        bool drawn = false;  // `look`, `label`, `words` and `vertices` hold what it drew
+        WidgetLook look{};
+        std::string label{}, words{};  // the button's label, the text's words
+        std::vector<UiVertex> vertices{};
+        std::size_t first = 0;    // where they lie in `ui_`
     };
+    WidgetLook lookNow_;
+    Widget banner_{};          // the second network's banner, drawn after the widgets
+    bool bannerLaid_ = false;  // it lies in `ui_` after them
     std::vector<Standing> standing_;  // every standing look of the scene, in creation order
     std::vector<Moving> moving_;      // those shown, in creation order
     std::vector<Viewpoint> cameras_;
@@ -193,6 +211,9 @@ private:
     bool staticWhole_ = true;          // the static buffer is to be written whole
     std::size_t staticCapacity_ = 0;   // vertices the GL buffer holds
     std::vector<std::pair<std::size_t, std::size_t>> gaps_, staticRuns_;  // [from, to) of vertices
+    bool staticRunsStale_ = true;      // a piece shown, hidden, made or removed since they were found
+    std::size_t staticRunsFor_ = 0, staticVerticesDrawn_ = 0;
+    int standingShown_ = 0;
 
     // What the frame draws.
     const engine::Object* eye_ = nullptr;
@@ -200,7 +221,6 @@ private:
     float viewProj_[16] = {0};
     std::vector<Vertex> scratch_, part_;
     Model model_;
-    Moving::Placed placed_;
     // The models of the moving shapes and characters shown, one after another in the order of
     // `moving_`, each vertex with its part's number in its draw; a draw covers consecutive
     // models whose parts fit in the uniforms of one draw (`partsPerDraw_`).
@@ -218,7 +238,9 @@ private:
     int partsPerDraw_ = 36;
 
     unsigned worldProgram_ = 0, posedProgram_ = 0, uiProgram_ = 0;
-    unsigned staticBuffer_ = 0, posedBuffer_ = 0, uiBuffer_ = 0, fontTexture_ = 0;
+    unsigned staticBuffer_ = 0, posedBuffer_ = 0, uiBuffer_ = 0, adBuffer_ = 0, fontTexture_ = 0;
+    std::size_t uiDirtyFrom_ = 0, uiDirtyTo_ = 0;  // vertices of `ui_` to hand to the GPU again
+    std::size_t uiCapacity_ = 0;                   // vertices the GL buffer holds
     std::vector<Vertex> static_;
     std::vector<UiVertex> ui_, adUi_;
     int drawCalls_ = 0;
