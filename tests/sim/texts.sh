@@ -27,4 +27,23 @@ grep -q '^button UI/Run/PausePopUp/ContinueBtn ' <<<"$buttons" || fail "the cont
 # The coins word shows on the menu and in the run, but behind the pause pop-up's dim it is
 # not listed.
 [ "$(grep -c '^text UI/Hud/CoinsWord "coins"$' <<<"$out")" = 1 ] || fail "a text behind the dim is listed"
+# A save folder named in bytes that are no letters (a lone continuation, an overlong form, a
+# surrogate, a lead cut short): the report's "Saved to" line names it, and every line
+# `print texts` prints is UTF-8, the broken pieces as replacement signs.
+for name in $'\x80' $'\xc0\xaf' $'\xed\xa0\x80' $'J\xc3'; do
+    folder="$dir/bytes-$name"
+    mkdir -p "$folder"
+    out=$("$sim" --save-dir "$folder" <<'SCRIPT'
+frames 2
+op ReportScreen.Open
+frames 2
+op ReportScreen.SaveCsv
+frames 2
+print texts
+SCRIPT
+)
+    grep -q '^text UI/ReportPopUp/CsvTxt "Saved to .*/bytes-.*practice-report.csv"$' <<<"$out" || fail "no Saved to line"
+    iconv -f UTF-8 -t UTF-8 <<<"$out" >/dev/null 2>&1 || fail "print texts printed bytes that are no UTF-8"
+    grep -q $'\xef\xbf\xbd' <<<"$(grep CsvTxt <<<"$out")" || fail "no replacement sign for the folder's broken bytes"
+done
 echo "texts.sh: ok"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "engine/Utf8.h"
 #include "game/menu/Btns.h"
 #include "game/questions/Practice.h"
 #include "game/questions/PracticeRecord.h"
@@ -139,7 +140,8 @@ void ReportScreen::SaveCsv() {
     practice::Report r = practice::makeReport(practice::Book, engine().localTime());
     std::string where;
     if (engine().fileExporter) where = engine().fileExporter("practice-report.csv", practice::reportCsv(r));
-    if (CsvTxt) CsvTxt->text = where.empty() ? "The CSV could not be saved" : "Saved to " + where;
+    // The folder may be named in any bytes: the line holds them as the letters drawn, a broken piece as one replacement sign.
+    if (CsvTxt) CsvTxt->text = where.empty() ? "The CSV could not be saved" : "Saved to " + engine::utf8::valid(where);
     if (where.empty()) engine().log().write("the practice report could not be saved as CSV");
 }
 
