@@ -891,7 +891,8 @@ struct SwipeRhythm {
 // on along the turning heading (it stepped the runner along the closed street, past the
 // junction's edge). From each lane, to each side, once or twice three frames apart, released
 // in every frame (every other one by default) from the answer to past the crash, with an
-// extra life or the revive advertisement: the watchdog sees the runner on the road all
+// extra life or the revive advertisement, at speed 5 or 9 (at 9 the crash can come in the
+// frame the corner turn ends): the watchdog sees the runner on the road all
 // through the half turn, it stands on a lane line after it and the next true answer runs on,
 // at the second to the fourth corner. NS_CITY_SEEDS=3 or more takes every frame. About 1 s
 // for the table.
@@ -922,6 +923,7 @@ TEST(City, ASwipeIntoTheBarrierEndsWithTheHalfTurnOnTheRoad) {
                         if (lane) c.swipe(lane);
                         ASSERT_TRUE(c.untilQuestion(25)) << cell << " " << c.why;
                         if (kind == ExtraLife) state::MainPlayer.SaveMyLifeChance = 3;
+                        state::Gameplay.avatarMovmantSpeed = seed % 2 ? 9.0f : 5.0f;
                         c.step(2);
                         c.answer(!c.trueIsRight());
                         c.step(at);

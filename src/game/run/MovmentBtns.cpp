@@ -35,12 +35,10 @@ void MovmentBtns::onFrame() {
         if (engine::Object* a = avatar()) centre_ = a->position();  // on the lobby street's line
         centreKnown_ = true;
     }
-    if (state::MainPlayer.SwitchMovmentSides) {  // a half turn swaps the runner's left and right
-        EnableMovingRight = -EnableMovingRight;
-        EnableMovingLeft = -EnableMovingLeft;
-        state::MainPlayer.SwitchMovmentSides = false;
-        followTheRunnersLane();
-    }
+    // The corner's line-up comes first: a crash with an extra life in the frame the corner
+    // turn ended hides this input before it has taken the new road's centre line, and the
+    // half turn's line-up then measured the runner against the road before the corner (22
+    // units away), and moved it there, beside the lobby street.
     if (m.SetCountersToZero) {  // after a corner turn the runner is in the middle lane
         MovmentCounterLeft = 0;
         MovmentCounterRight = 0;
@@ -51,6 +49,12 @@ void MovmentBtns::onFrame() {
             centre_ = a->position();
             centreKnown_ = true;
         }
+    }
+    if (state::MainPlayer.SwitchMovmentSides) {  // a half turn swaps the runner's left and right
+        EnableMovingRight = -EnableMovingRight;
+        EnableMovingLeft = -EnableMovingLeft;
+        state::MainPlayer.SwitchMovmentSides = false;
+        followTheRunnersLane();
     }
     if (m.LaneChangesOver) {
         m.LaneChangesOver = false;
