@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "../unit/TempDir.h"
 
 #include "engine/Engine.h"
 #include "engine/Pool.h"
@@ -18,6 +22,7 @@
 #include "scene/Settings.h"
 #include "shared/Bot.h"
 #include "shared/HeapCount.h"
+#include "shared/Simulator.h"
 
 namespace {
 
@@ -129,6 +134,60 @@ TEST(Restart, ASceneBuiltAgainTakesTheLastScenesMemory) {
     // The scene is whole: the run still starts from it.
     ASSERT_NE(button(e, "UI/PlayPopUp/StartBtn"), nullptr);
     EXPECT_GT(e.objectCount(), 500u);
+}
+
+// A player's own game, with its save folder: every restart is a save point, and the practice
+// record it writes holds every answer kept (up to 10,000). Writing it must not reach the heap
+// once for each of them, so a restart costs a long-playing child no more than a new one.
+TEST(Restart, ASavedRestartCostsTheSameWithAFullPracticeRecord) {
+    if (sim::heapAllocations() < 0) GTEST_SKIP() << "this program does not count its allocations";
+    useGameSettings();
+    struct Row {
+        int answers;  // kept in practice.json when the game starts
+        std::int64_t restart = 0;
+    };
+    Row rows[] = {{0}, {200}, {10000}};
+    for (Row& row : rows) {
+        TempDir dir;
+        {
+            std::ofstream f(dir.path / "practice.json");
+            f << "{\"practice\":1,\n\"entries\":[";
+            for (int i = 0; i < row.answers; ++i)
+                f << (i ? ",\n" : "\n") << "[\"2026-03-01 10:" << (10 + i / 600 % 50) << ":" << (10 + i / 10 % 50)
+                  << "\",1,1,\"2 + 2 = 4\",\"2 + 2 = 5\",\"right\",\"right\",1.25]";
+            f << "],\n\"days\":[]}\n";
+        }
+        state::resetAll();
+        std::ostringstream out, err;
+        sim::Options o;
+        o.scene = "city";
+        o.saveDir = dir.path.string();
+        sim::Simulator s(o, out, err);
+        int n = 0;
+        auto run = [&](const std::string& line) { ASSERT_EQ(s.runLine(line, ++n), -1) << line << ": " << err.str(); };
+        run("date 2026-03-02 09:00:00");
+        run("frames 30");
+        run("click UI/Menu/MainMenuBtns/PlayBtn");
+        run("frames 20");
+        run("click UI/PlayPopUp/StartBtn");
+        // Three runs, each left to its first question's time-out; the last restart is counted.
+        for (int r = 0; r < 3; ++r) {
+            run("until MainPlayer.LoseScreenPopUp == shown max 60");
+            run("frames 30");
+            std::int64_t before = sim::heapAllocations();
+            // The restart shows an advertisement first; the scene is built again when it closes.
+            run("click UI/Run/LoseScreenPopUp/RestartBtn");
+            run("frames 2");
+            if (s.engine().suspended()) run("ads skip");
+            run("frames 61");
+            row.restart = sim::heapAllocations() - before;
+        }
+        s.quit();
+    }
+    for (const Row& row : rows)
+        EXPECT_LE(row.restart, rows[0].restart + 10)
+            << row.answers << " answers kept: a restart made " << row.restart << " allocations, "
+            << rows[0].restart << " with none";
 }
 
 }  // namespace

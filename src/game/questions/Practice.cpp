@@ -128,13 +128,25 @@ std::string dayText(std::int32_t day) {
     return buf;
 }
 
-std::string dateTimeText(std::int64_t t) {
+namespace {
+// "YYYY-MM-DD HH:MM:SS" at the end of `out`, through no string of its own: the record writes
+// one for each of its up to 10,000 answers at every save point, a restart's too.
+void appendDateTime(std::string& out, std::int64_t t) {
     std::int32_t day = dayOf(t);
     std::int64_t s = t - static_cast<std::int64_t>(day) * 86400;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
-                  static_cast<int>(s % 60));
-    return dayText(day) + buf;
+    int y, m, d;
+    civilFromDays(day, y, m, d);
+    char buf[48];
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, static_cast<int>(s / 3600),
+                          static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+    out.append(buf, n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1) : 0);
+}
+}  // namespace
+
+std::string dateTimeText(std::int64_t t) {
+    std::string out;
+    appendDateTime(out, t);
+    return out;
 }
 
 bool parseDay(std::string_view s, std::int32_t& day) { return s.size() == 10 && dayParts(s, day); }
@@ -236,7 +248,7 @@ std::string Record::toJson() const {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         out += i ? ",\n[\"" : "\n[\"";
-        out += dateTimeText(e.when);
+        appendDateTime(out, e.when);
         std::snprintf(num, sizeof num, "\",%d,%d,", e.kind, e.level);
         out += num;
         quoted(out, e.trueSentence.view());
