@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 
 #include "engine/Utf8.h"
 
@@ -13,11 +13,11 @@ namespace render {
 
 namespace {
 // A baked atlas: this mark, the atlas's width, height and bake size, the glyphs' places
-// (stb_truetype's baked characters, Font::kGlyphs of them), then the atlas itself, one byte
-// a texel.
-const char kAtlasMark[8] = {'N', 'S', 'A', 'T', 'L', 'A', 'S', '2'};
+// (stb_truetype's baked characters: ASCII, the replacement sign, and the Latin letters if it
+// holds them), then the atlas itself, one byte a texel.
+const char kAtlasMark[8] = {'N', 'S', 'A', 'T', 'L', 'A', 'S', '3'};
 // ASCII is baked into the rows above this one as it always was (its glyphs, their places
-// and so every text of the game's own drawn to the same pixels); the other letters below.
+// and so every text of the game's own drawn to the same pixels); the others below.
 constexpr int kAsciiRows = 504, kLatinTop = 256;
 struct AtlasHead {
     char mark[8];
@@ -45,41 +45,50 @@ bool tablesFit(const std::string& f) {
 #endif
 }  // namespace
 
-bool Font::load(const std::string& file, std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "cannot read the font " + file;
-        return false;
-    }
-    // Read in blocks: through a stringstream the half megabyte of a baked atlas went a
-    // character at a time, the longest wait of the browser's start.
-    std::string ttf;
+namespace {
+// A whole file's bytes, read in blocks (through a stream the half megabyte of an atlas once
+// went a character at a time, the longest wait of the browser's start).
+bool readAll(const std::string& file, std::string& bytes) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
     char block[1 << 14];
-    while (in) {
-        in.read(block, sizeof block);
-        ttf.append(block, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.append(block, got);
+    const bool whole = !std::ferror(in);
+    std::fclose(in);
+    return whole;
+}
+int glyphsOf(Font::Letters letters) {
+    return letters == Font::Letters::latin ? Font::kLatinGlyphs : Font::kAsciiGlyphs;
+}
+}  // namespace
+
+bool Font::load(const std::string& file, std::string& problem, Letters letters) {
+    std::string ttf;
+    if (!readAll(file, ttf)) {
         problem = "cannot read the font " + file;
         return false;
     }
-    atlas_.assign(kAtlasW * kAtlasH, 0);
-    chars_.resize(sizeof(stbtt_bakedchar) * kGlyphs);
     if (ttf.size() >= sizeof(kAtlasMark) && std::memcmp(ttf.data(), kAtlasMark, sizeof(kAtlasMark)) == 0) {
         AtlasHead head{};
-        bool fits = ttf.size() == sizeof head + chars_.size() + atlas_.size();
-        if (fits) std::memcpy(&head, ttf.data(), sizeof head);
-        if (!fits || head.width != kAtlasW || head.height != kAtlasH || head.bakePx != kBakePx ||
-            head.glyphs != kGlyphs) {
+        if (ttf.size() >= sizeof head) std::memcpy(&head, ttf.data(), sizeof head);
+        const bool known = head.width == kAtlasW && head.bakePx == kBakePx &&
+                           (head.glyphs == kLatinGlyphs || head.glyphs == kAsciiGlyphs) && head.height >= 8 &&
+                           head.height <= 1024 && (head.height & (head.height - 1)) == 0;
+        const std::size_t charBytes = sizeof(stbtt_bakedchar) * head.glyphs;
+        if (!known || ttf.size() != sizeof head + charBytes + std::size_t{head.width} * head.height) {
             problem = "the font atlas " + file + " is not one this game bakes";
             return false;
         }
-        std::memcpy(chars_.data(), ttf.data() + sizeof head, chars_.size());
-        std::memcpy(atlas_.data(), ttf.data() + sizeof head + chars_.size(), atlas_.size());
+        letters_ = head.glyphs == kLatinGlyphs ? Letters::latin : Letters::ascii;
+        height_ = static_cast<int>(head.height);
+        chars_.assign(ttf.data() + sizeof head, ttf.data() + sizeof head + charBytes);
+        atlas_.assign(ttf.data() + sizeof head + charBytes, ttf.data() + ttf.size());
         return true;
     }
 #ifdef NS_FONT_ATLAS_ONLY
     // The browser's game reads only the atlas its build baked, and carries no baking code.
+    (void)letters;
     problem = "the font atlas " + file + " is not one this game bakes";
     return false;
 #else
@@ -87,46 +96,55 @@ bool Font::load(const std::string& file, std::string& problem) {
         problem = "the font " + file + " is not a font file";
         return false;
     }
+    // Baked on a page of 1024 x 1024 texels, then cut to the rows the glyphs take.
+    constexpr int kPageH = 1024;
+    std::vector<unsigned char> page(std::size_t{kAtlasW} * kPageH, 0);
+    std::vector<unsigned char> chars(sizeof(stbtt_bakedchar) * glyphsOf(letters));
     const auto* data = reinterpret_cast<const unsigned char*>(ttf.data());
-    auto* cd = reinterpret_cast<stbtt_bakedchar*>(chars_.data());
+    auto* cd = reinterpret_cast<stbtt_bakedchar*>(chars.data());
     stbtt_fontinfo info;
-    int res = stbtt_BakeFontBitmap(data, 0, kBakePx, atlas_.data(), kAtlasW, kAsciiRows, 32, 96, cd);
+    int res = stbtt_BakeFontBitmap(data, 0, kBakePx, page.data(), kAtlasW, kAsciiRows, 32, 96, cd);
     if (res <= 0 || res > kLatinTop ||
         !stbtt_InitFont(&info, data, 0)) {  // not one it can read (-1), or too big
         problem = "the font " + file + " could not be baked";
         return false;
     }
-    // The other letters, and the replacement sign, packed below ASCII at the same size.
-    constexpr int latin = static_cast<int>(kLatinLast - kLatinFirst + 1);
+    // The replacement sign and the other letters, packed below ASCII at the same size: from
+    // the row under ASCII when the sign is alone, so that the atlas is as short as it can be.
+    const int latin = letters == Letters::latin ? static_cast<int>(kLatinLast - kLatinFirst + 1) : 0;
+    const int top = latin ? kLatinTop : res;
     std::vector<stbtt_packedchar> packed(latin + 1);
     stbtt_pack_range ranges[2] = {};
     ranges[0].font_size = kBakePx;
     ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kLatinFirst);
     ranges[0].num_chars = latin;
-    ranges[0].chardata_for_range = packed.data();
+    ranges[0].chardata_for_range = packed.data() + 1;
     ranges[1].font_size = kBakePx;
     ranges[1].first_unicode_codepoint_in_range = static_cast<int>(engine::utf8::kReplacement);
     ranges[1].num_chars = 1;
-    ranges[1].chardata_for_range = packed.data() + latin;
+    ranges[1].chardata_for_range = packed.data();
+    stbtt_pack_range* first = latin ? ranges : ranges + 1;
     stbtt_pack_context pack;
-    bool packedAll = stbtt_PackBegin(&pack, atlas_.data() + kLatinTop * kAtlasW, kAtlasW,
-                                     kAtlasH - 8 - kLatinTop, kAtlasW, 1, nullptr) &&
-                     stbtt_PackFontRanges(&pack, data, 0, ranges, 2) != 0;
+    bool packedAll = stbtt_PackBegin(&pack, page.data() + std::size_t{kAtlasW} * top, kAtlasW, kPageH - 8 - top,
+                                     kAtlasW, 1, nullptr) &&
+                     stbtt_PackFontRanges(&pack, data, 0, first, latin ? 2 : 1) != 0;
     if (packedAll) stbtt_PackEnd(&pack);
     if (!packedAll) {
         problem = "the font " + file + " could not be baked";
         return false;
     }
+    int used = res;  // the rows the glyphs take
     for (int i = 0; i <= latin; ++i) {
         const stbtt_packedchar& p = packed[i];
-        stbtt_bakedchar& b = cd[96 + i];
+        stbtt_bakedchar& b = cd[kReplacementGlyph + i];
         b.x0 = p.x0;
         b.x1 = p.x1;
-        b.y0 = static_cast<unsigned short>(p.y0 + kLatinTop);
-        b.y1 = static_cast<unsigned short>(p.y1 + kLatinTop);
+        b.y0 = static_cast<unsigned short>(p.y0 + top);
+        b.y1 = static_cast<unsigned short>(p.y1 + top);
         b.xoff = p.xoff;
         b.yoff = p.yoff;
         b.xadvance = p.xadvance;
+        used = std::max(used, static_cast<int>(b.y1));
     }
     // A letter the font has no glyph for shows the replacement sign (and a font without that
     // sign, its question mark): never an empty box nor nothing at all.
@@ -134,9 +152,18 @@ bool Font::load(const std::string& file, std::string& problem) {
         cd[kReplacementGlyph] = cd['?' - 32];
     for (int i = 0; i < latin; ++i)
         if (!stbtt_FindGlyphIndex(&info, static_cast<int>(kLatinFirst) + i))
-            cd[96 + i] = cd[kReplacementGlyph];
-    for (int y = kAtlasH - 4; y < kAtlasH; ++y)
-        for (int x = kAtlasW - 4; x < kAtlasW; ++x) atlas_[y * kAtlasW + x] = 255;
+            cd[kReplacementGlyph + 1 + i] = cd[kReplacementGlyph];
+    // As tall as the glyphs and the solid corner below them need, a power of two as WebGL 1
+    // and old phones want it; the corner's 4 x 4 texels are solid white, for flat quads.
+    int height = 8;
+    while (height < used + 4) height *= 2;
+    page.resize(std::size_t{kAtlasW} * height);
+    for (int y = height - 4; y < height; ++y)
+        for (int x = kAtlasW - 4; x < kAtlasW; ++x) page[std::size_t{kAtlasW} * y + x] = 255;
+    atlas_ = std::move(page);
+    chars_ = std::move(chars);
+    height_ = height;
+    letters_ = letters;
     return true;
 #endif
 }
@@ -145,14 +172,15 @@ bool Font::save(const std::string& file, std::string& problem) const {
     AtlasHead head{};
     std::memcpy(head.mark, kAtlasMark, sizeof head.mark);
     head.width = kAtlasW;
-    head.height = kAtlasH;
+    head.height = static_cast<std::uint32_t>(height_);
     head.bakePx = static_cast<std::uint32_t>(kBakePx);
-    head.glyphs = kGlyphs;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&head), sizeof head);
-    out.write(reinterpret_cast<const char*>(chars_.data()), static_cast<std::streamsize>(chars_.size()));
-    out.write(reinterpret_cast<const char*>(atlas_.data()), static_cast<std::streamsize>(atlas_.size()));
-    if (!out.flush()) {
+    head.glyphs = static_cast<std::uint32_t>(glyphsOf(letters_));
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    bool written = out && std::fwrite(&head, sizeof head, 1, out) == 1 &&
+                   std::fwrite(chars_.data(), 1, chars_.size(), out) == chars_.size() &&
+                   std::fwrite(atlas_.data(), 1, atlas_.size(), out) == atlas_.size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written) {
         problem = "cannot write the font atlas " + file;
         return false;
     }
@@ -161,7 +189,8 @@ bool Font::save(const std::string& file, std::string& problem) const {
 
 int Font::glyphOf(char32_t c) const {
     if (c >= 32 && c < 127) return static_cast<int>(c - 32);
-    if (c >= kLatinFirst && c <= kLatinLast) return 96 + static_cast<int>(c - kLatinFirst);
+    if (letters_ == Letters::latin && c >= kLatinFirst && c <= kLatinLast)
+        return kReplacementGlyph + 1 + static_cast<int>(c - kLatinFirst);
     return kReplacementGlyph;  // a control, a character not baked, a byte that is none
 }
 
@@ -181,7 +210,7 @@ void Font::layout(const std::string& text, float cx, float cy, float px, engine:
     float ox = cx - width / 2, oy = cy - px * 0.32f;  // baseline a little below the centre
     for (std::size_t at = 0; at < text.size();) {
         stbtt_aligned_quad q;
-        stbtt_GetBakedQuad(cd, kAtlasW, kAtlasH, glyphOf(engine::utf8::next(text, at)), &x, &y, &q, 1);
+        stbtt_GetBakedQuad(cd, kAtlasW, height_, glyphOf(engine::utf8::next(text, at)), &x, &y, &q, 1);
         float x0 = ox + q.x0 * scale, x1 = ox + q.x1 * scale;
         float y0 = oy - q.y1 * scale, y1 = oy - q.y0 * scale;  // the atlas runs downwards
         UiVertex a{x0, y0, q.s0, q.t1, c.r, c.g, c.b, c.a}, b{x1, y0, q.s1, q.t1, c.r, c.g, c.b, c.a};
@@ -204,7 +233,7 @@ void Font::layoutMany(const std::string& text, const float* cx, const float* cy,
             for (int i = 0; i < copies; ++i) layout(text, cx[i], cy[i], px, i + 1 == copies ? last : c, out);
             return;
         }
-        stbtt_GetBakedQuad(cd, kAtlasW, kAtlasH, glyphOf(engine::utf8::next(text, at)), &x, &y, &quads[n], 1);
+        stbtt_GetBakedQuad(cd, kAtlasW, height_, glyphOf(engine::utf8::next(text, at)), &x, &y, &quads[n], 1);
     }
     float scale = px / kBakePx;
     float width = measure(text, px);

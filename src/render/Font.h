@@ -12,23 +12,31 @@ namespace render {
 
 class Font {
 public:
-    static constexpr int kAtlasW = 1024, kAtlasH = 1024;
+    static constexpr int kAtlasW = 1024;
     static constexpr float kBakePx = 64;
-    // The letters baked: printable ASCII, the Latin-1 Supplement and Latin Extended-A (the
-    // letters of a folder's name in most European languages), and the replacement sign that
-    // stands, once, for any character without a glyph here or a byte that is no character.
+    // The letters baked: printable ASCII and the replacement sign that stands, once, for any
+    // character without a glyph here or a byte that is no character; with `latin`, besides,
+    // the Latin-1 Supplement and Latin Extended-A (the letters of a folder's name in most
+    // European languages, which the desktop's save notice names). The browser names no
+    // folder and every text the game draws is ASCII, so its atlas holds ASCII only.
+    enum class Letters { latin, ascii };
     static constexpr char32_t kLatinFirst = 0xA0, kLatinLast = 0x17F;
-    static constexpr int kGlyphs = 96 + (kLatinLast - kLatinFirst + 1) + 1;
+    static constexpr int kReplacementGlyph = 96;
+    static constexpr int kAsciiGlyphs = 96 + 1, kLatinGlyphs = kAsciiGlyphs + (kLatinLast - kLatinFirst + 1);
 
-    // A TrueType font file, or an atlas written by save().
-    bool load(const std::string& file, std::string& problem);
+    // A TrueType font file, baked with the given letters, or an atlas written by save() (which
+    // says which letters it holds).
+    bool load(const std::string& file, std::string& problem, Letters letters = Letters::latin);
     bool save(const std::string& file, std::string& problem) const;
     const std::vector<unsigned char>& atlas() const { return atlas_; }
+    // The atlas's size in texels: as tall as what it holds needs (a power of two).
+    int atlasWidth() const { return kAtlasW; }
+    int atlasHeight() const { return height_; }
+    Letters letters() const { return letters_; }
     // Width in pixels of a line (UTF-8) at the given pixel size.
     float measure(const std::string& text, float px) const;
     // The glyph a character is drawn with: its own, or the replacement sign.
     int glyphOf(char32_t c) const;
-    static constexpr int kReplacementGlyph = kGlyphs - 1;
     // Quads for a line centred in (cx, cy), y up, appended to `out`.
     void layout(const std::string& text, float cx, float cy, float px, engine::Color c, std::vector<UiVertex>& out) const;
     // The same line laid out `copies` times, centred in (cx[i], cy[i]) in turn, the last copy in
@@ -37,11 +45,13 @@ public:
                     engine::Color last, std::vector<UiVertex>& out) const;
     // The atlas texel that is solid white, for flat quads.
     float solidU() const { return (kAtlasW - 2) / float(kAtlasW); }
-    float solidV() const { return (kAtlasH - 2) / float(kAtlasH); }
+    float solidV() const { return (height_ - 2) / float(height_); }
 
 private:
     std::vector<unsigned char> atlas_;
-    std::vector<unsigned char> chars_;  // stbtt_bakedchar data, kGlyphs of them
+    std::vector<unsigned char> chars_;  // stbtt_bakedchar data, one a glyph
+    int height_ = 0;
+    Letters letters_ = Letters::latin;
 };
 
 // A text wrapped at its spaces onto at most `most` lines of `width` pixels, at the largest

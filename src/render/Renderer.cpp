@@ -460,8 +460,8 @@ bool Renderer::init(std::string& problem, const std::string& fontFile) {
     glGenTextures(1, &fontTexture_);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, Font::kAtlasW, Font::kAtlasH, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 font_->atlas().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, font_->atlasWidth(), font_->atlasHeight(), 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, font_->atlas().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

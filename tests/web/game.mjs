@@ -682,11 +682,13 @@ async function updates() {
     const bytes = served.log.reduce((a, e) => a + (e.gzip || 0), 0);
     console.log(`first_visit_requests=${served.log.length} first_visit_downloads=${got.length} first_visit_gzip_bytes=${bytes}`);
     say('a first visit downloads each file once', twice.length === 0, `twice: ${twice.join(' ')}`);
-    // What the files themselves weigh gzipped: a first visit downloads no more. (The goal is
-    // 0.35 MB in all; the figures say how the build and each file stand against it.)
+    // What the files themselves weigh gzipped: a first visit downloads no more, and no more
+    // than 0.35 MB in all (a phone on a slow line); the figures say how each file stands.
     const own = [...new Set(got)].reduce((a, p) => a + gzipSync(readFileSync(join(site, p)), { level: 9 }).length, 0);
     console.log(`first_visit_gzip_mb=${(bytes / 1024 / 1024).toFixed(3)} goal_mb=0.35`);
     say('a first visit downloads no more than its files weigh gzipped', bytes <= own, `${bytes} bytes for files of ${own}`);
+    say('a first visit downloads at most 0.35 MB gzipped', bytes <= 0.35 * 1024 * 1024,
+      `${(bytes / 1024 / 1024).toFixed(3)} MB`);
     console.log(`first_visit_files ${[...new Set(got)].map(p => `${p}=${gzipSync(readFileSync(join(site, p)), { level: 9 }).length}`).join(' ')}`);
 
     const cdp = await context.newCDPSession(g.page);

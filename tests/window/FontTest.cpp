@@ -99,6 +99,83 @@ TEST(Font, EveryLatinLetterDrawsAsItselfAndAnythingElseAsOneReplacementSign) {
     EXPECT_EQ(read.glyphOf('A'), 'A' - 32);
 }
 
+// The browser's atlas holds ASCII and the replacement sign only, and is as tall as they need:
+// ASCII draws there exactly as in the desktop's atlas (the same places on the screen, the
+// same texels under them), every other character as the one replacement sign.
+TEST(Font, TheAsciiAtlasDrawsAsciiAsTheLatinOneAndAnythingElseAsTheReplacementSign) {
+    TempDir dir;
+    render::Font latin, baked, ascii;
+    std::string problem;
+    ASSERT_TRUE(latin.load(kTtf, problem)) << problem;
+    ASSERT_TRUE(baked.load(kTtf, problem, render::Font::Letters::ascii)) << problem;
+    ASSERT_TRUE(baked.save((dir.path / "ascii.atlas").string(), problem)) << problem;
+    ASSERT_TRUE(ascii.load((dir.path / "ascii.atlas").string(), problem)) << problem;
+    EXPECT_EQ(ascii.letters(), render::Font::Letters::ascii);
+    EXPECT_EQ(ascii.atlas(), baked.atlas());
+    EXPECT_EQ(latin.atlasHeight(), 1024);
+    EXPECT_LE(ascii.atlasHeight(), 256) << "a quarter of the desktop's atlas at most";
+    EXPECT_EQ(ascii.atlas().size(), std::size_t(ascii.atlasWidth()) * ascii.atlasHeight());
+    // The texels a text's quads cover, and where on the screen they go.
+    struct Texel {
+        float x, y;
+        int u, v;
+    };
+    auto texels = [](const render::Font& f, const std::string& text) {
+        std::vector<Texel> out;
+        for (const render::UiVertex& q : quads(f, text))
+            out.push_back({q.x, q.y, static_cast<int>(q.u * f.atlasWidth() + 0.5f),
+                           static_cast<int>(q.v * f.atlasHeight() + 0.5f)});
+        return out;
+    };
+    auto sameTexels = [](const std::vector<Texel>& a, const std::vector<Texel>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].u != b[i].u || a[i].v != b[i].v) return false;
+        return true;
+    };
+    std::string printable;
+    for (char c = 32; c < 127; ++c) printable += c;
+    for (const std::string& text : {printable, std::string("Score 12  x 7 = ?"), std::string("Progress can't be saved")}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ascii.measure(text, 40), latin.measure(text, 40));
+        EXPECT_TRUE(sameTexels(texels(ascii, text), texels(latin, text)));
+    }
+    // Every glyph's texels (with the texel of padding around it) hold the same alpha.
+    for (char c = 33; c < 127; ++c) {
+        const auto a = texels(ascii, std::string(1, c)), l = texels(latin, std::string(1, c));
+        ASSERT_EQ(a.size(), 6u);
+        for (int v = a[2].v - 1; v <= a[0].v; ++v)
+            for (int u = a[0].u - 1; u <= a[1].u; ++u)
+                ASSERT_EQ(ascii.atlas()[std::size_t(v) * ascii.atlasWidth() + u],
+                          latin.atlas()[std::size_t(v) * latin.atlasWidth() + u])
+                    << c << " at " << u << "," << v;
+    }
+    // The flat quads' corner is solid in both.
+    auto solid = [](const render::Font& f) {
+        const int u = static_cast<int>(f.solidU() * f.atlasWidth()), v = static_cast<int>(f.solidV() * f.atlasHeight());
+        return f.atlas()[std::size_t(v) * f.atlasWidth() + u] == 255 &&
+               f.atlas()[std::size_t(v - 1) * f.atlasWidth() + u - 1] == 255;
+    };
+    EXPECT_TRUE(solid(ascii));
+    EXPECT_TRUE(solid(latin));
+    // Anything else: one replacement sign a character, drawn as the desktop draws that sign.
+    const std::string r = kReplacement;
+    EXPECT_EQ(ascii.measure(r, 40), latin.measure(r, 40));
+    for (const std::string& text : {std::string("Gr\xc3\xb6\xc3\x9f" "e"), std::string("\xc5\x92uvre"),
+                                    std::string("a\xf0\x9f\x98\x80" "b"), std::string("caf\xe9"), std::string("a\tb")}) {
+        SCOPED_TRACE(text);
+        std::string drawnAs;
+        for (std::size_t at = 0; at < text.size();) {
+            const char32_t c = engine::utf8::next(text, at);
+            if (c >= 32 && c < 127) drawnAs += static_cast<char>(c);
+            else drawnAs += r;
+        }
+        EXPECT_TRUE(same(quads(ascii, text), quads(ascii, drawnAs)));
+        EXPECT_EQ(ascii.measure(text, 40), ascii.measure(drawnAs, 40));
+    }
+    for (char32_t c = 0xA0; c <= 0x17F; ++c) EXPECT_EQ(ascii.glyphOf(c), render::Font::kReplacementGlyph);
+}
+
 // Every way the file can be unusable is refused with a message, never taken as a font of
 // blank glyphs.
 TEST(Font, AFileThatIsNoFontIsRefusedWithAMessage) {
@@ -112,8 +189,11 @@ TEST(Font, AFileThatIsNoFontIsRefusedWithAMessage) {
         const char* what;
         std::string bytes;
     };
-    std::string wide = atlas;
+    std::string wide = atlas, tall = atlas, odd = atlas, glyphs = atlas;
     wide[8] = 7;  // a width this game does not bake
+    tall[13] = 8;  // a height that does not match its texels (2048 rows)
+    odd[12] = 1;  // a height that is no power of two
+    glyphs[20] = 5;  // a count of glyphs this game does not bake
     const Case cases[] = {
         {"empty", ""},
         {"a few bytes", "garbage!garbage!garbage!"},
@@ -124,6 +204,9 @@ TEST(Font, AFileThatIsNoFontIsRefusedWithAMessage) {
         {"an atlas cut short", atlas.substr(0, atlas.size() - 1)},
         {"an atlas too long", atlas + "x"},
         {"an atlas of another width", wide},
+        {"an atlas of another height", tall},
+        {"an atlas of a height no power of two", odd},
+        {"an atlas of other glyphs", glyphs},
     };
     for (const Case& c : cases) {
         put((dir.path / "bad").string(), c.bytes);

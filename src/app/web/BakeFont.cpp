@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     }
     render::Font font;
     std::string problem;
-    if (!font.load(argv[1], problem) || !font.save(argv[2], problem)) {
+    if (!font.load(argv[1], problem, render::Font::Letters::ascii) || !font.save(argv[2], problem)) {
         std::fprintf(stderr, "ns_bake_font: %s\n", problem.c_str());
         return 1;
     }
