@@ -1,7 +1,7 @@
 #include "engine/Files.h"
 
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 
 namespace engine {
 
@@ -16,18 +16,20 @@ bool readRegularFile(const std::string& path, std::size_t mostBytes, std::string
         problem = "is not a file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         problem = "cannot be read";
         return false;
     }
     text.assign(mostBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
+    const std::size_t got = std::fread(text.data(), 1, text.size(), in);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
         problem = "cannot be read";
         return false;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    text.resize(got);
     if (text.size() > mostBytes) {
         problem = "is larger than " + std::to_string(mostBytes >> 20) + " MB";
         return false;

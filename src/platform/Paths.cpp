@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <sstream>
 
 namespace platform {
 
@@ -20,13 +19,15 @@ std::string executableDir() {
 
 bool makeDirs(const std::string& dir) {
     std::string partial;
-    std::stringstream ss(dir);
-    std::string part;
     if (!dir.empty() && dir[0] == '/') partial = "/";
-    while (std::getline(ss, part, '/')) {
-        if (part.empty()) continue;
-        partial += part + "/";
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    for (std::size_t at = 0; at < dir.size();) {
+        std::size_t end = dir.find('/', at);
+        if (end == std::string::npos) end = dir.size();
+        if (end > at) {
+            partial += dir.substr(at, end - at) + "/";
+            if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        }
+        at = end + 1;
     }
     return true;
 }

@@ -41,35 +41,41 @@ std::string Replay::text() const {
 }
 
 std::string Replay::headerText() const {
-    std::ostringstream out;
-    out << "numberstreet-replay 1\n";
-    out << "scene " << scene << "\nseed " << seed << "\nscreen " << width << " " << height << "\n";
-    if (save) out << "save " << nlohmann::json(*save).dump() << "\n";
-    return out.str();
+    // Written with std::to_string and snprintf, not a stream: the browser's game then carries
+    // no stream machinery at all.
+    std::string out = "numberstreet-replay 1\n";
+    out += "scene " + scene + "\nseed " + std::to_string(seed) + "\nscreen " + std::to_string(width) + " " +
+           std::to_string(height) + "\n";
+    if (save) out += "save " + nlohmann::json(*save).dump() + "\n";
+    return out;
 }
 
 std::string Replay::framesText(std::size_t from, std::size_t to) const {
-    std::ostringstream out;
+    std::string out;
     char buf[64];
     to = std::min(to, frames.size());
     for (std::size_t i = from; i < to; ++i) {
         const Frame& f = frames[i];
-        if (f.width) out << "s " << f.width << " " << f.height << "\n";
+        if (f.width) out += "s " + std::to_string(f.width) + " " + std::to_string(f.height) + "\n";
         if (f.safeChanged) {
             std::snprintf(buf, sizeof buf, "i %.9g %.9g %.9g %.9g\n", f.safe.left, f.safe.bottom, f.safe.right, f.safe.top);
-            out << buf;
+            out += buf;
         }
-        if (f.ad) out << "a " << f.ad << "\n";
+        if (f.ad) {
+            out += "a ";
+            out += f.ad;
+            out += "\n";
+        }
         for (const auto& ev : f.events) {
             std::snprintf(buf, sizeof buf, "p %c %.9g %.9g\n", ev.kind == engine::PointerEvent::Down ? (ev.aimed ? 'D' : 'd')
                                                               : ev.kind == engine::PointerEvent::Up ? 'u' : 'm',
                           ev.x, ev.y);
-            out << buf;
+            out += buf;
         }
         std::snprintf(buf, sizeof buf, "f %.17g\n", f.dt);
-        out << buf;
+        out += buf;
     }
-    return out.str();
+    return out;
 }
 
 bool Replay::parse(const std::string& text, Replay& r, std::string& problem) {
