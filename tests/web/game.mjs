@@ -432,6 +432,26 @@ async function storageFaults() {
     say('the next visit finds it', await g.print('Btns.MainStatsRuns') === '1');
     await g.page.close();
 
+    // A visit whose WebAssembly comes late (a slow network, a slow phone's compile): the
+    // storage has answered long before the game's memory exists, and the progress is read
+    // all the same; a WebAssembly later than the storage's limit is no storage that did not
+    // answer.
+    for (const lateMs of [1000, 3500]) {
+      g = await open(context, errors, `(${(ms => {
+        const real = window.fetch;
+        window.fetch = function (input, ...rest) {
+          const answer = real.call(this, input, ...rest);
+          return String(input).includes('numberstreet.wasm') ? answer.then(r => new Promise(done => setTimeout(() => done(r), ms))) : answer;
+        };
+      }).toString()})(${lateMs})`);
+      await g.page.goto(url);
+      await g.ready();
+      const notice = await g.print('UI/Menu/SaveNotice/Panel') === 'shown' ? await g.print('UI/Menu/SaveNotice/Panel/Text') : '';
+      say(`a WebAssembly ${lateMs} ms late: the progress is read`, await g.print('Btns.MainStatsRuns') === '1' && !notice,
+          `${await g.print('Btns.MainStatsRuns')} runs, notice ${notice}`);
+      await g.page.close();
+    }
+
     // The first open never answers in time (it answers a second after the game's limit):
     // the game starts within the limit, says so in plain words, and the late answer is not
     // used (nothing is written this session).
