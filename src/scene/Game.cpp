@@ -136,42 +136,56 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     engine::Button& statsClose = button(e, &statsPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
     engine::Button& statsReport = button(e, &statsPopUp, "ReportBtn", {0.5f, 0, 0, 120, 640, 160}, "Report for grown-ups");
 
-    // The report for grown-ups, reached from both behind the grown-up's check.
-    engine::Object& reportPopUp = popUp(e, &canvas, "ReportPopUp", {0.5f, 0.5f, 0, 0, 1040, 1700}, kPanel);
+    // The report for grown-ups, reached from both behind the grown-up's check. Every line is
+    // drawn whole at the smallest text (38): a line of counts wraps, onto as many lines as
+    // its rectangle has room for, and the report shows on two pages, the counts of a period
+    // and the days and the sums missed. It lies above the banner's strip, upright and in the
+    // column it keeps on its side (where the strip is 234 of the column's pixels high).
+    engine::Object& reportPopUp = popUp(e, &canvas, "ReportPopUp", {0.5f, 0.5f, 0, 110, 1040, 1660}, kPanel);
     reportPopUp.setShown(false);
     label(e, &reportPopUp, "Title", {0.5f, 1, 0, -90, 340, 110}, "Report", 72, kTitle);
     engine::Button& reportCsv = button(e, &reportPopUp, "CsvBtn", {0, 1, 180, -90, 290, 150}, "Save CSV");
     engine::Button& reportClose = button(e, &reportPopUp, "CloseBtn", {1, 1, -90, -90, 150, 150}, "X");
-    engine::Button& reportToday = button(e, &reportPopUp, "TodayBtn", {0.5f, 1, -330, -270, 300, 140}, "Today");
-    engine::Button& reportWeek = button(e, &reportPopUp, "WeekBtn", {0.5f, 1, 0, -270, 300, 140}, "7 days");
-    engine::Button& reportAll = button(e, &reportPopUp, "AllTimeBtn", {0.5f, 1, 330, -270, 300, 140}, "All time");
+    engine::Button& reportToday = button(e, &reportPopUp, "TodayBtn", {0.5f, 1, -375, -262, 226, 140}, "Today");
+    engine::Button& reportWeek = button(e, &reportPopUp, "WeekBtn", {0.5f, 1, -125, -262, 226, 140}, "7 days");
+    engine::Button& reportAll = button(e, &reportPopUp, "AllTimeBtn", {0.5f, 1, 125, -262, 226, 140}, "All time");
+    engine::Button& reportDays = button(e, &reportPopUp, "DaysBtn", {0.5f, 1, 375, -262, 226, 140}, "Days");
     engine::Object& reportObject = e.create("ReportScreen");
     ReportScreen& report = reportObject.add<ReportScreen>();
     report.ReportPopUp = &reportPopUp;
     report.CloseOnOpen = {&statsPopUp, &settingsPopUp};
-    report.PeriodTxt = &label(e, &reportPopUp, "PeriodTxt", {0.5f, 1, 0, -380, 1000, 56}, "All time", 44, kTitle);
-    report.TotalsTxt = &label(e, &reportPopUp, "TotalsTxt", {0.5f, 1, 0, -430, 1000, 44}, "", 30);
-    report.StatsTxt = &label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -474, 1000, 44}, "", 30);
+    report.ShortenPlaces = &SaveNotice::noticeText;
+    auto lines = [](engine::Text& t, int n) -> engine::Text& {
+        t.lines = n;
+        return t;
+    };
+    report.PeriodTxt = &label(e, &reportPopUp, "PeriodTxt", {0.5f, 1, 0, -368, 1000, 56}, "All time", 44, kTitle);
+    // The counts of the period.
+    report.TotalsTxt = &lines(label(e, &reportPopUp, "TotalsTxt", {0.5f, 1, 0, -448, 1000, 92}, "", 38), 2);
+    report.StatsTxt = &lines(label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -546, 1000, 92}, "", 38), 2);
     for (int i = 0; i < ReportScreen::kRows; ++i)
-        report.RowTxts.push_back(&label(e, &reportPopUp, "Row" + std::to_string(i),
-                                        {0.5f, 1, 0, -528.0f - 44.0f * i, 1000, 42}, "", 30));
-    report.RightMaxTxt = &label(e, &reportPopUp, "RightChartTxt", {0.5f, 1, 0, -800, 1000, 42}, "", 30, kTitle);
-    report.ThinkMaxTxt = &label(e, &reportPopUp, "ThinkChartTxt", {0.5f, 1, 0, -992, 1000, 42}, "", 30, kTitle);
+        report.RowTxts.push_back(&lines(label(e, &reportPopUp, "Row" + std::to_string(i),
+                                              {0.5f, 1, 0, -664.0f - 134.0f * i, 1000, 130}, "", 38),
+                                        3));
+    // The last 14 days and the sums missed.
+    report.RightMaxTxt = &label(e, &reportPopUp, "RightChartTxt", {0.5f, 1, 0, -430, 1000, 48}, "", 38, kTitle);
+    report.ThinkMaxTxt = &label(e, &reportPopUp, "ThinkChartTxt", {0.5f, 1, 0, -640, 1000, 48}, "", 38, kTitle);
     report.BarHeight = 110;
-    report.BarBase = -950;
-    report.ThinkBase = -1142;
+    report.BarBase = -590;
+    report.ThinkBase = -800;
     for (int i = 0; i < ReportScreen::kDays; ++i) {
         float x = -416.0f + 64.0f * i;
-        report.RightBars.push_back(&panel(e, &reportPopUp, "RightBar" + std::to_string(i), {0.5f, 1, x, -945, 50, 10},
+        report.RightBars.push_back(&panel(e, &reportPopUp, "RightBar" + std::to_string(i), {0.5f, 1, x, -585, 50, 10},
                                           {0.3f, 0.8f, 0.4f, 1}));
-        report.ThinkBars.push_back(&panel(e, &reportPopUp, "ThinkBar" + std::to_string(i), {0.5f, 1, x, -1137, 50, 10},
+        report.ThinkBars.push_back(&panel(e, &reportPopUp, "ThinkBar" + std::to_string(i), {0.5f, 1, x, -795, 50, 10},
                                           {0.4f, 0.65f, 1.0f, 1}));
     }
-    report.MissedTitleTxt = &label(e, &reportPopUp, "MissedTitleTxt", {0.5f, 1, 0, -1192, 1000, 44}, "", 32, kTitle);
+    report.MissedTitleTxt = &label(e, &reportPopUp, "MissedTitleTxt", {0.5f, 1, 0, -860, 1000, 48}, "", 38, kTitle);
     for (int i = 0; i < ReportScreen::kMissed; ++i)
         report.MissedTxts.push_back(&label(e, &reportPopUp, "Missed" + std::to_string(i),
-                                           {0.5f, 1, 0, -1240.0f - 42.0f * i, 1000, 40}, "", 30));
-    report.CsvTxt = &label(e, &reportPopUp, "CsvTxt", {0.5f, 0, 0, 28, 1000, 40}, "", 28);
+                                           {0.5f, 1, 0, -916.0f - 46.0f * i, 1000, 44}, "", 38));
+    // Where the CSV went, on both pages, under the rows: two lines, the folder shortened.
+    report.CsvTxt = &lines(label(e, &reportPopUp, "CsvTxt", {0.5f, 0, 0, 70, 1000, 92}, "", 38), 2);
 
     // The shop: a screen of its own at the bottom, clear of the banner, the avatar shown
     // above it in the lobby with the menu put away (its dim is clear so the avatar shows).
@@ -472,6 +486,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     bind(reportToday, [rs] { rs->Today(); });
     bind(reportWeek, [rs] { rs->Week(); });
     bind(reportAll, [rs] { rs->AllTime(); });
+    bind(reportDays, [rs] { rs->Days(); });
     bind(reportCsv, [rs] { rs->SaveCsv(); });
     bind(shopLeft, [bp] { bp->SwitchAvatarLeft(); });
     bind(shopRight, [bp] { bp->SwitchAvatarRight(); });

@@ -116,15 +116,23 @@ TEST(Screens, EveryScreenOnEveryPhoneEitherWayUpIsTappableAndReadable) {
                     w.up("UI/ReportPopUp");
          },
          "UI/ReportPopUp",
-         {"UI/ReportPopUp/Title", "UI/ReportPopUp/PeriodTxt", "UI/ReportPopUp/StatsTxt", "UI/ReportPopUp/Row0",
-          "UI/ReportPopUp/RightChartTxt"}},
+         {"UI/ReportPopUp/Title", "UI/ReportPopUp/PeriodTxt", "UI/ReportPopUp/TotalsTxt", "UI/ReportPopUp/StatsTxt",
+          "UI/ReportPopUp/Row0"}},
         {"the report for grown-ups, from Settings, today",
          [](Walk& w) {
              return w.tap("UI/Menu/settingsBtn") && w.tap("UI/SettingsPopUp/ReportBtn") && w.passGate() &&
                     w.tap("UI/ReportPopUp/TodayBtn") && w.up("UI/ReportPopUp");
          },
          "UI/ReportPopUp",
-         {"UI/ReportPopUp/PeriodTxt", "UI/ReportPopUp/MissedTitleTxt"}},
+         {"UI/ReportPopUp/PeriodTxt", "UI/ReportPopUp/Row0"}},
+        {"the report for grown-ups, the days and the sums missed",
+         [](Walk& w) {
+             return w.tap("UI/Menu/StatsBtn") && w.tap("UI/StatsPopUp/ReportBtn") && w.passGate() &&
+                    w.tap("UI/ReportPopUp/DaysBtn") && w.up("UI/ReportPopUp");
+         },
+         "UI/ReportPopUp",
+         {"UI/ReportPopUp/PeriodTxt", "UI/ReportPopUp/RightChartTxt", "UI/ReportPopUp/ThinkChartTxt",
+          "UI/ReportPopUp/MissedTitleTxt"}},
         {"shop, the avatar in use",
          [](Walk& w) { return w.tap("UI/Menu/MainMenuBtns/ShopBtn"); },
          "UI/ShopPopUp",

@@ -24,6 +24,16 @@ std::string thinkWords(double median) {
     return median < 0 ? std::string("-") : practice::secondsText(median) + " s";
 }
 
+// The wrong pick of a missed sum: only its result where it says the same sum ("8 - 2 = 6",
+// picked "7"), so that the line is one line at the smallest text; the whole sentence where it
+// says another ("8 + 2 = 10").
+std::string pickedWords(const std::string& sum, const std::string& picked) {
+    const std::size_t is = sum.rfind("= ");
+    if (is != std::string::npos && picked.size() > is + 2 && picked.compare(0, is + 2, sum, 0, is + 2) == 0)
+        return picked.substr(is + 2);
+    return picked;
+}
+
 void setBar(engine::Object* bar, float height, float base) {
     if (!bar) return;
     auto* r = bar->get<engine::Rect>();
@@ -39,6 +49,7 @@ void ReportScreen::Open() {
         if (p) p->setShown(false);
     if (ReportPopUp) ReportPopUp->setShown(true);
     if (CsvTxt) CsvTxt->text.clear();
+    Page = 0;
     Show();
 }
 
@@ -48,22 +59,50 @@ void ReportScreen::Close() {
 
 void ReportScreen::Today() {
     Period = 0;
+    Page = 0;
     Show();
 }
 
 void ReportScreen::Week() {
     Period = 1;
+    Page = 0;
     Show();
 }
 
 void ReportScreen::AllTime() {
     Period = 2;
+    Page = 0;
+    Show();
+}
+
+void ReportScreen::Days() {
+    Page = 1;
     Show();
 }
 
 void ReportScreen::Show() {
     practice::takeAsked(engine().localTime());
     fill();
+    showPage();
+}
+
+void ReportScreen::showPage() {
+    const bool counts = Page != 1;
+    auto shown = [](engine::Component* c, bool on) {
+        if (c && c->object().shown() != on) c->object().setShown(on);
+    };
+    auto shownObject = [](engine::Object* o, bool on) {
+        if (o && o->shown() != on) o->setShown(on);
+    };
+    shown(TotalsTxt, counts);
+    shown(StatsTxt, counts);
+    for (engine::Text* t : RowTxts) shown(t, counts);
+    shown(RightMaxTxt, !counts);
+    shown(ThinkMaxTxt, !counts);
+    shown(MissedTitleTxt, !counts);
+    for (engine::Text* t : MissedTxts) shown(t, !counts);
+    for (engine::Object* o : RightBars) shownObject(o, !counts);
+    for (engine::Object* o : ThinkBars) shownObject(o, !counts);
 }
 
 void ReportScreen::fill() {
@@ -72,7 +111,11 @@ void ReportScreen::fill() {
         return Period == 0 ? row.today : Period == 1 ? row.week : row.all;
     };
     const practice::Counts& total = Period == 0 ? r.today_ : Period == 1 ? r.week : r.all;
-    if (PeriodTxt) PeriodTxt->text = Period == 0 ? "Today" : Period == 1 ? "The last 7 days" : "All time";
+    if (PeriodTxt)
+        PeriodTxt->text = Page == 1     ? "The last 14 days, the sums missed"
+                          : Period == 0 ? "Today"
+                          : Period == 1 ? "The last 7 days"
+                                        : "All time";
     if (TotalsTxt) TotalsTxt->text = "In all: " + countsLine(total) + ", median " + thinkWords(total.median);
     if (StatsTxt) {
         // The statistics count the road's sensors and the crashes, which can read below zero
@@ -115,7 +158,7 @@ void ReportScreen::fill() {
         }
         const practice::Missed& m = r.missed[i];
         MissedTxts[i]->text = m.sum + "  " + std::to_string(m.times) + (m.times == 1 ? " time" : " times") +
-                              (m.picked.empty() ? std::string(", ran out") : ", picked " + m.picked);
+                              (m.picked.empty() ? std::string(", ran out") : ", picked " + pickedWords(m.sum, m.picked));
     }
     std::int64_t mostRight = 1;
     double mostThink = 0;
@@ -141,7 +184,12 @@ void ReportScreen::SaveCsv() {
     std::string where;
     if (engine().fileExporter) where = engine().fileExporter("practice-report.csv", practice::reportCsv(r));
     // The folder may be named in any bytes: the line holds them as the letters drawn, a broken piece as one replacement sign.
-    if (CsvTxt) CsvTxt->text = where.empty() ? "The CSV could not be saved" : "Saved to " + engine::utf8::valid(where);
+    if (CsvTxt) {
+        const std::string said = "Saved to " + where;
+        CsvTxt->text = where.empty()    ? std::string("The CSV could not be saved")
+                       : ShortenPlaces ? ShortenPlaces(said, {where})
+                                       : engine::utf8::valid(said);
+    }
     if (where.empty()) engine().log().write("the practice report could not be saved as CSV");
 }
 
@@ -149,6 +197,7 @@ const engine::FieldTable<ReportScreen>& ReportScreen::fields() {
     static const auto table = [] {
         engine::FieldTable<ReportScreen> t;
         t.add("Period", &ReportScreen::Period);
+        t.add("Page", &ReportScreen::Page);
         return t;
     }();
     return table;
@@ -162,6 +211,7 @@ const engine::OpTable<ReportScreen>& ReportScreen::operations() {
             .add("Today", &ReportScreen::Today)
             .add("Week", &ReportScreen::Week)
             .add("AllTime", &ReportScreen::AllTime)
+            .add("Days", &ReportScreen::Days)
             .add("SaveCsv", &ReportScreen::SaveCsv);
         return t;
     }();

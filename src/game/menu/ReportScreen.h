@@ -4,6 +4,8 @@
 // the median think time a day); the sums missed most often with the wrong pick made most
 // often; the true counts beside the statistics' figures. It can be kept as CSV. One per scene;
 // it reads the class-wide practice record each time it is opened or its period changes.
+// Its lines are drawn whole at the interface's smallest text, so it shows on two pages: the
+// counts of a period, and the days and the sums missed.
 #pragma once
 
 #include <cstdint>
@@ -33,18 +35,24 @@ public:
     engine::Text* RightMaxTxt = nullptr;
     engine::Text* ThinkMaxTxt = nullptr;
     engine::Text* CsvTxt = nullptr;  // where the CSV went
+    // The folder named in the CSV's line shortened in its middle, as the save notice does:
+    // the sentence and the places in it (none: the sentence as it is).
+    std::string (*ShortenPlaces)(const std::string& sentence, const std::vector<std::string>& places) = nullptr;
     float BarHeight = 120;  // reference pixels of a full bar
     float BarBase = 0;      // the right answers' bars' bottom edge, as an offset from their anchor
     float ThinkBase = 0;    // the think times' bars' bottom edge
 
     // 0 today, 1 the last 7 days, 2 all time.
     std::int32_t Period = 2;
+    // 0 the counts of the period, 1 the last 14 days and the sums missed.
+    std::int32_t Page = 0;
 
     void Open();
     void Close();
     void Today();
     void Week();
     void AllTime();
+    void Days();  // the page of the last 14 days and the sums missed
     void SaveCsv();
 
     // The texts and bars from the practice record now.
@@ -55,4 +63,5 @@ public:
 
 private:
     void fill();
+    void showPage();
 };
