@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any is missing. Sourced by ./play and
 # ./test; nothing else is downloaded.
-ns_packages_build=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev
+ns_packages_build=(cmake g++ ninja-build pkg-config procps libgtest-dev libbenchmark-dev nlohmann-json3-dev
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
     clang libclang-rt-14-dev emscripten chromium librsvg2-bin)
 
@@ -51,4 +51,20 @@ ns_build() {
     cat "$log" >&2
     rm -f "$log"
     return 1
+}
+
+# A process and all it started, ended: each is stopped before its children are looked for,
+# so that none starts another meanwhile, and its children end before it.
+ns_end_tree() {
+    local child
+    kill -STOP "$1" 2>/dev/null || return 0
+    for child in $(pgrep -P "$1"); do ns_end_tree "$child"; done
+    kill -TERM "$1" 2>/dev/null
+    kill -CONT "$1" 2>/dev/null || true
+}
+
+# Everything this shell started and still runs, ended (./test's end, however it ends).
+ns_end_children() {
+    local child
+    for child in $(pgrep -P $$); do ns_end_tree "$child"; done
 }
