@@ -36,12 +36,19 @@ say() {
     eval "fd=\$fd_$name"
     printf '%s\n' "$@" >&"$fd"
 }
+# The coins printed so far by copy NAME: none while the copy has yet to open its output (it
+# opens it only once its pipe has a writer, so just after start it may not be there).
+printed() {
+    local n
+    n=$(grep -c '^Btns.MyCoins=' "$tmp/$1.out" 2>/dev/null) || true
+    echo "${n:-0}"
+}
 wait_for() {
     local i n
-    n=$(grep -c '^Btns.MyCoins=' "$tmp/$1.out")
+    n=$(printed "$1")
     say "$1" "print Btns.MyCoins"
     for ((i = 0; i < 600; i++)); do
-        [ "$(grep -c '^Btns.MyCoins=' "$tmp/$1.out")" -gt "$n" ] && return 0
+        [ "$(printed "$1")" -gt "$n" ] && return 0
         sleep 0.1
     done
     return 1
