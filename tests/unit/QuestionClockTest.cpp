@@ -124,9 +124,6 @@ struct ClockRun : GameProcess {
 
 std::string where(std::uint64_t seed, int q) { return "seed " + std::to_string(seed) + " question " + std::to_string(q); }
 
-}  // namespace question_clock
-
-using namespace question_clock;
 
 // Ten seconds of pause inside a question, by each way a child or a phone pauses: the bar
 // stays where it was, the sums are put away, no end screen comes over the pause pop-up,
@@ -341,3 +338,5 @@ TEST(QuestionClock, TheHardMixKeepsAskingEveryKindForTenMinutes) {
     // raise, and so on the city's pace.
     if (minutes == 10) EXPECT_TRUE(pastTheTable);
 }
+
+}  // namespace question_clock

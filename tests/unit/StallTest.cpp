@@ -426,9 +426,6 @@ struct Phone : GameProcess {
     }
 };
 
-}  // namespace stall
-
-using namespace stall;
 
 // A played story with nothing in its way, at a display rate through the platforms' loop.
 struct Story {
@@ -634,3 +631,5 @@ TEST(Stall, OneLongEngineFrameAroundEveryMomentLosesNothing) {
         ways.push_back({Way::Stall, std::atof(v)});
     disturbedStories({60}, false, ways, shortRuns() ? std::vector<int>{0} : offsets(), 11);
 }
+
+}  // namespace stall
