@@ -13,12 +13,12 @@
 // later, and storage cleared while the game runs must be written again.
 // Fails on any error in the browser's console. NS_WEB_SHOTS=DIR keeps a screenshot of each
 // step of each row there, NS_WEB_ROWS=phone,storage runs only the rows whose names hold one
-// of the words, NS_WEB_DEBUG=1 shows the page's console. NS_WEB_LANE=pixels runs only the
-// rows that fill many pixels (the 3x phone, the 2x screens, the desktop) and the update
-// cases, NS_WEB_LANE=pages only the others (the phones whose page changes size, the
-// storage and the links, all at a pixel ratio of 1): ./test runs the two side by side in
-// two browsers, since most of a row's time is the game's own (a question comes after
-// seconds of running).
+// of the words, NS_WEB_DEBUG=1 shows the page's console. NS_WEB_LANE picks one of four
+// lanes: `pixels` the 3x phone and the small 2x phone, `large` the tablet and the desktop,
+// `pages` the phones whose page changes size (at a pixel ratio of 1) and the updates,
+// `storage` the storage, the phone on its side and the links. ./test runs the four side by
+// side in four browsers, since most of a row's time is the game's own (a question comes
+// after seconds of running): one lane alone keeps two cores less than half busy.
 import { chromium } from 'playwright-core';
 import { spawn, execSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
@@ -78,12 +78,12 @@ function decodePng(buf) {
 // 2x and back. The rows whose page changes size are phones at 1x: they are about the
 // change, the pixel ratio is the other rows' (a 3x page is drawn at a few frames a second
 // by the CPU rasteriser, and a frame runs at most ten steps of the game), and they run in
-// the lane of few pixels beside the others.
+// a lane of few pixels beside the others.
 const rows = [
   { name: 'phone 390x844@3 touch', viewport: { width: 390, height: 844 }, dpr: 3, touch: true, reload: true, wrong: true },
   { name: 'small phone 360x640@2 touch', viewport: { width: 360, height: 640 }, dpr: 2, touch: true },
-  { name: 'tablet 768x1024@2 touch', viewport: { width: 768, height: 1024 }, dpr: 2, touch: true, wrong: true },
-  { name: 'desktop 1280x720 mouse', viewport: { width: 1280, height: 720 }, dpr: 1, touch: false, ratioTo: 2 },
+  { name: 'tablet 768x1024@2 touch', viewport: { width: 768, height: 1024 }, dpr: 2, touch: true, wrong: true, lane: 'large' },
+  { name: 'desktop 1280x720 mouse', viewport: { width: 1280, height: 720 }, dpr: 1, touch: false, ratioTo: 2, lane: 'large' },
   { name: 'phone, height to 780', viewport: { width: 390, height: 844 }, dpr: 1, touch: true, then: { width: 390, height: 780 }, lane: 'pages' },
   { name: 'phone turned to 844x390', viewport: { width: 390, height: 844 }, dpr: 1, touch: true, then: { width: 844, height: 390 }, lane: 'pages' },
 ];
@@ -908,12 +908,12 @@ async function links() {
 
 try {
   for (const r of rows) if ((!only || only.some(o => r.name.includes(o))) && inLane(r.lane || 'pixels')) await row(r);
-  if ((!only || only.includes('storage')) && inLane('pages')) await storageFaults();
-  if ((!only || only.includes('storage')) && inLane('pages')) await storageLater();
-  if ((!only || only.includes('landscape')) && inLane('pages')) await landscape();
-  if ((!only || only.includes('links')) && inLane('pages')) await links();
-  if ((!only || only.includes('updates')) && inLane('pixels')) await updates();
-  if ((!only || only.includes('updates')) && inLane('pixels')) await updatesWithoutWorker();
+  if ((!only || only.includes('storage')) && inLane('storage')) await storageFaults();
+  if ((!only || only.includes('storage')) && inLane('storage')) await storageLater();
+  if ((!only || only.includes('landscape')) && inLane('storage')) await landscape();
+  if ((!only || only.includes('links')) && inLane('storage')) await links();
+  if ((!only || only.includes('updates')) && inLane('pages')) await updates();
+  if ((!only || only.includes('updates')) && inLane('pages')) await updatesWithoutWorker();
 } catch (e) {
   check('the browser test ran', false, String(e));
 } finally {
