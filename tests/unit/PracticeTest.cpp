@@ -456,3 +456,45 @@ TEST(Practice, ASecondCopyWritesNothingUntilTheFirstHasGoneThenKeepsBothCopiesAn
     e.removeRecordFile(&f);
     state::resetAll();
 }
+
+// The pop-up writes the counts as they are summed: a parent reads asked = right + wrong + out,
+// also past what a float holds exactly and past 32 bits.
+TEST(Practice, ThePopUpWritesLargeCountsWhole) {
+    struct Case {
+        const char* what;
+        int days;
+        const char* day;  // answers, right, wrong, out of each day
+        const char* counts;
+    } cases[] = {
+        {"a day just past a float's whole numbers", 1, "33333333,11111111,11111111,11111111",
+         "33,333,333 asked, 11,111,111 right, 11,111,111 wrong, 11,111,111 out"},
+        {"22 days past 2^31", 22, "100000000,33333333,33333333,33333334",
+         "2,200,000,000 asked, 733,333,326 right, 733,333,326 wrong, 733,333,348 out"},
+        {"160 days", 160, "100000000,33333333,33333333,33333334",
+         "16,000,000,000 asked, 5,333,333,280 right, 5,333,333,280 wrong, 5,333,333,440 out"},
+    };
+    // The record forgets its days at a load by the wall clock, before a script's date: the days
+    // lie before the wall clock's today.
+    std::int32_t today;
+    {
+        TempDir probe;
+        PracticeSession s(probe.path.string());
+        today = practice::dayOf(s.s->engine().localTime());
+    }
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string text = "{\"practice\":1,\"entries\":[],\"days\":[";
+        for (int i = c.days; i >= 1; --i)
+            text += std::string(i == c.days ? "" : ",") + "[\"" + practice::dayText(today - i) + "\",2,3," + c.day + "]";
+        practiceWrite(dir.path / "practice.json", text + "]}");
+        PracticeSession s(dir.path.string());
+        s.line("frames 20");
+        s.line("op ReportScreen.Open");
+        s.line("frames 2");
+        auto* totals = s.s->engine().find("UI/ReportPopUp/TotalsTxt")->get<engine::Text>();
+        auto* row = s.s->engine().find("UI/ReportPopUp/Row0")->get<engine::Text>();
+        ASSERT_TRUE(totals && row) << c.what;
+        EXPECT_EQ(totals->text, std::string("In all: ") + c.counts + ", median -") << c.what;
+        EXPECT_EQ(row->text, std::string("Double and divide 3: ") + c.counts + ", -") << c.what;
+    }
+}

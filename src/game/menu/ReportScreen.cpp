@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Utf8.h"
@@ -13,11 +14,21 @@
 
 namespace {
 
+// A count with its thousands grouped, whole: the counts are summed past 32 bits and past what a
+// float holds exactly (16,777,216), so they are never written through the money's float.
+std::string grouped(std::int64_t n) {
+    std::string digits = std::to_string(n < 0 ? -static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n));
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
 std::string countsLine(const practice::Counts& c) {
-    return Btns::WriteMyMoneyCorectly(static_cast<float>(c.answers)) + " asked, " +
-           Btns::WriteMyMoneyCorectly(static_cast<float>(c.right)) + " right, " +
-           Btns::WriteMyMoneyCorectly(static_cast<float>(c.wrong)) + " wrong, " +
-           Btns::WriteMyMoneyCorectly(static_cast<float>(c.timeouts)) + " out";
+    return grouped(c.answers) + " asked, " + grouped(c.right) + " right, " + grouped(c.wrong) + " wrong, " +
+           grouped(c.timeouts) + " out";
 }
 
 std::string thinkWords(double median) {
@@ -120,11 +131,9 @@ void ReportScreen::fill() {
     if (StatsTxt) {
         // The statistics count the road's sensors and the crashes, which can read below zero
         // (a crash takes a right answer back); the record counts what was answered.
-        StatsTxt->text = "All time by answer: " + Btns::WriteMyMoneyCorectly(static_cast<float>(r.all.right)) +
-                         " right, " + Btns::WriteMyMoneyCorectly(static_cast<float>(r.all.wrong)) +
-                         " wrong (Statistics: " +
-                         Btns::WriteMyMoneyCorectly(static_cast<float>(state::Btns.MainStatsCorrectAnswers)) + " and " +
-                         Btns::WriteMyMoneyCorectly(static_cast<float>(state::Btns.MainWrongAnswers)) + ")";
+        StatsTxt->text = "All time by answer: " + grouped(r.all.right) + " right, " + grouped(r.all.wrong) +
+                         " wrong (Statistics: " + grouped(state::Btns.MainStatsCorrectAnswers) + " and " +
+                         grouped(state::Btns.MainWrongAnswers) + ")";
     }
     // The rows with the most questions in the period, in the order of kind and level.
     std::vector<const practice::ReportRow*> rows;
