@@ -161,11 +161,11 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     };
     report.PeriodTxt = &label(e, &reportPopUp, "PeriodTxt", {0.5f, 1, 0, -368, 1000, 56}, "All time", 44, kTitle);
     // The counts of the period.
-    report.TotalsTxt = &lines(label(e, &reportPopUp, "TotalsTxt", {0.5f, 1, 0, -448, 1000, 92}, "", 38), 2);
-    report.StatsTxt = &lines(label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -546, 1000, 92}, "", 38), 2);
+    report.TotalsTxt = &lines(label(e, &reportPopUp, "TotalsTxt", {0.5f, 1, 0, -471, 1000, 138}, "", 38), 3);
+    report.StatsTxt = &lines(label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -592, 1000, 92}, "", 38), 2);
     for (int i = 0; i < ReportScreen::kRows; ++i)
         report.RowTxts.push_back(&lines(label(e, &reportPopUp, "Row" + std::to_string(i),
-                                              {0.5f, 1, 0, -664.0f - 134.0f * i, 1000, 130}, "", 38),
+                                              {0.5f, 1, 0, -710.0f - 134.0f * i, 1000, 130}, "", 38),
                                         3));
     // The last 14 days and the sums missed.
     report.RightMaxTxt = &label(e, &reportPopUp, "RightChartTxt", {0.5f, 1, 0, -430, 1000, 48}, "", 38, kTitle);
