@@ -101,6 +101,7 @@ public:
     // points as the progress, after it.
     void addRecordFile(RecordFile* file) { recordFiles_.push_back(file); }
     void removeRecordFile(RecordFile* file) { std::erase(recordFiles_, file); }
+    const std::vector<RecordFile*>& recordFiles() const { return recordFiles_; }
     // The local date and time as seconds since 1970-01-01 00:00 on the local clock (so that
     // a division by 86400 gives the local day), from the platform's wall clock; without one,
     // a fixed day (2026-01-05) and the game time since the engine began.

@@ -117,11 +117,32 @@ void SaveSystem::open(Engine& engine) {
     keptAside(engine, why, aside.where);
 }
 
-std::string SaveSystem::render(bool withUnknown) const {
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (auto& [key, value] : records_)
-        if (withUnknown || known_.count(key)) j[key] = value;
-    return j.dump();
+const std::string& SaveSystem::render(bool withUnknown) {
+    // The same members as last time, in the same order: only their texts are replaced.
+    bool same = true;
+    auto at = doc_.items().begin();
+    const auto end = doc_.items().end();
+    for (auto& [key, value] : records_) {
+        if (!withUnknown && !known_.count(key)) continue;
+        if (at == end || at.key() != key) {
+            same = false;
+            break;
+        }
+        ++at;
+    }
+    if (!same || at != end) {
+        doc_ = nlohmann::ordered_json::object();
+        for (auto& [key, value] : records_)
+            if (withUnknown || known_.count(key)) doc_[key] = value;
+    } else {
+        auto slot = doc_.begin();
+        for (auto& [key, value] : records_) {
+            if (!withUnknown && !known_.count(key)) continue;
+            slot->get_ref<std::string&>() = value;
+            ++slot;
+        }
+    }
+    return writer_.write(doc_);
 }
 
 // The other copy of the game has let the store go: what it saved meanwhile is read, each
@@ -178,13 +199,16 @@ bool SaveSystem::takeOver(Engine& engine) {
 
 void SaveSystem::collect(Engine& engine) {
     ++savePoints_;
-    for (Saveable* s : engine.findComponents<Saveable>()) {
+    for (Component* c : engine.components()) {
+        auto* s = dynamic_cast<Saveable*>(c);
+        if (!s) continue;
         known_.insert(s->saveKey());
         if (!s->OnSaveCondition()) continue;
-        std::string text = s->OnSave();
+        s->SaveInto(collected_);
         auto& slot = records_[s->saveKey()];
-        if (slot != text) pending_ = true;
-        slot = std::move(text);
+        if (slot != collected_) pending_ = true;
+        // Swapped, so that the old text's room takes the next record.
+        slot.swap(collected_);
     }
     if (blocked_) return;
     if (!heldElsewhere_.empty() && !takeOver(engine)) return;
@@ -192,20 +216,20 @@ void SaveSystem::collect(Engine& engine) {
     // it held has gone since.
     if (!pending_ && store_->lostSinceWrite()) pending_ = true;
     if (!pending_) return;
-    std::string text = render(true);
-    if (text.size() > store_->mostBytes()) {
+    const std::string* text = &render(true);
+    if (text->size() > store_->mostBytes()) {
         // Records this version does not know go first: the store would refuse to read a
         // text over its cap at the next start.
-        text = render(false);
+        text = &render(false);
         for (auto it = records_.begin(); it != records_.end();)
             it = known_.count(it->first) ? std::next(it) : records_.erase(it);
         engine.log().write("records this version does not know were left out, so that the save stays within " +
                            std::to_string(store_->mostBytes() >> 20) + " MB");
     }
-    SaveWrite w = text.size() > store_->mostBytes()
+    SaveWrite w = text->size() > store_->mostBytes()
                       ? SaveWrite::failed("the save would be larger than " + std::to_string(store_->mostBytes() >> 20) +
                                           " MB")
-                      : store_->write(text);
+                      : store_->write(*text);
     if (w.ok) {
         pending_ = false;
         setStatus(engine, {});
@@ -222,7 +246,9 @@ void SaveSystem::writeFailedLater(Engine& engine, const std::string& error) {
 }
 
 void SaveSystem::handOut(Engine& engine) {
-    for (Saveable* s : engine.findComponents<Saveable>()) {
+    for (Component* c : engine.components()) {
+        auto* s = dynamic_cast<Saveable*>(c);
+        if (!s) continue;
         known_.insert(s->saveKey());
         auto it = records_.find(s->saveKey());
         if (it == records_.end()) continue;

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/JsonWriter.h"
+
 namespace engine {
 
 class Engine;
@@ -33,6 +35,8 @@ public:
     virtual ~Saveable() = default;
     virtual std::string saveKey() const = 0;
     virtual std::string OnSave() = 0;
+    // The same record written into `out`, whose room a save point keeps from save to save.
+    virtual void SaveInto(std::string& out) { out = OnSave(); }
     // False when the record is not one this component can use; nothing is applied then.
     virtual bool OnLoad(const std::string& record) = 0;
     virtual bool OnSaveCondition() = 0;
@@ -192,7 +196,9 @@ public:
     std::uint64_t savePoints() const { return savePoints_; }
 
 private:
-    std::string render(bool withUnknown) const;
+    // The store's text of the records (all, or only those of the components seen), valid
+    // until the next render.
+    const std::string& render(bool withUnknown);
     void setStatus(Engine& engine, const std::string& problem);
     void block(Engine& engine, const std::string& problem);
     void keptAside(Engine& engine, const std::string& why, const std::string& where);
@@ -211,6 +217,11 @@ private:
     bool pending_ = false;
     bool blocked_ = false;
     std::uint64_t savePoints_ = 0;
+    // Kept between save points: the record being collected, and the store's document, whose
+    // values are replaced in place while the same records are kept, and its text.
+    std::string collected_;
+    nlohmann::ordered_json doc_ = nlohmann::ordered_json::object();
+    JsonWriter<nlohmann::ordered_json> writer_;
 };
 
 }  // namespace engine

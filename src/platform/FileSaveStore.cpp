@@ -213,7 +213,8 @@ engine::SaveWrite FileSaveStore::write(const std::string& text) {
     if (!makeDirs(dir_)) return SaveWrite::failed(problem(errno, dir_));
     if (std::string held = holdFolder(); !held.empty()) return SaveWrite::failed(held);
     // A name of this save's own, made exclusively: two writers never share a file.
-    std::string tmp = path_ + ".tmp-XXXXXX";
+    std::string& tmp = tmpName_;
+    tmp.assign(path_).append(".tmp-XXXXXX");
     int err = fault("create");
     int fd = err ? -1 : ::mkstemp(tmp.data());
     if (fd < 0) return SaveWrite::failed(problem(err ? err : errno, dir_));

@@ -69,6 +69,7 @@ private:
     unsigned long long lockedDev_ = 0, lockedIno_ = 0;  // the folder the lock is on
     bool claimed_ = false;
     bool wrote_ = false;  // a write of this store has reached the disk
+    std::string tmpName_;  // the temporary file's name, its room kept from write to write
     std::string heldElsewhere_;  // why this store may not write, when another copy holds the folder
 };
 

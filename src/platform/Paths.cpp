@@ -18,6 +18,9 @@ std::string executableDir() {
 }
 
 bool makeDirs(const std::string& dir) {
+    // The usual case, at every save point: the folder is there.
+    struct stat st;
+    if (!dir.empty() && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
     std::string partial;
     if (!dir.empty() && dir[0] == '/') partial = "/";
     for (std::size_t at = 0; at < dir.size();) {

@@ -443,3 +443,88 @@ TEST(SavedRecord, TheScoreAtTheEndOfARunIsTheOneShownBestAndSaved) {
         EXPECT_FLOAT_EQ(nlohmann::json::parse(*g.saves->record("Btns"))["MyScore"].get<float>(), atEnd) << way;
     }
 }
+
+// The record a restart hands back is the one the save point before it wrote: it is taken
+// from memory, not parsed again. What memory gives must be what parsing the text gives, for
+// every record the game can write (odd scores, counts at their ends) and for those it must
+// refuse, and a record written over the document kept from the last one must be the text a
+// document made afresh writes.
+TEST(SavedRecord, ARecordTakenFromMemoryIsWhatItsTextReads) {
+    auto with = [](auto change) {
+        Btns::SaveData d = Btns::FirstStartRecord();
+        change(d);
+        return d;
+    };
+    struct Row {
+        const char* what;
+        Btns::SaveData d;
+    };
+    const Row rows[] = {
+        {"a first start", Btns::FirstStartRecord()},
+        {"money, counts and levels", with([](Btns::SaveData& d) {
+             d.MyMoney = 123456;
+             d.MyTotalMoney = 2147483647;
+             d.StatsRuns = 99;
+             d.StatsCorrectAnswers = -3;
+             d.WrongAnswers = 17;
+             d.PlusMinusMax = 6;
+             d.DoubleDivideMax = 10;
+             d.GamplayLevelChoice = 4;
+             d.StatsTotalCoinsEarned = 555;  // never written: the text holds 0
+         })},
+        {"another avatar in use, paid for", with([](Btns::SaveData& d) {
+             d.BuyMatrixUsing[0] = 0;
+             d.BuyMatrixUsing[3] = 1;
+             d.BuyMatrixBought[3] = 0;
+             d.CurrentAvatarSave = 3;
+         })},
+        {"a score of a tenth", with([](Btns::SaveData& d) { d.MyScore = 0.1f; })},
+        {"the smallest score above 0", with([](Btns::SaveData& d) { d.MyScore = std::numeric_limits<float>::denorm_min(); })},
+        {"the largest score", with([](Btns::SaveData& d) { d.MyScore = std::numeric_limits<float>::max(); })},
+        {"an endless score", with([](Btns::SaveData& d) { d.MyScore = std::numeric_limits<float>::infinity(); })},
+        {"no score at all", with([](Btns::SaveData& d) { d.MyScore = std::numeric_limits<float>::quiet_NaN(); })},
+        {"a score below 0 (refused)", with([](Btns::SaveData& d) { d.MyScore = -1; })},
+        {"money below 0 (refused)", with([](Btns::SaveData& d) { d.MyMoney = -1; })},
+        {"an avatar that is no avatar (refused)", with([](Btns::SaveData& d) { d.CurrentAvatarSave = 18; })},
+        {"a short avatar list (refused)", with([](Btns::SaveData& d) { d.BuyMatrixBought.pop_back(); })},
+    };
+    auto same = [](const Btns::SaveData& a, const Btns::SaveData& b) {
+        return a.CurrentAvatarSave == b.CurrentAvatarSave && a.MyMoney == b.MyMoney && a.MyTotalMoney == b.MyTotalMoney &&
+               a.StatsRuns == b.StatsRuns && a.StatsTotalCoinsEarned == b.StatsTotalCoinsEarned &&
+               a.StatsCorrectAnswers == b.StatsCorrectAnswers && a.WrongAnswers == b.WrongAnswers &&
+               a.MyScore == b.MyScore && a.PlusMinusMax == b.PlusMinusMax && a.DoubleDivideMax == b.DoubleDivideMax &&
+               a.PresentageMax == b.PresentageMax && a.PresentageMin == b.PresentageMin &&
+               a.GamplayLevelChoice == b.GamplayLevelChoice && a.BuyMatrixUsing == b.BuyMatrixUsing &&
+               a.BuyMatrixBought == b.BuyMatrixBought;
+    };
+    // Each row is written twice: after the row before it (the kept document changed in place)
+    // and after a record of another shape (the document made afresh).
+    Btns::SaveData otherShape = Btns::FirstStartRecord();
+    otherShape.BuyMatrixUsing.push_back(0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string inPlace = Btns::RecordText(row.d);
+        Btns::RecordText(otherShape);
+        const std::string afresh = Btns::RecordText(row.d);
+        EXPECT_EQ(inPlace, afresh);
+        Btns::SaveData parsed;
+        std::string parseProblem, memoryProblem;
+        bool readable = Btns::ParseRecord(afresh, parsed, parseProblem);
+        const Btns::SaveData* fromMemory = Btns::ReadRecord(afresh, memoryProblem);
+        ASSERT_EQ(fromMemory != nullptr, readable) << parseProblem;
+        if (readable) EXPECT_TRUE(same(*fromMemory, parsed));
+        else EXPECT_EQ(memoryProblem, parseProblem);
+    }
+    // A text that is not the last one written is parsed: an older record, then a changed one.
+    const std::string first = Btns::RecordText(rows[0].d);
+    Btns::RecordText(rows[1].d);
+    std::string problem;
+    const Btns::SaveData* older = Btns::ReadRecord(first, problem);
+    ASSERT_NE(older, nullptr) << problem;
+    EXPECT_TRUE(same(*older, rows[0].d));
+    std::string changed = first;
+    changed.replace(changed.find("\"MyMoney\":0"), 11, "\"MyMoney\":7");
+    const Btns::SaveData* edited = Btns::ReadRecord(changed, problem);
+    ASSERT_NE(edited, nullptr) << problem;
+    EXPECT_EQ(edited->MyMoney, 7);
+}

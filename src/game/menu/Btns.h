@@ -177,6 +177,7 @@ public:
     // Saved progress.
     std::string saveKey() const override { return "Btns"; }
     std::string OnSave() override;
+    void SaveInto(std::string& out) override;
     bool OnLoad(const std::string& record) override;
     bool OnSaveCondition() override { return true; }
     // Reads a record; false (with the reason) when the game could not have written it.
@@ -190,6 +191,14 @@ public:
     // The record of a very first start, and a record as text.
     static SaveData FirstStartRecord();
     static std::string RecordText(const SaveData& d);
+    // The record as text, written into a document and a string kept from save to save (valid
+    // until the next record is written); the game remembers what it holds.
+    static const std::string& WriteRecord(const SaveData& d);
+    // What a record holds: from memory when it is the text last written or read (the record
+    // handed back at every restart is the one the save point before it wrote), else parsed.
+    // Null (with the reason) for a record the game could not have written; the data is valid
+    // until the next record is read or written.
+    static const SaveData* ReadRecord(const std::string& text, std::string& problem);
 
     // Cuts the value to a whole number and groups its digits in threes with ",":
     // 1234567 gives "1,234,567", -2500 gives "-2,500", 12.9 gives "12".

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/JsonDepth.h"
+#include "engine/JsonWriter.h"
 #include "game/menu/BtnsAvatarTable.h"
 #include "game/state/Counts.h"
 #include "game/state/State.h"
@@ -47,34 +49,131 @@ Btns::SaveData Btns::FirstStartRecord() {
     return d;
 }
 
-std::string Btns::RecordText(const SaveData& d) {
-    nlohmann::ordered_json j;
-    j["CurrentAvatarSave"] = d.CurrentAvatarSave;
-    j["MyMoney"] = d.MyMoney;
-    j["MyTotalMoney"] = d.MyTotalMoney;
-    j["StatsRuns"] = d.StatsRuns;
-    j["StatsTotalCoinsEarned"] = 0;
-    j["StatsCorrectAnswers"] = d.StatsCorrectAnswers;
-    j["WrongAnswers"] = d.WrongAnswers;
-    // Never a null in the file: a score beyond float32 is held at its largest value.
-    float score = d.MyScore;
-    if (std::isnan(score)) score = 0;
-    if (std::isinf(score)) score = score > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
-    j["MyScore"] = floatNumber(score);
-    j["PlusMinusMax"] = d.PlusMinusMax;
-    j["DoubleDivideMax"] = d.DoubleDivideMax;
-    j["PresentageMax"] = d.PresentageMax;
-    j["PresentageMin"] = d.PresentageMin;
-    j["GamplayLevelChoice"] = d.GamplayLevelChoice;
-    j["BuyMatrixUsing"] = d.BuyMatrixUsing;
-    j["BuyMatrixBought"] = d.BuyMatrixBought;
-    return j.dump();
+namespace {
+
+// The record's document and the string it is written into, kept between save points: the
+// values change in place, so writing the record does not build it anew.
+struct RecordWriter {
+    nlohmann::ordered_json doc;
+    engine::JsonWriter<nlohmann::ordered_json> writer;
+};
+RecordWriter& recordWriter() {
+    static RecordWriter w;
+    return w;
+}
+
+// The last record the game wrote or read, and what reading its text gives.
+struct KnownRecord {
+    bool held = false;
+    std::string text;
+    Btns::SaveData data;
+};
+KnownRecord& knownRecord() {
+    static KnownRecord k;
+    return k;
+}
+
+// Never a null in the file: a score beyond float32 is held at its largest value.
+float writableScore(float score) {
+    if (std::isnan(score)) return 0;
+    if (std::isinf(score)) return score > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    return score;
+}
+
+bool sameShape(const nlohmann::ordered_json& j, const Btns::SaveData& d) {
+    if (!j.is_object() || j.size() != 15) return false;
+    const auto& inUse = *std::prev(j.end(), 2);
+    const auto& bought = j.back();
+    return inUse.is_array() && inUse.size() == d.BuyMatrixUsing.size() && bought.is_array() &&
+           bought.size() == d.BuyMatrixBought.size();
+}
+
+}  // namespace
+
+const std::string& Btns::WriteRecord(const SaveData& d) {
+    RecordWriter& w = recordWriter();
+    nlohmann::ordered_json& j = w.doc;
+    float score = writableScore(d.MyScore);
+    if (!sameShape(j, d)) {
+        j = nlohmann::ordered_json();
+        j["CurrentAvatarSave"] = d.CurrentAvatarSave;
+        j["MyMoney"] = d.MyMoney;
+        j["MyTotalMoney"] = d.MyTotalMoney;
+        j["StatsRuns"] = d.StatsRuns;
+        j["StatsTotalCoinsEarned"] = 0;
+        j["StatsCorrectAnswers"] = d.StatsCorrectAnswers;
+        j["WrongAnswers"] = d.WrongAnswers;
+        j["MyScore"] = floatNumber(score);
+        j["PlusMinusMax"] = d.PlusMinusMax;
+        j["DoubleDivideMax"] = d.DoubleDivideMax;
+        j["PresentageMax"] = d.PresentageMax;
+        j["PresentageMin"] = d.PresentageMin;
+        j["GamplayLevelChoice"] = d.GamplayLevelChoice;
+        j["BuyMatrixUsing"] = d.BuyMatrixUsing;
+        j["BuyMatrixBought"] = d.BuyMatrixBought;
+    } else {
+        // The same members in the same order: each value is set where it stands.
+        auto it = j.begin();
+        for (std::int32_t v : {d.CurrentAvatarSave, d.MyMoney, d.MyTotalMoney, d.StatsRuns, 0, d.StatsCorrectAnswers,
+                               d.WrongAnswers})
+            *it++ = v;
+        *it++ = floatNumber(score);
+        for (std::int32_t v : {d.PlusMinusMax, d.DoubleDivideMax, d.PresentageMax, d.PresentageMin, d.GamplayLevelChoice})
+            *it++ = v;
+        for (const std::vector<std::int32_t>* list : {&d.BuyMatrixUsing, &d.BuyMatrixBought}) {
+            nlohmann::ordered_json& a = *it++;
+            for (std::size_t i = 0; i < list->size(); ++i) a[i] = (*list)[i];
+        }
+    }
+    const std::string& text = w.writer.write(j);
+    // What reading this text gives back: the same record, its score as the file holds it.
+    KnownRecord& k = knownRecord();
+    k.text = text;
+    k.data.CurrentAvatarSave = d.CurrentAvatarSave;
+    k.data.MyMoney = d.MyMoney;
+    k.data.MyTotalMoney = d.MyTotalMoney;
+    k.data.StatsRuns = d.StatsRuns;
+    k.data.StatsTotalCoinsEarned = 0;
+    k.data.StatsCorrectAnswers = d.StatsCorrectAnswers;
+    k.data.WrongAnswers = d.WrongAnswers;
+    k.data.MyScore = static_cast<float>(floatNumber(score).get<double>());
+    k.data.PlusMinusMax = d.PlusMinusMax;
+    k.data.DoubleDivideMax = d.DoubleDivideMax;
+    k.data.PresentageMax = d.PresentageMax;
+    k.data.PresentageMin = d.PresentageMin;
+    k.data.GamplayLevelChoice = d.GamplayLevelChoice;
+    k.data.BuyMatrixUsing = d.BuyMatrixUsing;
+    k.data.BuyMatrixBought = d.BuyMatrixBought;
+    // A record the game would refuse to read is never taken from memory either.
+    std::string problem;
+    k.held = ValidRecord(k.data, problem);
+    return text;
+}
+
+std::string Btns::RecordText(const SaveData& d) { return WriteRecord(d); }
+
+const Btns::SaveData* Btns::ReadRecord(const std::string& text, std::string& problem) {
+    KnownRecord& k = knownRecord();
+    if (k.held && text == k.text) return &k.data;
+    SaveData d;
+    if (!ParseRecord(text, d, problem)) return nullptr;
+    k.text = text;
+    k.data = std::move(d);
+    k.held = true;
+    return &k.data;
 }
 
 std::string Btns::OnSave() {
+    std::string text;
+    SaveInto(text);
+    return text;
+}
+
+void Btns::SaveInto(std::string& out) {
     auto& b = state::Btns;
     auto& mp = state::MainPlayer;
-    SaveData d;
+    // Kept between save points, so that its lists keep their room.
+    static SaveData d;
     d.CurrentAvatarSave = b.PlayingAvatarNum;
     d.MyMoney = b.MyCoins;
     d.MyTotalMoney = b.TotalCoins;
@@ -89,7 +188,7 @@ std::string Btns::OnSave() {
     d.GamplayLevelChoice = mp.GamplayChoose;
     d.BuyMatrixUsing = CharaectersBuyMatrixSaveSystemUsing;
     d.BuyMatrixBought = CharaectersBuyMatrixSaveSystemBought;
-    return RecordText(d);
+    out = WriteRecord(d);
 }
 
 // Two copies of the game played at once on one save (a second window, a second tab): this
@@ -292,12 +391,13 @@ bool Btns::ValidRecord(const SaveData& d, std::string& problem) {
 }
 
 bool Btns::OnLoad(const std::string& record) {
-    SaveData d;
     std::string problem;
-    if (!ParseRecord(record, d, problem)) {
+    const SaveData* read = ReadRecord(record, problem);
+    if (!read) {
         engine().log().write("the saved record was not used: " + problem);
         return false;
     }
+    const SaveData& d = *read;
     auto& b = state::Btns;
     auto& mp = state::MainPlayer;
     MyHighScore = d.MyScore;
