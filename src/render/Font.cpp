@@ -13,12 +13,12 @@ namespace render {
 
 namespace {
 // A baked atlas: this mark, the atlas's width, height and bake size, the glyphs' places
-// (stb_truetype's baked characters: ASCII, the replacement sign, and the Latin letters if it
+// (stb_truetype's baked characters: ASCII, the replacement sign, and the blocks of letters if it
 // holds them), then the atlas itself, one byte a texel.
 const char kAtlasMark[8] = {'N', 'S', 'A', 'T', 'L', 'A', 'S', '3'};
 // ASCII is baked into the rows above this one as it always was (its glyphs, their places
 // and so every text of the game's own drawn to the same pixels); the others below.
-constexpr int kAsciiRows = 504, kLatinTop = 256;
+constexpr int kAsciiRows = 504, kLettersTop = 256;
 struct AtlasHead {
     char mark[8];
     std::uint32_t width, height, bakePx, glyphs;
@@ -59,7 +59,7 @@ bool readAll(const std::string& file, std::string& bytes) {
     return whole;
 }
 int glyphsOf(Font::Letters letters) {
-    return letters == Font::Letters::latin ? Font::kLatinGlyphs : Font::kAsciiGlyphs;
+    return letters == Font::Letters::alphabets ? Font::kAlphabetGlyphs : Font::kAsciiGlyphs;
 }
 }  // namespace
 
@@ -73,17 +73,18 @@ bool Font::load(const std::string& file, std::string& problem, Letters letters) 
         AtlasHead head{};
         if (ttf.size() >= sizeof head) std::memcpy(&head, ttf.data(), sizeof head);
         const bool known = head.width == kAtlasW && head.bakePx == kBakePx &&
-                           (head.glyphs == kLatinGlyphs || head.glyphs == kAsciiGlyphs) && head.height >= 8 &&
-                           head.height <= 1024 && (head.height & (head.height - 1)) == 0;
+                           (head.glyphs == kAlphabetGlyphs || head.glyphs == kAsciiGlyphs) && head.height >= 8 &&
+                           head.height <= kAtlasMostH && (head.height & (head.height - 1)) == 0;
         const std::size_t charBytes = sizeof(stbtt_bakedchar) * head.glyphs;
         if (!known || ttf.size() != sizeof head + charBytes + std::size_t{head.width} * head.height) {
             problem = "the font atlas " + file + " is not one this game bakes";
             return false;
         }
-        letters_ = head.glyphs == kLatinGlyphs ? Letters::latin : Letters::ascii;
+        letters_ = head.glyphs == kAlphabetGlyphs ? Letters::alphabets : Letters::ascii;
         height_ = static_cast<int>(head.height);
         chars_.assign(ttf.data() + sizeof head, ttf.data() + sizeof head + charBytes);
         atlas_.assign(ttf.data() + sizeof head + charBytes, ttf.data() + ttf.size());
+        findOwn();
         return true;
     }
 #ifdef NS_FONT_ATLAS_ONLY
@@ -96,47 +97,57 @@ bool Font::load(const std::string& file, std::string& problem, Letters letters) 
         problem = "the font " + file + " is not a font file";
         return false;
     }
-    // Baked on a page of 1024 x 1024 texels, then cut to the rows the glyphs take.
-    constexpr int kPageH = 1024;
+    // Baked on a page of 1024 x 2048 texels, then cut to the rows the glyphs take.
+    constexpr int kPageH = kAtlasMostH;
     std::vector<unsigned char> page(std::size_t{kAtlasW} * kPageH, 0);
     std::vector<unsigned char> chars(sizeof(stbtt_bakedchar) * glyphsOf(letters));
     const auto* data = reinterpret_cast<const unsigned char*>(ttf.data());
     auto* cd = reinterpret_cast<stbtt_bakedchar*>(chars.data());
     stbtt_fontinfo info;
     int res = stbtt_BakeFontBitmap(data, 0, kBakePx, page.data(), kAtlasW, kAsciiRows, 32, 96, cd);
-    if (res <= 0 || res > kLatinTop ||
+    if (res <= 0 || res > kLettersTop ||
         !stbtt_InitFont(&info, data, 0)) {  // not one it can read (-1), or too big
         problem = "the font " + file + " could not be baked";
         return false;
     }
     // The replacement sign and the other letters, packed below ASCII at the same size: from
     // the row under ASCII when the sign is alone, so that the atlas is as short as it can be.
-    const int latin = letters == Letters::latin ? static_cast<int>(kLatinLast - kLatinFirst + 1) : 0;
-    const int top = latin ? kLatinTop : res;
-    std::vector<stbtt_packedchar> packed(latin + 1);
-    stbtt_pack_range ranges[2] = {};
-    ranges[0].font_size = kBakePx;
-    ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kLatinFirst);
-    ranges[0].num_chars = latin;
-    ranges[0].chardata_for_range = packed.data() + 1;
-    ranges[1].font_size = kBakePx;
-    ranges[1].first_unicode_codepoint_in_range = static_cast<int>(engine::utf8::kReplacement);
-    ranges[1].num_chars = 1;
-    ranges[1].chardata_for_range = packed.data();
-    stbtt_pack_range* first = latin ? ranges : ranges + 1;
+    // Only the letters the font has are packed (a block's unassigned places and the letters
+    // the font lacks take no room); the others show the replacement sign.
+    const bool alphabets = letters == Letters::alphabets;
+    const int top = alphabets ? kLettersTop : res;
+    std::vector<int> slots;  // each packed glyph's place among the glyphs
+    std::vector<int> points;
+    slots.push_back(kReplacementGlyph);
+    points.push_back(static_cast<int>(engine::utf8::kReplacement));
+    if (alphabets) {
+        int slot = kReplacementGlyph + 1;
+        for (const Block& b : kBlocks)
+            for (char32_t c = b.first; c <= b.last; ++c, ++slot)
+                if (stbtt_FindGlyphIndex(&info, static_cast<int>(c))) {
+                    slots.push_back(slot);
+                    points.push_back(static_cast<int>(c));
+                }
+    }
+    std::vector<stbtt_packedchar> packed(points.size());
+    stbtt_pack_range range = {};
+    range.font_size = kBakePx;
+    range.array_of_unicode_codepoints = points.data();
+    range.num_chars = static_cast<int>(points.size());
+    range.chardata_for_range = packed.data();
     stbtt_pack_context pack;
     bool packedAll = stbtt_PackBegin(&pack, page.data() + std::size_t{kAtlasW} * top, kAtlasW, kPageH - 8 - top,
                                      kAtlasW, 1, nullptr) &&
-                     stbtt_PackFontRanges(&pack, data, 0, first, latin ? 2 : 1) != 0;
+                     stbtt_PackFontRanges(&pack, data, 0, &range, 1) != 0;
     if (packedAll) stbtt_PackEnd(&pack);
     if (!packedAll) {
         problem = "the font " + file + " could not be baked";
         return false;
     }
     int used = res;  // the rows the glyphs take
-    for (int i = 0; i <= latin; ++i) {
+    for (std::size_t i = 0; i < packed.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
-        stbtt_bakedchar& b = cd[kReplacementGlyph + i];
+        stbtt_bakedchar& b = cd[slots[i]];
         b.x0 = p.x0;
         b.x1 = p.x1;
         b.y0 = static_cast<unsigned short>(p.y0 + top);
@@ -150,9 +161,10 @@ bool Font::load(const std::string& file, std::string& problem, Letters letters) 
     // sign, its question mark): never an empty box nor nothing at all.
     if (!stbtt_FindGlyphIndex(&info, static_cast<int>(engine::utf8::kReplacement)))
         cd[kReplacementGlyph] = cd['?' - 32];
-    for (int i = 0; i < latin; ++i)
-        if (!stbtt_FindGlyphIndex(&info, static_cast<int>(kLatinFirst) + i))
-            cd[kReplacementGlyph + 1 + i] = cd[kReplacementGlyph];
+    std::vector<bool> baked(static_cast<std::size_t>(glyphsOf(letters)), false);
+    for (int slot : slots) baked[static_cast<std::size_t>(slot)] = true;
+    for (std::size_t g = kReplacementGlyph + 1; g < baked.size(); ++g)
+        if (!baked[g]) cd[g] = cd[kReplacementGlyph];
     // As tall as the glyphs and the solid corner below them need, a power of two as WebGL 1
     // and old phones want it; the corner's 4 x 4 texels are solid white, for flat quads.
     int height = 8;
@@ -164,6 +176,7 @@ bool Font::load(const std::string& file, std::string& problem, Letters letters) 
     chars_ = std::move(chars);
     height_ = height;
     letters_ = letters;
+    findOwn();
     return true;
 #endif
 }
@@ -187,10 +200,27 @@ bool Font::save(const std::string& file, std::string& problem) const {
     return true;
 }
 
+void Font::findOwn() {
+    // A letter without a glyph of its own holds a copy of the replacement sign's place.
+    const std::size_t size = sizeof(stbtt_bakedchar), glyphs = chars_.size() / size;
+    own_.assign(glyphs, true);
+    for (std::size_t g = kReplacementGlyph + 1; g < glyphs; ++g)
+        own_[g] = std::memcmp(chars_.data() + g * size, chars_.data() + kReplacementGlyph * size, size) != 0;
+}
+
 int Font::glyphOf(char32_t c) const {
     if (c >= 32 && c < 127) return static_cast<int>(c - 32);
-    if (letters_ == Letters::latin && c >= kLatinFirst && c <= kLatinLast)
-        return kReplacementGlyph + 1 + static_cast<int>(c - kLatinFirst);
+    if (letters_ == Letters::alphabets && c >= kBlocks[0].first) {
+        int glyph = kReplacementGlyph + 1;
+        for (const Block& b : kBlocks) {
+            if (c < b.first) break;
+            if (c <= b.last) {
+                const int g = glyph + static_cast<int>(c - b.first);
+                return own_[static_cast<std::size_t>(g)] ? g : kReplacementGlyph;
+            }
+            glyph += static_cast<int>(b.last - b.first + 1);
+        }
+    }
     return kReplacementGlyph;  // a control, a character not baked, a byte that is none
 }
 

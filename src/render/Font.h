@@ -15,18 +15,30 @@ public:
     static constexpr int kAtlasW = 1024;
     static constexpr float kBakePx = 64;
     // The letters baked: printable ASCII and the replacement sign that stands, once, for any
-    // character without a glyph here or a byte that is no character; with `latin`, besides,
-    // the Latin-1 Supplement and Latin Extended-A (the letters of a folder's name in most
-    // European languages, which the desktop's save notice names). The browser names no
-    // folder and every text the game draws is ASCII, so its atlas holds ASCII only.
-    enum class Letters { latin, ascii };
-    static constexpr char32_t kLatinFirst = 0xA0, kLatinLast = 0x17F;
+    // character without a glyph here or a byte that is no character; with `alphabets`,
+    // besides, the Latin-1 Supplement, Latin Extended-A, Greek and Cyrillic (the letters of a
+    // folder's name in most European languages, which the desktop's save notice and report
+    // name). The browser names no folder and every text the game draws is ASCII, so its atlas
+    // holds ASCII only.
+    enum class Letters { alphabets, ascii };
+    struct Block {
+        char32_t first, last;
+    };
+    // The blocks beyond ASCII, in the order their glyphs follow the replacement sign's.
+    static constexpr Block kBlocks[] = {{0xA0, 0x17F}, {0x370, 0x3FF}, {0x400, 0x4FF}};
     static constexpr int kReplacementGlyph = 96;
-    static constexpr int kAsciiGlyphs = 96 + 1, kLatinGlyphs = kAsciiGlyphs + (kLatinLast - kLatinFirst + 1);
+    static constexpr int kAsciiGlyphs = 96 + 1;
+    static constexpr int kAlphabetGlyphs = [] {
+        int n = kAsciiGlyphs;
+        for (const Block& b : kBlocks) n += static_cast<int>(b.last - b.first + 1);
+        return n;
+    }();
+    // The tallest atlas the game bakes: 2048 texels, a size the GL ES 2 devices it runs on all take.
+    static constexpr int kAtlasMostH = 2048;
 
     // A TrueType font file, baked with the given letters, or an atlas written by save() (which
     // says which letters it holds).
-    bool load(const std::string& file, std::string& problem, Letters letters = Letters::latin);
+    bool load(const std::string& file, std::string& problem, Letters letters = Letters::alphabets);
     bool save(const std::string& file, std::string& problem) const;
     const std::vector<unsigned char>& atlas() const { return atlas_; }
     // The atlas's size in texels: as tall as what it holds needs (a power of two).
@@ -35,7 +47,8 @@ public:
     Letters letters() const { return letters_; }
     // Width in pixels of a line (UTF-8) at the given pixel size.
     float measure(const std::string& text, float px) const;
-    // The glyph a character is drawn with: its own, or the replacement sign.
+    // The glyph a character is drawn with: its own, or the replacement sign (kReplacementGlyph)
+    // when the atlas holds no glyph of its own for it.
     int glyphOf(char32_t c) const;
     // Quads for a line centred in (cx, cy), y up, appended to `out`.
     void layout(const std::string& text, float cx, float cy, float px, engine::Color c, std::vector<UiVertex>& out) const;
@@ -50,8 +63,10 @@ public:
 private:
     std::vector<unsigned char> atlas_;
     std::vector<unsigned char> chars_;  // stbtt_bakedchar data, one a glyph
+    std::vector<bool> own_;             // which glyphs are letters of their own, not the sign's copy
+    void findOwn();
     int height_ = 0;
-    Letters letters_ = Letters::latin;
+    Letters letters_ = Letters::alphabets;
 };
 
 // A text wrapped at its spaces onto at most `most` lines of `width` pixels, at the largest

@@ -39,11 +39,11 @@ bool same(const std::vector<render::UiVertex>& a, const std::vector<render::UiVe
 const std::string kReplacement = "\xef\xbf\xbd";  // U+FFFD
 }  // namespace
 
-// Texts are drawn as characters, not bytes: every letter of the Latin-1 Supplement and of
-// Latin Extended-A with its own glyph, anything else (a character not baked, a control, a
-// byte that is no character) as one replacement sign per broken piece, never two signs and
-// never half a letter. The atlas read back draws the same.
-TEST(Font, EveryLatinLetterDrawsAsItselfAndAnythingElseAsOneReplacementSign) {
+// Texts are drawn as characters, not bytes: every letter of the Latin-1 Supplement, Latin
+// Extended-A, Greek and Cyrillic that the font has with its own glyph, anything else (a
+// character not baked, a control, a byte that is no character) as one replacement sign per
+// broken piece, never two signs and never half a letter. The atlas read back draws the same.
+TEST(Font, EveryLetterOfTheAlphabetsDrawsAsItselfAndAnythingElseAsOneReplacementSign) {
     TempDir dir;
     render::Font baked, read;
     std::string problem;
@@ -63,6 +63,12 @@ TEST(Font, EveryLatinLetterDrawsAsItselfAndAnythingElseAsOneReplacementSign) {
         {"German", "Gr\xc3\xb6\xc3\x9f" "e \xc3\x9c" "bung", "Gr\xc3\xb6\xc3\x9f" "e \xc3\x9c" "bung", 11},
         {"French", "\xc3\x87" "a c\xc3\xb4t\xc3\xa9 \xc5\x92uvre", "\xc3\x87" "a c\xc3\xb4t\xc3\xa9 \xc5\x92uvre", 13},
         {"Turkish", "\xc4\xb0\xc4\xb1\xc5\x9e\xc5\x9f\xc4\x9e\xc4\x9f", "\xc4\xb0\xc4\xb1\xc5\x9e\xc5\x9f\xc4\x9e\xc4\x9f", 6},
+        {"Greek", "\xce\x91\xcf\x81\xce\xb9\xce\xb8\xce\xbc\xce\xbf\xce\xaf", "\xce\x91\xcf\x81\xce\xb9\xce\xb8\xce\xbc\xce\xbf\xce\xaf", 7},
+        {"Russian", "\xd0\xa1\xd1\x87\xd1\x91\xd1\x82 \xd0\x81\xd0\xb6", "\xd0\xa1\xd1\x87\xd1\x91\xd1\x82 \xd0\x81\xd0\xb6", 7},
+        {"Ukrainian", "\xd2\x90\xd0\x87\xd1\x97\xd0\x84", "\xd2\x90\xd0\x87\xd1\x97\xd0\x84", 4},
+        {"Japanese (not baked)", "\xe6\x97\xa5\xe6\x9c\xac", r + r, 2},
+        {"a Greek place no letter has", "\xce\xb1\xcd\xb8", "\xce\xb1" + r, 2},
+        {"between the blocks (an IPA letter)", "\xc9\x90", r, 1},
         {"an emoji", "a\xf0\x9f\x98\x80" "b", "a" + r + "b", 3},
         {"a letter not baked (the euro sign)", "5\xe2\x82\xac", "5" + r, 2},
         {"a lead byte alone at the end", "ab\xc3", "ab" + r, 3},
@@ -82,19 +88,27 @@ TEST(Font, EveryLatinLetterDrawsAsItselfAndAnythingElseAsOneReplacementSign) {
         EXPECT_EQ(read.measure(c.text, 40), read.measure(c.drawnAs, 40));
         EXPECT_TRUE(same(quads(read, c.text), quads(read, c.drawnAs)));
     }
-    // Each letter has a glyph of its own: not the replacement sign's, and no two alike.
+    // Each letter has a glyph of its own: not the replacement sign's, and no two alike (the
+    // Latin letters all; of Greek and Cyrillic, the modern alphabets' letters at least).
     const auto sign = quads(read, r);
     std::vector<std::vector<render::UiVertex>> seen;
-    for (char32_t c = 0xA1; c <= 0x17F; ++c) {
-        if (c == 0xAD) continue;  // the soft hyphen, drawn as nothing
-        std::string letter;
-        engine::utf8::append(letter, c);
-        auto q = quads(read, letter);
-        EXPECT_NE(read.glyphOf(c), render::Font::kReplacementGlyph) << std::hex << static_cast<int>(c);
-        EXPECT_FALSE(same(q, sign)) << std::hex << static_cast<int>(c);
-        for (const auto& other : seen) EXPECT_FALSE(same(q, other)) << std::hex << static_cast<int>(c);
-        seen.push_back(q);
-    }
+    const render::Font::Block kAlphabets[] = {{0xA1, 0x17F}, {0x386, 0x386}, {0x388, 0x38A}, {0x38C, 0x38C},
+                                              {0x38E, 0x3A1}, {0x3A3, 0x3CE}, {0x400, 0x45F}, {0x490, 0x491}};
+    for (const render::Font::Block& b : kAlphabets)
+        for (char32_t c = b.first; c <= b.last; ++c) {
+            if (c == 0xAD) continue;  // the soft hyphen, drawn as nothing
+            std::string letter;
+            engine::utf8::append(letter, c);
+            auto q = quads(read, letter);
+            EXPECT_NE(read.glyphOf(c), render::Font::kReplacementGlyph) << std::hex << static_cast<int>(c);
+            EXPECT_NE(baked.glyphOf(c), render::Font::kReplacementGlyph) << std::hex << static_cast<int>(c);
+            EXPECT_FALSE(same(q, sign)) << std::hex << static_cast<int>(c);
+            for (const auto& other : seen) EXPECT_FALSE(same(q, other)) << std::hex << static_cast<int>(c);
+            seen.push_back(q);
+        }
+    // The blocks' places the font has no letter for look up the sign.
+    for (char32_t c : {char32_t{0x378}, char32_t{0x380}, char32_t{0x3A2}})
+        EXPECT_EQ(read.glyphOf(c), render::Font::kReplacementGlyph) << std::hex << static_cast<int>(c);
     // ASCII as it always was: the same glyph under the same place in the atlas.
     EXPECT_EQ(read.glyphOf('A'), 'A' - 32);
 }
@@ -112,8 +126,9 @@ TEST(Font, TheAsciiAtlasDrawsAsciiAsTheLatinOneAndAnythingElseAsTheReplacementSi
     ASSERT_TRUE(ascii.load((dir.path / "ascii.atlas").string(), problem)) << problem;
     EXPECT_EQ(ascii.letters(), render::Font::Letters::ascii);
     EXPECT_EQ(ascii.atlas(), baked.atlas());
-    EXPECT_EQ(latin.atlasHeight(), 1024);
-    EXPECT_LE(ascii.atlasHeight(), 256) << "a quarter of the desktop's atlas at most";
+    // The desktop's: as tall as its letters need, within what every GL ES 2 device takes.
+    EXPECT_EQ(latin.atlasHeight(), render::Font::kAtlasMostH);
+    EXPECT_LE(ascii.atlasHeight(), 256) << "an eighth of the desktop's atlas at most";
     EXPECT_EQ(ascii.atlas().size(), std::size_t(ascii.atlasWidth()) * ascii.atlasHeight());
     // The texels a text's quads cover, and where on the screen they go.
     struct Texel {
@@ -173,7 +188,8 @@ TEST(Font, TheAsciiAtlasDrawsAsciiAsTheLatinOneAndAnythingElseAsTheReplacementSi
         EXPECT_TRUE(same(quads(ascii, text), quads(ascii, drawnAs)));
         EXPECT_EQ(ascii.measure(text, 40), ascii.measure(drawnAs, 40));
     }
-    for (char32_t c = 0xA0; c <= 0x17F; ++c) EXPECT_EQ(ascii.glyphOf(c), render::Font::kReplacementGlyph);
+    for (const render::Font::Block& b : render::Font::kBlocks)
+        for (char32_t c = b.first; c <= b.last; ++c) EXPECT_EQ(ascii.glyphOf(c), render::Font::kReplacementGlyph);
 }
 
 // Every way the file can be unusable is refused with a message, never taken as a font of
@@ -191,7 +207,7 @@ TEST(Font, AFileThatIsNoFontIsRefusedWithAMessage) {
     };
     std::string wide = atlas, tall = atlas, odd = atlas, glyphs = atlas;
     wide[8] = 7;  // a width this game does not bake
-    tall[13] = 8;  // a height that does not match its texels (2048 rows)
+    tall[13] = 4;  // a height that does not match its texels (1024 rows)
     odd[12] = 1;  // a height that is no power of two
     glyphs[20] = 5;  // a count of glyphs this game does not bake
     const Case cases[] = {
@@ -255,6 +271,8 @@ TEST(SaveNotice, AnyFolderIsShortenedOnceInItsMiddleAndFitsTwoLinesOfTheSmallest
          true},
         {"Turkish", "/home/\xc4\xb1\xc4\x9f" "d\xc4\xb1r/Oyun Kay\xc4\xb1tlar\xc4\xb1/\xc5\x9e\xc3\xbckr\xc3\xbc \xc3\x87" "a\xc4\x9flar/"
                     "\xc4\x9e\xc4\x9f\xc4\xb0\xc4\xb1\xc5\x9e\xc5\x9f/numberstreet", true},
+        {"Russian", "/home/\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xb0/\xd0\xa1\xd0\xbe\xd1\x85\xd1\x80\xd0\xb0\xd0\xbd\xd1\x91\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5 \xd0\xb8\xd0\xb3\xd1\x80\xd1\x8b/\xd0\xa7\xd0\xb8\xd1\x81\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xb0\xd1\x8f \xd1\x83\xd0\xbb\xd0\xb8\xd1\x86\xd0\xb0 \xd0\xb4\xd0\xbb\xd1\x8f \xd0\xb2\xd1\x81\xd0\xb5\xd0\xb9 \xd1\x81\xd0\xb5\xd0\xbc\xd1\x8c\xd0\xb8/numberstreet", true},
+        {"Greek", "/home/\xce\xb5\xce\xbb\xce\xad\xce\xbd\xce\xb7/\xce\x91\xcf\x80\xce\xbf\xce\xb8\xce\xb7\xce\xba\xce\xb5\xcf\x85\xce\xbc\xce\xad\xce\xbd\xce\xb1 \xcf\x80\xce\xb1\xce\xb9\xcf\x87\xce\xbd\xce\xaf\xce\xb4\xce\xb9\xce\xb1/\xce\x9f\xce\xb4\xcf\x8c\xcf\x82 \xcf\x84\xcf\x89\xce\xbd \xce\x91\xcf\x81\xce\xb9\xce\xb8\xce\xbc\xcf\x8e\xce\xbd \xce\xb3\xce\xb9\xce\xb1 \xcf\x8c\xce\xbb\xce\xb7 \xcf\x84\xce\xb7\xce\xbd \xce\xbf\xce\xb9\xce\xba\xce\xbf\xce\xb3\xce\xad\xce\xbd\xce\xb5\xce\xb9\xce\xb1/numberstreet", true},
         {"emoji", "/home/ann/\xf0\x9f\x8e\xae Spiele \xf0\x9f\x98\x80\xf0\x9f\x98\x80 und mehr Spiele/numberstreet", false},
         {"invalid bytes", "/home/ann/caf\xe9 \xff\xfe/numb\xc3r \xe2\x82/numberstreet and more words", false},
         {"from home", "~/Meine Spielst\xc3\xa4nde f\xc3\xbcr J\xc3\xbcrgen \xc3\x96zt\xc3\xbcrk/numberstreet", true},
@@ -323,8 +341,14 @@ TEST(SaveNotice, AnyFolderIsShortenedOnceInItsMiddleAndFitsTwoLinesOfTheSmallest
                 EXPECT_EQ(drawn.rfind(s.before, 0), 0u) << drawn;
                 EXPECT_EQ(drawn.substr(drawn.size() - s.file.size()), s.file) << drawn;
             }
-            if (f.letters) EXPECT_EQ(occurrences(drawn, kReplacement), 0u) << drawn;
-            else EXPECT_LE(occurrences(drawn, kReplacement), occurrences(said, kReplacement)) << drawn;
+            if (f.letters) {
+                EXPECT_EQ(occurrences(drawn, kReplacement), 0u) << drawn;
+                // and every character drawn with a glyph of its own
+                for (std::size_t at = 0; at < drawn.size();) {
+                    const char32_t c = engine::utf8::next(drawn, at);
+                    EXPECT_NE(font.glyphOf(c), render::Font::kReplacementGlyph) << std::hex << static_cast<int>(c);
+                }
+            } else EXPECT_LE(occurrences(drawn, kReplacement), occurrences(said, kReplacement)) << drawn;
         }
 }
 
