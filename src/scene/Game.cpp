@@ -139,8 +139,8 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     // The report for grown-ups, reached from both behind the grown-up's check. Every line is
     // drawn whole at the smallest text (38): a line of counts wraps, onto as many lines as
     // its rectangle has room for, and the report shows on two pages, the counts of a period
-    // and the days and the sums missed. It lies above the banner's strip, upright and in the
-    // column it keeps on its side (where the strip is 234 of the column's pixels high).
+    // and the days and the sums missed. It lies above the banner's strip, upright and on its
+    // side (where it has a design of its own, src/scene/Landscape.cpp).
     engine::Object& reportPopUp = popUp(e, &canvas, "ReportPopUp", {0.5f, 0.5f, 0, 110, 1040, 1660}, kPanel);
     reportPopUp.setShown(false);
     label(e, &reportPopUp, "Title", {0.5f, 1, 0, -90, 340, 110}, "Report", 72, kTitle);
@@ -162,28 +162,32 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     report.PeriodTxt = &label(e, &reportPopUp, "PeriodTxt", {0.5f, 1, 0, -368, 1000, 56}, "All time", 44, kTitle);
     // The counts of the period.
     report.TotalsTxt = &lines(label(e, &reportPopUp, "TotalsTxt", {0.5f, 1, 0, -471, 1000, 138}, "", 38), 3);
-    report.StatsTxt = &lines(label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -592, 1000, 92}, "", 38), 2);
+    // (three lines in the narrower column on its side, two upright)
+    report.StatsTxt = &lines(label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -592, 1000, 92}, "", 38), 3);
     for (int i = 0; i < ReportScreen::kRows; ++i)
         report.RowTxts.push_back(&lines(label(e, &reportPopUp, "Row" + std::to_string(i),
                                               {0.5f, 1, 0, -710.0f - 134.0f * i, 1000, 130}, "", 38),
                                         3));
     // The last 14 days and the sums missed.
-    report.RightMaxTxt = &label(e, &reportPopUp, "RightChartTxt", {0.5f, 1, 0, -430, 1000, 48}, "", 38, kTitle);
-    report.ThinkMaxTxt = &label(e, &reportPopUp, "ThinkChartTxt", {0.5f, 1, 0, -640, 1000, 48}, "", 38, kTitle);
+    // A chart's title wraps onto a second line when its top value is large.
+    report.RightMaxTxt =
+        &lines(label(e, &reportPopUp, "RightChartTxt", {0.5f, 1, 0, -452, 1000, 92}, "", 38, kTitle), 2);
+    report.ThinkMaxTxt =
+        &lines(label(e, &reportPopUp, "ThinkChartTxt", {0.5f, 1, 0, -702, 1000, 92}, "", 38, kTitle), 2);
     report.BarHeight = 110;
-    report.BarBase = -590;
-    report.ThinkBase = -800;
+    report.BarBase = -630;
+    report.ThinkBase = -880;
     for (int i = 0; i < ReportScreen::kDays; ++i) {
         float x = -416.0f + 64.0f * i;
-        report.RightBars.push_back(&panel(e, &reportPopUp, "RightBar" + std::to_string(i), {0.5f, 1, x, -585, 50, 10},
+        report.RightBars.push_back(&panel(e, &reportPopUp, "RightBar" + std::to_string(i), {0.5f, 1, x, -625, 50, 10},
                                           {0.3f, 0.8f, 0.4f, 1}));
-        report.ThinkBars.push_back(&panel(e, &reportPopUp, "ThinkBar" + std::to_string(i), {0.5f, 1, x, -795, 50, 10},
+        report.ThinkBars.push_back(&panel(e, &reportPopUp, "ThinkBar" + std::to_string(i), {0.5f, 1, x, -875, 50, 10},
                                           {0.4f, 0.65f, 1.0f, 1}));
     }
-    report.MissedTitleTxt = &label(e, &reportPopUp, "MissedTitleTxt", {0.5f, 1, 0, -860, 1000, 48}, "", 38, kTitle);
+    report.MissedTitleTxt = &label(e, &reportPopUp, "MissedTitleTxt", {0.5f, 1, 0, -930, 1000, 48}, "", 38, kTitle);
     for (int i = 0; i < ReportScreen::kMissed; ++i)
         report.MissedTxts.push_back(&label(e, &reportPopUp, "Missed" + std::to_string(i),
-                                           {0.5f, 1, 0, -916.0f - 46.0f * i, 1000, 44}, "", 38));
+                                           {0.5f, 1, 0, -986.0f - 46.0f * i, 1000, 44}, "", 38));
     // Where the CSV went, on both pages, under the rows: two lines, the folder shortened.
     report.CsvTxt = &lines(label(e, &reportPopUp, "CsvTxt", {0.5f, 0, 0, 70, 1000, 92}, "", 38), 2);
 

@@ -97,7 +97,28 @@ const Placed kLandscape[] = {
     {"UI/ParentalGate/EntryBox", {0.5f, 1, -360, -380, 500, 100}},
     {"UI/ParentalGate/Message", {0.5f, 1, -360, -520, 700, 70}},
     {"UI/ParentalGate/CancelBtn", {0.5f, 1, -360, -700, 400, 150}},
+    // The report for grown-ups: its controls in one row under the top, the period's name under
+    // them, then two columns (the totals and the first rows of counts on the left, the other
+    // rows on the right; the two charts on the left, the sums missed on the right) and where
+    // the CSV went across the bottom. Its texts and controls are as large as upright.
+    {"UI/ReportPopUp", {0.5f, 0.5f, 0, 70, 1880, 990}},
+    {"UI/ReportPopUp/Title", {0.5f, 1, -735, -85, 290, 110}},
+    {"UI/ReportPopUp/CsvBtn", {0.5f, 1, -430, -85, 290, 150}},
+    {"UI/ReportPopUp/TodayBtn", {0.5f, 1, -148, -85, 226, 140}},
+    {"UI/ReportPopUp/WeekBtn", {0.5f, 1, 102, -85, 226, 140}},
+    {"UI/ReportPopUp/AllTimeBtn", {0.5f, 1, 352, -85, 226, 140}},
+    {"UI/ReportPopUp/DaysBtn", {0.5f, 1, 602, -85, 226, 140}},
+    {"UI/ReportPopUp/PeriodTxt", {0.5f, 1, 0, -196, 1700, 56}},
+    {"UI/ReportPopUp/TotalsTxt", {0.5f, 1, -470, -304, 880, 138}},
+    {"UI/ReportPopUp/StatsTxt", {0.5f, 1, -470, -442, 880, 130}},
+    {"UI/ReportPopUp/RightChartTxt", {0.5f, 1, -530, -272, 780, 92}},
+    {"UI/ReportPopUp/ThinkChartTxt", {0.5f, 1, -530, -505, 780, 92}},
+    {"UI/ReportPopUp/MissedTitleTxt", {0.5f, 1, 420, -255, 1000, 48}},
+    {"UI/ReportPopUp/CsvTxt", {0.5f, 0, 0, 70, 1700, 92}},
 };
+// The report's rows of counts: two on the left under the totals, four on the right.
+const float kReportRowX[6] = {-470, -470, 470, 470, 470, 470};
+const float kReportRowY[6] = {-576, -710, -304, -438, -572, -706};
 
 // The keypad: 1 2 3 / 4 5 6 / 7 8 9 / Clear 0 OK, as upright, on the right half.
 const char* const kKeys[12] = {"Key1", "Key2", "Key3", "Key4", "Key5", "Key6",
@@ -122,9 +143,27 @@ void layOutLandscape(engine::Engine& e) {
         std::snprintf(path, sizeof path, "UI/StatsPopUp/%s", kStats[r]);
         place(path, {0.5f, 1, -80, y, 300, 100});
     }
-    // The report for grown-ups keeps its upright design, in a column in the middle.
-    if (engine::Object* report = e.find("UI/ReportPopUp"))
-        if (auto* r = report->get<engine::Rect>()) r->uprightInLandscape = true;
+    for (int i = 0; i < 6; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "UI/ReportPopUp/Row%d", i);
+        place(path, {0.5f, 1, kReportRowX[i], kReportRowY[i], 880, 130});
+    }
+    // The charts' bars, 56 apart under their titles in the left column (their heights are
+    // the report's to set, from their bottom edges); the sums missed, 46 apart in the wider
+    // column on the right.
+    for (int i = 0; i < 14; ++i) {
+        char path[64];
+        const float x = -530 - 364 + 56.0f * i;
+        std::snprintf(path, sizeof path, "UI/ReportPopUp/RightBar%d", i);
+        place(path, {0.5f, 1, x, -435, 42, 10});
+        std::snprintf(path, sizeof path, "UI/ReportPopUp/ThinkBar%d", i);
+        place(path, {0.5f, 1, x, -675, 42, 10});
+    }
+    for (int i = 0; i < 10; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "UI/ReportPopUp/Missed%d", i);
+        place(path, {0.5f, 1, 420, -311 - 46.0f * i, 1000, 44});
+    }
     for (int k = 0; k < 12; ++k) {
         char path[64];
         std::snprintf(path, sizeof path, "UI/ParentalGate/%s", kKeys[k]);

@@ -252,9 +252,9 @@ TEST(Screens, EveryScreenOnEveryPhoneEitherWayUpIsTappableAndReadable) {
             EXPECT_FALSE(buttons.empty()) << where << ": nothing to tap";
             bool pauseUp =
                 w.up("UI/Run/PausePopUp") || w.up("UI/Run/LastChancePopUp") || w.up("UI/Run/LoseScreenPopUp");
-            // A pop-up that keeps its upright design on a screen on its side (the report for
-            // grown-ups) is measured by its own column's scale, and not yet held to the
-            // landscape design's sizes in CSS pixels.
+            // A pop-up that keeps its upright design on a screen on its side (none does now:
+            // the report for grown-ups has a landscape design too) is measured by its own
+            // column's scale, and not held to the landscape design's sizes in CSS pixels.
             const engine::UiArea screenArea = w.engine->uiArea();
             auto upright = [&](const engine::Object& o) { return screenArea.landscape && !screenArea.of(o).landscape; };
             for (std::size_t i = 0; i < buttons.size(); ++i) {

@@ -1,11 +1,14 @@
 // The report for grown-ups as the renderer lays it out: on every phone, upright and on its
-// side, for a fresh record, a short run and a year of heavy practice, every line of every
-// page is drawn whole (the lines the drawing wraps it into are its whole text, at the
-// interface's smallest size or above, within its rectangle), no line lies over another, and
-// nothing lies under the banner's strip. The font is the game's own; no window is needed.
+// side, for a fresh record, a short run, a year of heavy practice and a day of ten-digit
+// counts, every line of every page is drawn whole (the lines the drawing wraps it into are
+// its whole text, at the interface's smallest size or above, on its side at least as large
+// as upright, within its rectangle), every character with a glyph of its own (the folder
+// named in German, Russian or Greek), no line lies over another, and nothing lies under the
+// banner's strip. The font is the game's own; no window is needed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,19 +38,26 @@ practice::Entry reportEntry(std::int64_t when, int kind, int level, const std::s
     return e;
 }
 
+// The folder the CSV went to: named at length, in the letters of several languages.
+const std::string kGermanFolder = "/home/j\xc3\xbcrgen/Meine Spielst\xc3\xa4nde f\xc3\xbcr die ganze Familie/numberstreet/saves/";
+const std::string kRussianFolder = "/home/\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xb0/\xd0\x9c\xd0\xbe\xd0\xb8 \xd0\xb8\xd0\xb3\xd1\x80\xd1\x8b/\xd0\xa7\xd0\xb8\xd1\x81\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xb0\xd1\x8f \xd1\x83\xd0\xbb\xd0\xb8\xd1\x86\xd0\xb0 \xd0\xb4\xd0\xbb\xd1\x8f \xd0\xb2\xd1\x81\xd0\xb5\xd0\xb9 \xd1\x81\xd0\xb5\xd0\xbc\xd1\x8c\xd0\xb8/numberstreet/saves/";
+const std::string kGreekFolder = "/home/\xce\xb5\xce\xbb\xce\xad\xce\xbd\xce\xb7/\xce\xa4\xce\xb1 \xcf\x80\xce\xb1\xce\xb9\xcf\x87\xce\xbd\xce\xaf\xce\xb4\xce\xb9\xce\xb1 \xce\xbc\xce\xbf\xcf\x85/\xce\x9f\xce\xb4\xcf\x8c\xcf\x82 \xcf\x84\xcf\x89\xce\xbd \xce\x91\xcf\x81\xce\xb9\xce\xb8\xce\xbc\xcf\x8e\xce\xbd \xce\xb3\xce\xb9\xce\xb1 \xcf\x8c\xce\xbb\xce\xb7 \xcf\x84\xce\xb7\xce\xbd \xce\xbf\xce\xb9\xce\xba\xce\xbf\xce\xb3\xce\xad\xce\xbd\xce\xb5\xce\xb9\xce\xb1/numberstreet/saves/";
+
 struct ReportRecord {
     const char* what;
     void (*fill)();
+    const std::string& folder;
 };
 
 const ReportRecord kReportRecords[] = {
-    {"a fresh save", [] {}},
+    {"a fresh save", [] {}, kGermanFolder},
     {"after a short run",
      [] {
          for (int i = 0; i < 12; ++i)
              practice::Book.add(reportEntry(kReportNow - 120 + i * 5, 1, 1, "8 - 2 = 6", "8 - 2 = 7", i == 5 ? 3 : 1, 133));
          state::Btns.MainStatsCorrectAnswers = 11;
-     }},
+     },
+     kRussianFolder},
     {"10,000 answers of every kind and level, a year of large counts",
      [] {
          // Levels as the question tables have them: 8 of sums, 3 of products, 10 of percentages.
@@ -69,13 +79,29 @@ const ReportRecord kReportRecords[] = {
              }
          state::Btns.MainStatsCorrectAnswers = 1234567;
          state::Btns.MainWrongAnswers = -1234567;
-     }},
+     },
+     kGreekFolder},
+    {"a day of 1,234,567,890 right answers three days ago (the chart's top value of ten digits)",
+     [] {
+         practice::DayTotal d;
+         d.day = practice::dayOf(kReportNow) - 3;
+         d.kind = 1;
+         d.level = 2;
+         d.answers = 1534567890, d.right = 1234567890, d.wrong = 200000000, d.timeouts = 100000000;
+         practice::Book.days.push_back(d);
+         practice::Book.add(reportEntry(kReportNow - 60, 1, 2, "8 + 5 = 13", "8 + 5 = 12", 1, 9876));
+     },
+     kGermanFolder},
 };
 
 struct ReportViewport {
     int w, h;
+    engine::Insets safe;
 };
-const ReportViewport kReportViewports[] = {{360, 640}, {540, 960}, {1080, 1920}, {844, 390}};
+// Upright first: a text's size there is what it is held to on its side.
+const ReportViewport kReportViewports[] = {{360, 640, {}},  {540, 960, {}},    {1080, 1920, {}},
+                                           {844, 390, {}},  {2400, 1080, {}},  {2532, 1170, {141, 63, 141, 0}},
+                                           {1280, 720, {}}};
 
 struct ReportPage {
     const char* what;
@@ -105,10 +131,7 @@ TEST(ReportLayout, EveryLineIsDrawnWholeAtTheSmallestTextAndNothingLiesUnderTheB
         fixture::GameProcess g("city-calm");
         g.engine->wallClock = [] { return kReportNow; };
         record.fill();
-        // A save folder named at length, in letters of several languages.
-        g.engine->fileExporter = [](const std::string& name, const std::string&) {
-            return "/home/j\xc3\xbcrgen/Meine Spielst\xc3\xa4nde f\xc3\xbcr die ganze Familie/numberstreet/saves/" + name;
-        };
+        g.engine->fileExporter = [&record](const std::string& name, const std::string&) { return record.folder + name; };
         g.frames(1);
         auto* report = g.engine->findComponent<ReportScreen>();
         ASSERT_NE(report, nullptr);
@@ -119,14 +142,18 @@ TEST(ReportLayout, EveryLineIsDrawnWholeAtTheSmallestTextAndNothingLiesUnderTheB
         ASSERT_TRUE(popUp && banner);
         for (const ReportPage& page : kReportPages) {
             (report->*page.open)();
+            std::map<std::string, float> upright;  // each text's size upright, in the design's pixels
             for (const ReportViewport& v : kReportViewports) {
                 SCOPED_TRACE(std::string(record.what) + ", " + page.what + ", " + std::to_string(v.w) + "x" +
                              std::to_string(v.h));
                 g.engine->setScreenSize(v.w, v.h);
+                g.engine->setSafeArea(v.safe);
                 const engine::UiArea area = g.engine->uiArea();
                 const engine::ScreenRect strip = engine::UiEvents::screenRect(*banner);
                 const engine::ScreenRect panel = engine::UiEvents::screenRect(*popUp);
                 EXPECT_GE(panel.y0, strip.y1 - 0.5f) << "the pop-up lies under the banner's strip";
+                // On its side the report is laid out across the screen, not in a column.
+                if (area.landscape) EXPECT_GT(panel.x1 - panel.x0, 1.5f * (panel.y1 - panel.y0));
                 std::vector<const engine::Object*> shown;
                 reportTexts(*popUp, shown);
                 EXPECT_GE(shown.size(), 4u);
@@ -146,6 +173,14 @@ TEST(ReportLayout, EveryLineIsDrawnWholeAtTheSmallestTextAndNothingLiesUnderTheB
                     EXPECT_EQ(drawn, engine::utf8::valid(t.text)) << "cut";
                     EXPECT_GE(t.fontSize, scene::colors::kSmallestText);
                     EXPECT_GE(px, scene::colors::kSmallestText * k * 0.999f);
+                    if (!area.landscape) upright[o->path()] = px / k;
+                    else EXPECT_GE(px / k, upright[o->path()] * 0.999f) << "smaller than upright";
+                    // Every character with a glyph of its own: the folder's letters too.
+                    for (const std::string& l : lines)
+                        for (std::size_t at = 0; at < l.size();) {
+                            const char32_t c = engine::utf8::next(l, at);
+                            EXPECT_NE(font.glyphOf(c), render::Font::kReplacementGlyph) << std::hex << int(c);
+                        }
                     // The lines' block (a line every 1.15 of the size) within the rectangle.
                     const float block = px * (1.15f * static_cast<float>(lines.size() - 1) + 1);
                     EXPECT_LE(block, (r.y1 - r.y0) * 1.01f) << lines.size() << " lines";
@@ -168,7 +203,7 @@ TEST(ReportLayout, EveryLineIsDrawnWholeAtTheSmallestTextAndNothingLiesUnderTheB
             }
         }
         const std::string saved = report->CsvTxt ? report->CsvTxt->text : "";
-        EXPECT_EQ(saved.rfind("Saved to /home/j\xc3\xbcrgen/", 0), 0u) << saved;
+        EXPECT_EQ(saved.rfind("Saved to " + record.folder.substr(0, 8), 0), 0u) << saved;
         EXPECT_NE(saved.find("..."), std::string::npos) << "the long folder shortened in its middle: " << saved;
         EXPECT_EQ(saved.substr(saved.size() - 19), "practice-report.csv") << saved;
     }

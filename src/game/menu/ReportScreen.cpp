@@ -51,6 +51,12 @@ void setBar(engine::Object* bar, float height, float base) {
     if (!r) return;
     r->height = std::max(height, 4.0f);  // an empty day still shows where it is
     r->offsetY = base + r->height / 2;
+    // On its side the bar stands where the landscape design puts it, on the same bottom edge.
+    if (r->landscape) {
+        const float bottom = r->landscape->offsetY - r->landscape->height / 2;
+        r->landscape->height = r->height;
+        r->landscape->offsetY = bottom + r->height / 2;
+    }
 }
 
 }  // namespace
@@ -182,7 +188,8 @@ void ReportScreen::fill() {
             setBar(ThinkBars[i], r.chart[i].median < 0 ? 0.0f : BarHeight * static_cast<float>(r.chart[i].median / mostThink),
                    ThinkBase);
     }
-    if (RightMaxTxt) RightMaxTxt->text = "Right answers a day, last 14 days (top " + std::to_string(mostRight) + ")";
+    // The page's name says "the last 14 days"; a top of ten digits wraps the title onto its second line.
+    if (RightMaxTxt) RightMaxTxt->text = "Right answers a day (top " + grouped(mostRight) + ")";
     char buf[96];
     std::snprintf(buf, sizeof buf, "Median think time a day (top %.2f s)", mostThink);
     if (ThinkMaxTxt) ThinkMaxTxt->text = buf;
