@@ -56,14 +56,15 @@ struct Picture {
     }
 };
 
-// Where the layout puts a widget on a 540 x 960 window, asked of the scene itself.
-engine::ScreenRect where(const std::string& path) {
+// Where the layout puts a widget on a window of w x h (540 x 960 unless said), asked of the
+// scene itself.
+engine::ScreenRect where(const std::string& path, int w = kW, int h = kH) {
     state::resetAll();
-    engine::Engine e(engine::EngineConfig{1, kW, kH});
+    engine::Engine e(engine::EngineConfig{1, w, h});
     e.load(*scene::find("city-calm"));
     engine::Object* o = e.find(path);
     EXPECT_NE(o, nullptr) << path;
-    return o ? engine::UiEvents::screenRect(*o, kW, kH) : engine::ScreenRect{};
+    return o ? engine::UiEvents::screenRect(*o, w, h) : engine::ScreenRect{};
 }
 
 bool white(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
@@ -260,6 +261,65 @@ TEST(Window, ASignalToQuitSavesTheProgress) {
         EXPECT_EQ(line, "Btns.MyCoins=4321") << "signal " << sig;
     }
     fs::remove_all(dir);
+}
+
+// A window dragged to another size or a phone turned on its side: the picture and the
+// interface follow at once, from the window system's word (the window does not ask for its
+// size every frame).
+TEST(Window, AResizedWindowIsDrawnAndLaidOutAtItsNewSize) {
+    namespace fs = std::filesystem;
+    scene::GameSettings st;
+    std::string problem;
+    ASSERT_TRUE(scene::loadSettings(NS_SETTINGS_FILE, st, problem));
+    scene::setSettings(st);
+    fs::path dir = fs::temp_directory_path() / ("ns-window-size-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{844, 390}, {360, 640}, {kW, kH}};
+    {
+        std::ofstream s(dir / "sizes.nss");
+        s << "frames 5\n";
+        for (const Size& z : sizes) {
+            std::string name = std::to_string(z.w) + "x" + std::to_string(z.h);
+            s << "window size " << z.w << ' ' << z.h << "\nframes 3\nscreenshot " << name << ".png\nwindow texts " << name
+              << ".txt\n";
+        }
+        s << "window size 99 500\n";  // refused: the script stops with a usage message
+    }
+    std::string cmd = "cd " + dir.string() + " && xvfb-run -a -s '-screen 0 1024x1280x24' " + NS_GAME +
+                      " --scene city-calm --seed 1 --save-dir " + (dir / "save").string() + " --script " +
+                      (dir / "sizes.nss").string() + " >out.txt 2>err.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0) << "a size under 100 was taken";
+    for (const Size& z : sizes) {
+        std::string name = std::to_string(z.w) + "x" + std::to_string(z.h);
+        SCOPED_TRACE(name);
+        Picture p;
+        ASSERT_TRUE(p.load((dir / (name + ".png")).string())) << "see " << dir;
+        EXPECT_EQ(p.w, z.w);
+        EXPECT_EQ(p.h, z.h);
+        engine::ScreenRect play = where("UI/Menu/MainMenuBtns/PlayBtn", z.w, z.h);
+        EXPECT_GT(p.share(play, white), 0.6);
+        // The play control's label stands where the layout puts it at this size.
+        std::ifstream in(dir / (name + ".txt"));
+        contrast::Seen t;
+        bool found = false;
+        while (in >> t.x0 >> t.y0 >> t.x1 >> t.y1 >> t.r >> t.g >> t.b >> t.path)
+            if (t.path == "UI/Menu/MainMenuBtns/PlayBtn") {
+                found = true;
+                EXPECT_NEAR(t.x0, play.x0, 1);
+                EXPECT_NEAR(t.y0, play.y0, 1);
+                EXPECT_NEAR(t.x1, play.x1, 1);
+                EXPECT_NEAR(t.y1, play.y1, 1);
+            }
+        EXPECT_TRUE(found);
+    }
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+    state::resetAll();
 }
 
 // Numbers on the command line that are no seed: refused with a message, never an abort.

@@ -63,10 +63,12 @@ struct Window {
     // let the run play on with no one there).
     bool iconified = false;
 
+    // The window's size in screen units and its framebuffer's in pixels, as the window
+    // system last said (asking it is a round trip to the display server, about 70 us on X11:
+    // more than the game's steps of a frame).
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+
     void pixelsOf(double cx, double cy, float& x, float& y) const {
-        int ww, wh, fw, fh;
-        glfwGetWindowSize(glfw, &ww, &wh);
-        glfwGetFramebufferSize(glfw, &fw, &fh);
         x = static_cast<float>(cx * fw / std::max(1, ww));
         y = static_cast<float>(fh - cy * fh / std::max(1, wh));  // origin at the bottom left
     }
@@ -139,6 +141,18 @@ void onIconify(GLFWwindow*, int iconified) {
     current->iconified = iconified;
 }
 
+void onWindowSize(GLFWwindow*, int width, int height) {
+    if (!current) return;
+    current->ww = width;
+    current->wh = height;
+}
+
+void onFramebufferSize(GLFWwindow*, int width, int height) {
+    if (!current) return;
+    current->fw = width;
+    current->fh = height;
+}
+
 void onFocus(GLFWwindow*, int focused) {
     if (!focused && current) current->wentToBackground = true;
 }
@@ -172,9 +186,7 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     int steps = w.clock.beginFrame(std::chrono::duration<double>(now.time_since_epoch()).count(), !w.iconified);
     dt = std::clamp(dt, 1e-4, 0.1);
     if (e.suspended()) e.ads().player.tick(dt);
-    int sw, sh;
-    glfwGetFramebufferSize(w.glfw, &sw, &sh);
-    e.setScreenSize(sw, sh);
+    e.setScreenSize(w.fw, w.fh);
     const double game0 = threadMicros();
     if (realClock) {
         // Each step is a frame of the game and of its replay.
@@ -192,9 +204,7 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     }
     w.gameMicros += threadMicros() - game0;
     w.sound.follow(e);
-    int fw, fh;
-    glfwGetFramebufferSize(w.glfw, &fw, &fh);
-    w.renderer.draw(e, fw, fh);
+    w.renderer.draw(e, w.fw, w.fh);
     w.glMicros += w.renderer.glMicroseconds();
     w.prepareMicros += w.renderer.prepareMicroseconds();
     w.cpuMicros += threadMicros() - cpu0;
@@ -348,14 +358,16 @@ int main(int argc, char** argv) {
     glfwSetKeyCallback(w.glfw, onKey);
     glfwSetWindowIconifyCallback(w.glfw, onIconify);
     glfwSetWindowFocusCallback(w.glfw, onFocus);
+    glfwGetWindowSize(w.glfw, &w.ww, &w.wh);
+    glfwGetFramebufferSize(w.glfw, &w.fw, &w.fh);
+    glfwSetWindowSizeCallback(w.glfw, onWindowSize);
+    glfwSetFramebufferSizeCallback(w.glfw, onFramebufferSize);
     if (!w.renderer.init(problem, kFont)) {
         std::cerr << "numberstreet: " << problem << "\n";
         return 3;
     }
     w.sound.open();
 
-    int fw, fh;
-    glfwGetFramebufferSize(w.glfw, &fw, &fh);
     // The game runs through the simulator's engine, so a script drives the same game.
     sim::Simulator game(options, std::cout, std::cerr);
     // SIGTERM, SIGINT and SIGHUP end the session as closing the window does: saved.
@@ -379,6 +391,26 @@ int main(int argc, char** argv) {
                   .run = [&](const sim::Call& c) {
                       if (!writeTexts(c.sim.engine(), c.words[2]))
                           return c.fail(sim::Simulator::kError, "cannot write " + c.words[2]);
+                      return -1;
+                  }});
+    game.addVerb({.name = "window size",
+                  .usage = "window size WIDTH HEIGHT",
+                  .effect = "the window resized to WIDTH x HEIGHT (100 to 4000 each), as a player drags it or turns the phone",
+                  .least = 2,
+                  .most = 2,
+                  .run = [&](const sim::Call& c) {
+                      int width = 0, height = 0;
+                      auto number = [](const std::string& s, int& v) {
+                          auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+                          return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 100 && v <= 4000;
+                      };
+                      if (!number(c.words[2], width) || !number(c.words[3], height)) return c.usage();
+                      glfwSetWindowSize(w.glfw, width, height);
+                      // The window system says so when it has done it: the sizes come with its events.
+                      for (int i = 0; i < 40 && (w.ww != width || w.wh != height); ++i) glfwWaitEventsTimeout(0.05);
+                      if (w.ww != width || w.wh != height)
+                          return c.fail(sim::Simulator::kError, "the window stayed " + std::to_string(w.ww) + " x " +
+                                                                    std::to_string(w.wh));
                       return -1;
                   }});
     game.addVerb({.name = "window stats",
