@@ -81,14 +81,17 @@ const ReportRecord kReportRecords[] = {
          state::Btns.MainWrongAnswers = -1234567;
      },
      kGreekFolder},
-    {"a day of 1,234,567,890 right answers three days ago (the chart's top value of ten digits)",
+    {"a day of 1,235,000,000 right answers three days ago (the chart's top value of ten digits)",
      [] {
-         practice::DayTotal d;
-         d.day = practice::dayOf(kReportNow) - 3;
-         d.kind = 1;
-         d.level = 2;
-         d.answers = 1534567890, d.right = 1234567890, d.wrong = 200000000, d.timeouts = 100000000;
-         practice::Book.days.push_back(d);
+         // As many as a saved record holds for a day: up to 100,000,000 a kind and level.
+         for (int level = 1; level <= 13; ++level) {
+             practice::DayTotal d;
+             d.day = practice::dayOf(kReportNow) - 3;
+             d.kind = 1;
+             d.level = static_cast<std::int16_t>(level);
+             d.answers = 100000000, d.right = 95000000, d.wrong = 3000000, d.timeouts = 2000000;
+             practice::Book.days.push_back(d);
+         }
          practice::Book.add(reportEntry(kReportNow - 60, 1, 2, "8 + 5 = 13", "8 + 5 = 12", 1, 9876));
      },
      kGermanFolder},
