@@ -322,6 +322,22 @@ TEST(Window, AResizedWindowIsDrawnAndLaidOutAtItsNewSize) {
     state::resetAll();
 }
 
+// As the window comes up the window system takes its focus away and gives it back at once
+// (Xvfb does so in the first frames): a run started then is not paused as if the player had
+// gone to another window.
+TEST(Window, AFocusGivenBackAtOnceDoesNotPauseTheRun) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("ns-window-focus-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "focus.nss") << "bot on 1\nstart\nseconds 1\nexpect Gameplay.PausePopUp == hidden\n";
+    std::string cmd = "cd " + dir.string() + " && xvfb-run -a -s '-screen 0 1024x1280x24' " + NS_GAME +
+                      " --scene city --seed 2 --save-dir " + (dir / "save").string() + " --script " +
+                      (dir / "focus.nss").string() + " >out.txt 2>err.txt";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "the run was paused; see " << dir;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 // Numbers on the command line that are no seed: refused with a message, never an abort.
 TEST(Window, ASeedThatIsNoNumberIsRefused) {
     for (const char* seed : {"abc", "99999999999999999999999", "-5", "12x", ""}) {

@@ -58,6 +58,8 @@ struct Window {
     // The window was minimised or lost the focus: the game goes to the background, as a
     // phone's game does when another app comes up, and its progress is saved.
     bool wentToBackground = false;
+    // Whether the window has the focus now, and whether it lost it since the last frame.
+    bool focused = true, lostFocus = false;
     // Minimised: the game runs no steps, as a phone's game gets no frames in the background
     // (a pop-up that keeps the pause away, the last chance or an advertisement, must not
     // let the run play on with no one there).
@@ -154,7 +156,9 @@ void onFramebufferSize(GLFWwindow*, int width, int height) {
 }
 
 void onFocus(GLFWwindow*, int focused) {
-    if (!focused && current) current->wentToBackground = true;
+    if (!current) return;
+    current->focused = focused;
+    if (!focused) current->lostFocus = true;
 }
 
 // One frame of the window: events, the engine on the real clock in steps of 1/60 s (or one
@@ -165,6 +169,10 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     if (!e.linkOpener)
         e.linkOpener = [](const std::string& url) { return platform::openWithHandler(platform::urlHandler(), url); };
     glfwPollEvents();
+    // The focus lost and given back within the same events (the window system settling as
+    // the window comes up) is no trip to the background: no one went away.
+    if (w.lostFocus && !w.focused) w.wentToBackground = true;
+    w.lostFocus = false;
     if (w.wentToBackground) {
         w.wentToBackground = false;
         e.background();
