@@ -10,8 +10,7 @@ namespace {
 // A key taps a control only where a finger could: a control behind a pop-up (the pause
 // pop-up under the end screen or the last chance) takes no key either, nor does a screen
 // that has only just come up (Escape pressed twice quickly pauses, and does not go on at
-// once). The game going to the background is no player's key: its pause always counts.
-enum class Guard { AsAFinger, None };
+// once).
 // The menu's pop-ups in the order they are drawn, the later above the earlier, each with
 // the control that closes it.
 struct MenuPopUp {
@@ -31,13 +30,13 @@ constexpr MenuPopUp kMenuPopUps[] = {
     {"UI/MixPopUp", "UI/MixPopUp/CloseBtn"},
     {"UI/ParentalGate", "UI/ParentalGate/CancelBtn"},
 };
-void tapButton(engine::Engine& e, const char* path, Guard guard = Guard::AsAFinger) {
+void tapButton(engine::Engine& e, const char* path) {
     engine::Object* o = e.find(path);
     auto* b = o ? o->get<engine::Button>() : nullptr;
     if (!b) return;
     engine::ScreenRect r = engine::UiEvents::screenRect(*o);
     if (engine::UiEvents::hit(e, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) != b) return;
-    if (guard == Guard::AsAFinger && !e.uiEvents().admitTap(b, e.time())) return;
+    if (!e.uiEvents().admitTap(b, e.time())) return;
     b->click();
 }
 }  // namespace
@@ -82,14 +81,6 @@ void KeySwipes::press(engine::Engine& e, Key k) {
     float cx = e.screenWidth() / 2.0f, cy = e.screenHeight() / 2.0f;
     send(e, {engine::PointerEvent::Down, cx, cy});
     pending_ = 2;
-}
-
-void KeySwipes::pauseForBackground(engine::Engine& e) {
-    if (e.suspended()) return;
-    // A question too: the pause stops its clock and puts its sums away until Continue.
-    engine::Object* o = e.find("UI/Run/PausePopUp");
-    if (o && o->active()) return;
-    tapButton(e, "UI/Run/PauseBtn", Guard::None);
 }
 
 void KeySwipes::beforeFrame(engine::Engine& e) {

@@ -20,11 +20,6 @@ public:
     enum class Key { Left, Right, Up, Space, Escape };
     // A key went down: a swipe pressed now and released in the next frame, or the pause.
     void press(engine::Engine& e, Key k);
-    // The window or the page went to the background: a run under way is paused, as a
-    // player's Pause would, so that coming back never finds the runner already moving
-    // towards an obstacle, nor a question's time gone (the pause stops its clock). Every
-    // screen without a pause control is left as it is.
-    void pauseForBackground(engine::Engine& e);
     // Before each frame: releases a swipe pressed the frame before.
     void beforeFrame(engine::Engine& e);
     // Where the swipes' events go: the engine's pointer, or the platform's frame clock.

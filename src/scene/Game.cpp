@@ -416,6 +416,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     run.MainCamera = &mainCamera;
     run.QustionPopUp = ui.questionPopUp;
     run.PausePopUp = ui.pausePopUp;
+    run.PauseBtn = &ui.pauseButton->object();
     run.GameCamera = cameras;
     run.MyAvatar = g.avatars;
     run.movmentBtns = ui.movementControls;

@@ -11,6 +11,7 @@
 #include "game/questions/MainPlayer.h"
 #include "game/run/MovmentBtns.h"
 #include "game/state/Preferences.h"
+#include "platform/Background.h"
 #include "platform/KeySwipes.h"
 #include "scene/Interface.h"
 #include "shared/Simulator.h"
@@ -334,7 +335,7 @@ TEST(PauseControl, GoingToTheBackgroundPausesARunnerOnItsWay) {
     Child u;
     platform::KeySwipes keys;
     // In the menu there is nothing to pause.
-    keys.pauseForBackground(*u.engine);
+    platform::goToBackground(*u.engine);
     u.frames(2);
     EXPECT_FALSE(u.up("UI/Run/PausePopUp"));
     // A runner on its way is paused, and a second going away keeps it paused.
@@ -342,7 +343,7 @@ TEST(PauseControl, GoingToTheBackgroundPausesARunnerOnItsWay) {
     u.frames(60);
     ASSERT_GT(state::Gameplay.avatarMovmantSpeed, 0.0f);
     for (int twice = 0; twice < 2; ++twice) {
-        keys.pauseForBackground(*u.engine);
+        platform::goToBackground(*u.engine);
         u.frames(2);
         EXPECT_TRUE(u.up("UI/Run/PausePopUp"));
         EXPECT_EQ(state::Gameplay.avatarMovmantSpeed, 0.0f);
@@ -352,7 +353,7 @@ TEST(PauseControl, GoingToTheBackgroundPausesARunnerOnItsWay) {
     EXPECT_GT(state::Gameplay.avatarMovmantSpeed, 0.0f);
     // A question is paused too: its clock stands and its sums are put away until Continue.
     ASSERT_TRUE(u.toQuestion());
-    keys.pauseForBackground(*u.engine);
+    platform::goToBackground(*u.engine);
     u.frames(2);
     EXPECT_TRUE(u.up("UI/Run/PausePopUp"));
     EXPECT_FALSE(u.up("UI/Run/QustionPopUp/LeftAnswerBtn"));

@@ -22,6 +22,7 @@
 #include "GameProcess.h"
 #include "engine/Audio.h"
 #include "game/questions/MainPlayer.h"
+#include "platform/Background.h"
 #include "platform/KeySwipes.h"
 #include "shared/Bot.h"
 
@@ -143,7 +144,7 @@ TEST(QuestionClock, ATenSecondPauseInsideAQuestionLeavesTheBarWhereItWas) {
                 c.tapPause();
             } else {
                 if (way == Escape) keys.press(*c.engine, platform::KeySwipes::Key::Escape);
-                if (way == Background) keys.pauseForBackground(*c.engine);
+                if (way == Background) platform::goToBackground(*c.engine);
                 c.step();
             }
             ASSERT_TRUE(c.up("UI/Run/PausePopUp"));

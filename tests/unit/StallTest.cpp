@@ -6,12 +6,15 @@
 // of these moments, in every frame from a little before to a little after, comes a
 // disturbance: a stalled display frame (0.1 s to 5 s), a pause by the control or by Escape
 // held from one frame to ten minutes, the game sent to the background (a save point) and
-// then given no frames for the length of a call, or the desktop's window minimised (display
-// frames that run no step).
+// then given no frames for the length of a call, the desktop's window minimised (display
+// frames that run no step) or left behind another window (its frames run on). Wherever the
+// child could have tapped Pause, going to the background pauses the run at once, and the
+// child comes back to the pause pop-up, the runner where it was and facing as it faced;
+// elsewhere (the last chance, an advertisement, the end of the run) nothing is paused.
 //
 // Every step runs under a watchdog: the runner stands on the road and moves unless
 // something explains why not, at most one pop-up is up and the sums never show under the
-// pause, a question never opens twice in a step, a question's time runs out only after its
+// pause, under which the runner neither moves nor turns, a question never opens twice in a step, a question's time runs out only after its
 // whole time of the run's own (pauses and dropped time left out), a true answer never ends
 // in a crash. Each disturbed story ends as the undisturbed one did: the same answers,
 // crashes and end, the same counts in the progress record saved at the call and read after a
@@ -36,6 +39,7 @@
 #include "game/questions/Practice.h"
 #include "game/state/Asked.h"
 #include "platform/FrameClock.h"
+#include "platform/Background.h"
 #include "platform/KeySwipes.h"
 #include "scene/City.h"
 #include "shared/Bot.h"
@@ -68,7 +72,7 @@ const char* markName(int m) {
     return names[m];
 }
 
-enum class Way { None, Stall, PauseControl, PauseEscape, Call, Minimised };
+enum class Way { None, Stall, PauseControl, PauseEscape, Call, Minimised, FocusLost };
 const char* wayName(Way w) {
     switch (w) {
         case Way::None:
@@ -83,6 +87,8 @@ const char* wayName(Way w) {
             return "a call (background, no frames)";
         case Way::Minimised:
             return "minimised (background, frames without steps)";
+        case Way::FocusLost:
+            return "the window behind another (background, the frames run on)";
     }
     return "?";
 }
@@ -131,6 +137,8 @@ struct Phone : GameProcess {
     std::vector<scene::RoadArea*> roads;
     scene::RoadArea* lastRoad = nullptr;
     engine::Vec3 last{};
+    float lastYaw = 0;
+    bool pausedWas = false;
     double stillFor = 0;
     std::int64_t seenOpened = 0, seenEnded = 0;
     double openedRun = 0, openedWhole = 0;
@@ -196,6 +204,16 @@ struct Phone : GameProcess {
         engine::Vec3 p = avatar().position();
         if (!onRoad() && !ended()) fault("off the road");
         bool moved = std::fabs(p.x - last.x) + std::fabs(p.z - last.z) > 1e-5f;
+        // Under the pause pop-up the picture stands: the runner neither moves nor turns (a
+        // corner's turn or a revival's half turn under way waits for Continue).
+        if (paused() && pausedWas) {
+            if (moved || std::fabs(p.y - last.y) > 1e-5f) fault("the runner moved under the pause pop-up");
+            if (std::fabs(avatar().yaw() - lastYaw) > 1e-3f)
+                fault("the runner turned under the pause pop-up, from " + std::to_string(lastYaw) + " to " +
+                      std::to_string(avatar().yaw()));
+        }
+        pausedWas = paused();
+        lastYaw = avatar().yaw();
         last = p;
         bool explained = questionOpen() || lastChance() || ended() || paused();
         stillFor = moved || explained ? 0 : stillFor + dt;
@@ -338,32 +356,74 @@ struct Phone : GameProcess {
                 display(d.seconds);
                 break;
             case Way::PauseControl:
-            case Way::PauseEscape:
-            case Way::Minimised: {
+            case Way::PauseEscape: {
                 if (d.way == Way::PauseControl)
                     pressPause();
-                else if (d.way == Way::PauseEscape)
+                else
                     keys.press(*engine, platform::KeySwipes::Key::Escape);
-                else {
-                    engine->background();
-                    keys.pauseForBackground(*engine);
-                }
                 // A pause that a pop-up's dim kept from the control is no pause: the child
-                // plays on. A minimised window is away for its time whatever was up (the
-                // last chance, an advertisement): the game waits, as on a phone.
-                if (d.way != Way::Minimised && !paused()) break;
-                // The desktop's window minimised: display frames that run no step.
+                // plays on.
+                if (!paused()) break;
                 long n = std::max(1L, std::lround(d.seconds * rate));
-                for (long k = 0; k < n && why.empty(); ++k) display(1.0 / rate, d.way != Way::Minimised);
+                for (long k = 0; k < n && why.empty(); ++k) display(1.0 / rate);
                 resume(d.way);
                 break;
             }
             case Way::Call:
-                engine->background();  // a save point
-                keys.pauseForBackground(*engine);
-                display(d.seconds);  // no frames while the call lasts: one long one after it
-                resume(d.way);
+            case Way::Minimised:
+            case Way::FocusLost:
+                away(d);
                 break;
+        }
+    }
+
+    // Whether the child could tap Pause now: the control is up, nothing lies over it, and
+    // the run is not over (in the second before the end screen it pauses nothing).
+    bool pauseCouldBeTapped() {
+        if (engine->suspended() || paused() || state::MainPlayer.RunOver) return false;
+        engine::Object& b = at("UI/Run/PauseBtn");
+        engine::ScreenRect r = engine::UiEvents::screenRect(b);
+        return engine::UiEvents::hit(*engine, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) == b.get<engine::Button>();
+    }
+
+    // The game goes to the background (a save point) for the length of a call, minimised
+    // or behind another window. Where the child could have tapped Pause, the run is paused
+    // at once: it comes back to the pause pop-up with the runner where it was, facing as
+    // it faced, and a question's bar where it stood. Elsewhere (the last chance, an
+    // advertisement, the end of the run) nothing is paused and the game does what it did:
+    // a minimised window waits, a window behind another runs on.
+    void away(const Disturbance& d) {
+        const bool couldPause = pauseCouldBeTapped();
+        const bool lastChanceWasUp = lastChance(), endWasUp = ended();
+        platform::goToBackground(*engine);
+        if (couldPause != paused()) {
+            fault(couldPause ? "gone to the background, the run was not paused"
+                             : "gone to the background, a pause came where none could be tapped");
+            return;
+        }
+        const engine::Vec3 at = avatar().position();
+        const float yaw = avatar().yaw();
+        const bool asking = questionOpen();
+        const float bar = runner().TimeTillEndOfQustion ? runner().TimeTillEndOfQustion->value() : 0;
+        const long n = std::max(1L, std::lround(d.seconds * rate));
+        if (d.way == Way::Call)
+            display(d.seconds);  // no frames while the call lasts: one long one after it
+        else
+            for (long k = 0; k < n && why.empty(); ++k) display(1.0 / rate, d.way == Way::FocusLost);
+        if (!why.empty()) return;
+        if (couldPause) {
+            engine::Vec3 now = avatar().position();
+            if (!paused()) fault("came back to a run that was not paused");
+            else if (std::fabs(now.x - at.x) + std::fabs(now.y - at.y) + std::fabs(now.z - at.z) > 1e-5f)
+                fault("the runner moved while the game was away");
+            else if (std::fabs(avatar().yaw() - yaw) > 1e-3f)
+                fault("the runner turned while the game was away");
+            else if (asking && (!questionOpen() || runner().TimeTillEndOfQustion->value() != bar))
+                fault("the question's clock ran while the game was away");
+            resume(d.way);
+        } else if (d.way == Way::Minimised && (lastChance() != lastChanceWasUp || ended() != endWasUp)) {
+            // A minimised window runs no step: its screen waits for the child.
+            fault("the screen changed while the window was minimised");
         }
     }
 
@@ -570,9 +630,13 @@ TEST(Stall, APhoneThatStallsOrIsCalledAwayAroundEveryMomentLosesNothing) {
         {Way::Call, 600},
         {Way::Minimised, 1.0 / 60},
         {Way::Minimised, 10},
+        {Way::FocusLost, 1.0 / 60},
+        {Way::FocusLost, 1},
     };
-    if (sweep())
+    if (sweep()) {
         for (Way w : {Way::PauseControl, Way::PauseEscape, Way::Minimised}) ways.push_back({w, 600});
+        ways.push_back({Way::FocusLost, 2});
+    }
     std::vector<int> rates = sweep() ? std::vector<int>{20, 30, 60, 144} : std::vector<int>{20};
     if (shortRuns()) {
         ways = {{Way::Stall, 5}, {Way::PauseControl, 1}, {Way::Call, 600}, {Way::Minimised, 1.0 / 60}};

@@ -23,6 +23,7 @@
 
 #include "engine/Ui.h"
 #include "game/run/Gameplay.h"
+#include "platform/Background.h"
 #include "platform/FileSaveStore.h"
 #include "platform/FrameClock.h"
 #include "platform/KeySwipes.h"
@@ -56,7 +57,8 @@ struct Window {
     // game's steps alone, and the renderer's GL calls.
     double cpuMicros = 0, gameMicros = 0, glMicros = 0, prepareMicros = 0;
     // The window was minimised or lost the focus: the game goes to the background, as a
-    // phone's game does when another app comes up, and its progress is saved.
+    // phone's game does when another app comes up: its progress is saved and a run is
+    // paused (a window left behind another runs on with no one watching it).
     bool wentToBackground = false;
     // Whether the window has the focus now, and whether it lost it since the last frame.
     bool focused = true, lostFocus = false;
@@ -175,8 +177,7 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     w.lostFocus = false;
     if (w.wentToBackground) {
         w.wentToBackground = false;
-        e.background();
-        w.keys.pauseForBackground(e);
+        platform::goToBackground(e);
     }
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - w.last).count();

@@ -23,6 +23,7 @@
 #include "platform/WallClock.h"
 #include "game/questions/Practice.h"
 #include "game/questions/PracticeRecord.h"
+#include "platform/Background.h"
 #include "platform/FileSaveStore.h"
 #include "platform/FrameClock.h"
 #include "platform/KeySwipes.h"
@@ -347,8 +348,7 @@ void frame() {
 // to the background, and a run under way is paused.
 extern "C" EMSCRIPTEN_KEEPALIVE void ns_background() {
     if (!game.engine) return;
-    game.engine->background();
-    game.keys.pauseForBackground(*game.engine);
+    platform::goToBackground(*game.engine);
     keepReplay();
 }
 

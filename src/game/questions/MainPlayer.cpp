@@ -585,11 +585,15 @@ Routine MainPlayer::SaveLifeTurn() {
     // Nor does a lane change swiped before the crash go on while it turns.
     state::MovmentBtns.EndLaneChanges = true;
     reviving_ = true;
+    auto runNow = [&] { return state::runTime(engine().time()); };
     std::int32_t counter = 0;
     do {
         g.avatarMovmantSpeed = 0;
         object().setEulerAngles({0, object().yaw() + 10, 0});
-        co_await wait(0.005);
+        // The half turn counts the run's own time, as the corner turn does: a pause holds
+        // the runner as it faced.
+        for (const double until = runNow() + 0.005; runNow() < until - engine::Scheduler::kTolerance;)
+            co_await wait(g.Paused ? 0.0 : until - runNow());
         counter += 1;
     } while (counter <= 17);
     setMusicVolume(1.0f);

@@ -34,6 +34,9 @@ void Gameplay::onFrame() {
     engine::Object* avatar = runner();
     float dt = static_cast<float>(engine().frameTime());
 
+    // Gone to the background between two frames without a save point: the pause comes now,
+    // before the runner moves.
+    followBackground();
     if (g.setCamera) {
         cameraToPlayMode();
         g.setCamera = false;
@@ -134,6 +137,22 @@ void Gameplay::onCreate() {
     auto& g = state::Gameplay;
     if (g.Paused) g.PausedSeconds += engine().time() - g.PausedSince;
     g.Paused = false;
+    g.WentToBackground = false;
+}
+
+// A phone's game that a call interrupts, or a window put aside, comes back to its pause
+// pop-up: the child finds "Continue", not a runner already on its way or a question's
+// clock that ran on. Only where the child could have tapped Pause: on the menu, at the last
+// chance, under an advertisement and once the run is over the game is left as it is (the
+// last chance and an advertisement wait, as the game gets no frames meanwhile).
+void Gameplay::followBackground() {
+    auto& g = state::Gameplay;
+    if (!g.WentToBackground) return;
+    g.WentToBackground = false;
+    if (engine().suspended() || !gameStarted || g.Paused || state::MainPlayer.RunOver) return;
+    if (PauseBtn && !PauseBtn->active()) return;
+    if (PausePopUp && PausePopUp->active()) return;
+    pause(false);  // no one tapped: no click
 }
 
 // The answer controls, which carry the sums: under the pause pop-up they are put away, so
@@ -144,9 +163,11 @@ void Gameplay::showAnswers(bool shown) {
         if (b) b->object().setShown(shown);
 }
 
-void Gameplay::Pause() {
+void Gameplay::Pause() { pause(true); }
+
+void Gameplay::pause(bool click) {
     auto& g = state::Gameplay;
-    if (UiAudioSource) UiAudioSource->play(clickSound);
+    if (click && UiAudioSource) UiAudioSource->play(clickSound);
     g.PauseMovmentSpeed = g.avatarMovmantSpeed;
     g.avatarMovmantSpeed = 0;
     if (AvatarAnimator) AvatarAnimator->setEnabled(!AvatarAnimator->enabled());
@@ -265,7 +286,10 @@ Routine Gameplay::turn(float by) {
     state::Gameplay.EndClockTime = true;
     for (std::int32_t step = 0; step < 9; ++step) {
         if (engine::Object* avatar = runner()) avatar->setEulerAngles({0, avatar->yaw() + by / 9, 0});
-        co_await wait(rotateTime);
+        // The turn counts the run's own time: under the pause pop-up the runner faces where
+        // it faced when the pause came, and Continue lets it finish the turn from there.
+        for (const double until = runNow() + rotateTime; runNow() < until - engine::Scheduler::kTolerance;)
+            co_await wait(state::Gameplay.Paused ? 0.0 : until - runNow());
     }
     if (movmentBtns) movmentBtns->setShown(true);
     state::MovmentBtns.MoveEnabeld = true;

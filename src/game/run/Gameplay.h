@@ -16,6 +16,7 @@
 
 class Gameplay : public engine::Component {
 public:
+    Gameplay() { savePointStep_ = true; }
     // Scene references and editor values, in declared order.
     engine::Object* MainCamera = nullptr;
     engine::Object* QustionPopUp = nullptr;
@@ -39,6 +40,8 @@ public:
     engine::Button* LeftAnswerBtn = nullptr;
     engine::AudioSource* UiAudioSource = nullptr;
     const engine::AudioClip* clickSound = nullptr;
+    // The pause control: where it shows, a pause means something (the interface's rules).
+    engine::Object* PauseBtn = nullptr;
 
     // Bound to controls.
     void cameraToPlayMode();
@@ -58,6 +61,8 @@ public:
 protected:
     void onCreate() override;
     void onFrame() override;
+    // The game going to the background is a save point: a run is paused there at once.
+    void onSavePoint() override { followBackground(); }
 
 private:
     void AvaterToGameMode();
@@ -75,6 +80,9 @@ private:
     void answer(bool right);
     void playOnRunner(const char* state);
     void showAnswers(bool shown);
+    // Acts on state::Gameplay.WentToBackground: the pause, where its control could give it.
+    void followBackground();
+    void pause(bool click);
     // The run's own time: game time less the player's pauses.
     double runNow() const;
     // The lane changes under way, so that a corner's line-up or a half turn can end them, and how many of

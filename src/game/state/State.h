@@ -55,6 +55,10 @@ struct GameplayRecord {
     bool Paused = false;
     double PausedSince = 0;
     double PausedSeconds = 0;
+    // The game went to the background (the page hidden, the window minimised or out of
+    // focus): raised by the window and the page, cleared by the run controller, which
+    // pauses a run that its Pause control could pause, so the child comes back to Continue.
+    bool WentToBackground = false;
     // Answers given with either answer control. A question's countdown watches it: once
     // its own question is answered it lowers the bar no more and ends nothing.
     std::int64_t Answers = 0;
