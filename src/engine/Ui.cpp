@@ -169,10 +169,12 @@ std::vector<UiEvents::SeenText> UiEvents::visibleTexts(Engine& e) {
 bool UiEvents::admitTap(Button* b, double now) {
     bool screen = takesTapAt(now), control = !b || now - b->shownAt_ >= kSettleSeconds - 1e-9;
     if (screen && control) return true;
-    if (!screen) changedAt_ = now;
-    if (!control) b->shownAt_ = now;
-    refusedByScreen_ = !screen;
-    refusedBy_ = control ? nullptr : b;
+    // A refused tap of the burst the change came in starts the guard again, here and at its
+    // release; one that comes later is refused and leaves the guard to end.
+    refusedByScreen_ = !screen && now - cameAt_ < kBurstSeconds - 1e-9;
+    refusedBy_ = !control && now - b->cameUpAt_ < kBurstSeconds - 1e-9 ? b : nullptr;
+    if (refusedByScreen_) changedAt_ = now;
+    if (refusedBy_) b->shownAt_ = now;
     return false;
 }
 

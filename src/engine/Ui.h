@@ -159,8 +159,10 @@ private:
     PoolList<Shared> bound_;
     PoolList<std::pair<int, Shared>> listeners_;
     int nextListener_ = 1;
-    // When it last came up under a finger (shown, or pressed during its own guard).
+    // When it last came up under a finger (shown, or pressed during its own guard), and
+    // when it was last shown.
     double shownAt_ = -1e9;
+    double cameUpAt_ = -1e9;
     friend class UiEvents;
 };
 
@@ -208,7 +210,7 @@ public:
     void reset() {
         pressed_ = refusedBy_ = nullptr;
         refusedByScreen_ = false;
-        changedAt_ = kLongAgo;
+        changedAt_ = cameAt_ = kLongAgo;
     }
 
     // A screen that has just come up takes no tap for a moment. A child's double tap on
@@ -218,20 +220,30 @@ public:
     // of a second or so after its press: a quarter of a second (15 frames at 60 a second)
     // covers a quick double tap, and is shorter than a child takes to see a new pop-up and
     // reach for one of its controls. A tap during that moment starts it again, at its press
-    // and again at its release, so that a burst of taps, however long, acts once: in a
+    // and again at its release, so that the burst the change came in acts once: in a
     // triple tap a quarter of a second apart each tap comes down inside the moment the one
     // before started at its release. The engine's clock counts it: frame time as the
     // platform gives it, which neither the player's pause nor the run's speed slows down,
     // and which stands still while an advertisement is shown.
     static constexpr double kSettleSeconds = 0.25;
+    // Only a tap pressed within half a second of the change starts the moment again (a
+    // triple tap a quarter of a second apart presses its last tap 0.4 to 0.5 s after the
+    // release that changed the screen). A hand that keeps tapping faster than four times a
+    // second would otherwise start it again for ever: a child tapping the answers of a
+    // question as fast as it can never answered, and its time ran out. With this bound the
+    // guard ends at most a quarter of a second after the release of the last tap pressed
+    // within the half second, and the next tap is taken: at 12 taps a second 0.83 s after
+    // the change at most, at 3 held long 1.27 s, an answer well within a question's time
+    // (tests/unit/DoubleTapTest.cpp measures 3 to 12 taps a second).
+    static constexpr double kBurstSeconds = 0.5;
     // The screen changed now: a pop-up was shown or hidden, the game reloaded its scene or
     // an advertisement was closed.
-    void screenChanged(double now) { changedAt_ = now; }
+    void screenChanged(double now) { changedAt_ = cameAt_ = now; }
     // A control came up now where the finger may be: the answers of a question that has
     // just appeared, "Run with this one" in the place of "Buy". It takes no tap for the
     // same moment, on its own, while the rest of the screen goes on taking taps (the shop's
     // arrows while "Buy" comes and goes, the pause control while a question comes).
-    static void controlShown(Button& b, double now) { b.shownAt_ = now; }
+    static void controlShown(Button& b, double now) { b.shownAt_ = b.cameUpAt_ = now; }
     // Whether a tap that begins at `now` (a press, a key) is taken by the screen, and by
     // the control `b` under it (none: the screen alone). Asking changes nothing.
     bool takesTapAt(double now) const { return now - changedAt_ >= kSettleSeconds - 1e-9; }
@@ -248,6 +260,7 @@ private:
     static constexpr double kLongAgo = -1e9;
     Button* pressed_ = nullptr;
     double changedAt_ = kLongAgo;
+    double cameAt_ = kLongAgo;  // the change itself, which refused taps do not move
     // What refused the press held now: its release starts that guard again.
     bool refusedByScreen_ = false;
     Button* refusedBy_ = nullptr;

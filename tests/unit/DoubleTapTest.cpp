@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "GameProcess.h"
@@ -434,6 +436,210 @@ TEST(TapBurst, AQuestionThatComesUpUnderATappingFingerIsNotAnsweredByIt) {
                 EXPECT_EQ(c.clicks[side], 1) << "a deliberate tap after the burst; clicked:" << c.list();
             }
 }
+
+// A hand that keeps tapping one place, 3 to 12 taps a second (each tap held two frames, or
+// half the time between two taps),
+// on the menu's Play, on the shop's right arrow and where a question's left answer lies.
+// Play opens its pop-up under the hand (the burst beginning on a menu still settling after
+// the shop was closed, as it settles, and half a second after); the arrow's taps begin as
+// the shop comes up, a twelfth and a third of a second after; the answer's a third of a
+// second before the question comes up, in its frame and a sixth of a second after. The
+// guard refuses the taps of the burst that met the change, but not for long: a tap is
+// taken at most three quarters of a second, the hold and one tap's interval after the
+// change (1.1 s at 3 taps a second, 0.9 s at 12), so a question is answered, its time
+// never runs out under a tapping hand, and no press that began before the answers had
+// been up a quarter of a second answers them; and from then on every tap counts.
+// NS_TAP_SHOW=1 prints how long each row waited.
+namespace keeptapping {
+
+constexpr int kRhythms[] = {3, 4, 5, 6, 8, 10, 12};
+// Frames a tap is held: two, or half the time between two taps.
+int holdOf(int perSecond, bool longHold) {
+    return longHold ? std::max(2, 30 / perSecond) : 2;
+}
+// The latest the first tap after a change may be taken, in seconds: the last press that
+// starts the guard again comes within half a second of the change, its release a hold
+// later, the guard a quarter second after that, then the next press (and its release).
+double heardWithin(int perSecond, int hold) {
+    return engine::UiEvents::kBurstSeconds + engine::UiEvents::kSettleSeconds + 1.0 / perSecond +
+           2.0 * hold / 60 + 1.0 / 60;
+}
+
+struct Hand {
+    Counted c;
+    long frame = 0;  // frames since the hand began: the first is frame 1
+    long lastPress = -1;
+    // Each click with the frame it came in and the frame of the press it ended.
+    struct Click {
+        std::string path;
+        long at, pressed;
+    };
+    std::vector<Click> clicks;
+    void count() {
+        for (auto* b : c.child.engine->findComponents<engine::Button>())
+            b->addListener([this, path = b->object().path()] { clicks.push_back({path, frame, lastPress}); });
+    }
+    int hold = 2;
+    // One frame of a hand tapping (x, y) `perSecond` times a second from frame `from`.
+    void step(int perSecond, long from, float x, float y) {
+        const long t = frame - from;
+        auto pressAt = [&](long i) { return std::lround(i * 60.0 / perSecond); };
+        if (t >= 0) {
+            const long i = std::lround(t * perSecond / 60.0);
+            for (long k : {i - 1, i, i + 1}) {
+                if (k < 0) continue;
+                if (pressAt(k) == t) {
+                    c.child.engine->pointer().queue({engine::PointerEvent::Down, x, y});
+                    lastPress = frame + 1;  // the frame that takes it
+                }
+                if (pressAt(k) + hold == t) c.child.engine->pointer().queue({engine::PointerEvent::Up, x, y});
+            }
+        }
+        ++frame;
+        c.frame();
+    }
+};
+
+engine::ScreenRect middle(Child& c, const char* path, float& x, float& y) {
+    engine::ScreenRect r = c.rect(path);
+    x = (r.x0 + r.x1) / 2;
+    y = (r.y0 + r.y1) / 2;
+    return r;
+}
+
+void show(const std::string& row, double waited) {
+    if (std::getenv("NS_TAP_SHOW"))
+        std::printf("%-90s first tap taken %.3f s after the change\n", row.c_str(), waited);
+}
+
+TEST(KeepTapping, OnPlayTheNewPopUpTakesATapWithinASecond) {
+    struct Start {
+        const char* name;
+        int afterClose;  // frames after the shop's X opened the menu again
+    };
+    const Start starts[] = {
+        {"on a menu still settling", 1}, {"as the menu settles", 15}, {"half a second later", 45}};
+    for (int perSecond : kRhythms)
+        for (bool longHold : {false, true})
+            for (const Start& st : starts) {
+                const std::string row = std::to_string(perSecond) + " taps a second on Play, held " +
+                                        std::to_string(holdOf(perSecond, longHold)) + " frames, " + st.name;
+                SCOPED_TRACE(row);
+                Hand h;
+                h.hold = holdOf(perSecond, longHold);
+                shop(h.c.child);
+                ASSERT_TRUE(h.c.child.tap("UI/ShopPopUp/CloseBtn"));
+                h.c.child.frames(st.afterClose - 1);
+                h.count();
+                float x, y;
+                middle(h.c.child, "UI/Menu/MainMenuBtns/PlayBtn", x, y);
+                long opened = -1;
+                for (int f = 0; f < 4 * 60; ++f) {
+                    h.step(perSecond, 0, x, y);
+                    if (opened < 0 && h.c.child.up("UI/PlayPopUp")) opened = h.frame;
+                    if (h.clicks.size() >= 2) break;
+                }
+                ASSERT_GE(opened, 0) << "Play never opened";
+                ASSERT_GE(h.clicks.size(), 1u);
+                EXPECT_EQ(h.clicks[0].path, "UI/Menu/MainMenuBtns/PlayBtn");
+                ASSERT_EQ(h.clicks.size(), 2u) << "the hand was never heard again";
+                // The tap after it lands on what the pop-up has under the finger, once.
+                EXPECT_NE(h.clicks[1].path, "UI/Menu/MainMenuBtns/PlayBtn");
+                const double waited = (h.clicks[1].at - opened) / 60.0;
+                EXPECT_LE(waited, heardWithin(perSecond, h.hold));
+                EXPECT_GE(h.clicks[1].pressed - opened, 15)
+                    << "a tap pressed in the pop-up's first quarter second";
+                show(row, waited);
+            }
+}
+
+TEST(KeepTapping, OnTheShopsArrowEveryTapCountsOnceTheShopHasSettled) {
+    for (int perSecond : kRhythms)
+        for (bool longHold : {false, true})
+            for (int from : {0, 5, 20}) {
+                const std::string row = std::to_string(perSecond) +
+                                        " taps a second on the shop's arrow, held " +
+                                        std::to_string(holdOf(perSecond, longHold)) + " frames, from " +
+                                        std::to_string(from) + " frames after it opened";
+                SCOPED_TRACE(row);
+                Hand h;
+                h.hold = holdOf(perSecond, longHold);
+                shop(h.c.child);  // opened in the frame of the tap's release
+                h.count();
+                float x, y;
+                middle(h.c.child, "UI/ShopPopUp/RightArrowBtn", x, y);
+                int presses = 0;
+                for (int f = 0; f < from + 3 * 60; ++f) {
+                    const long before = h.lastPress;
+                    h.step(perSecond, from, x, y);
+                    if (h.lastPress != before) ++presses;
+                }
+                ASSERT_FALSE(h.clicks.empty()) << "no arrow tap was taken";
+                for (const auto& k : h.clicks) EXPECT_EQ(k.path, "UI/ShopPopUp/RightArrowBtn");
+                const double waited = h.clicks[0].at / 60.0;  // the shop came up in frame 0
+                EXPECT_LE(waited, heardWithin(perSecond, h.hold));
+                // From the first tap taken on, every press steps one avatar on (the last one's
+                // release may fall after the hand stops).
+                int after = 0;
+                for (const auto& k : h.clicks) after += k.pressed >= h.clicks[0].pressed;
+                int pressesSince = 0;
+                for (long i = 0, t = 0; t < h.frame; ++i) {
+                    t = from + std::lround(i * 60.0 / perSecond);
+                    if (t + 1 >= h.clicks[0].pressed && t + 1 + h.hold <= h.frame) ++pressesSince;
+                }
+                EXPECT_EQ(after, pressesSince) << presses << " presses in all";
+                show(row, waited);
+            }
+}
+
+TEST(KeepTapping, AQuestionThatComesUpUnderATappingHandIsAnsweredWithinASecond) {
+    // When the first question comes up, and where its left answer lies.
+    int frames = 0;
+    engine::ScreenRect r;
+    {
+        Child probe;
+        run(probe);
+        while (!probe.up("UI/Run/QustionPopUp") && frames < 60 * 30) {
+            probe.frames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(probe.up("UI/Run/QustionPopUp"));
+        r = probe.rect("UI/Run/QustionPopUp/LeftAnswerBtn");
+    }
+    const float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
+    for (int perSecond : kRhythms)
+        for (bool longHold : {false, true})
+            for (int start : {-20, 0, 10}) {  // frames from the question's coming up
+                const std::string row = std::to_string(perSecond) + " taps a second on an answer, held " +
+                                        std::to_string(holdOf(perSecond, longHold)) + " frames, from " +
+                                        std::to_string(start) + " frames after it came up";
+                SCOPED_TRACE(row);
+                Hand h;
+                h.hold = holdOf(perSecond, longHold);
+                run(h.c.child);
+                const int lead = 20;  // the hand's frames before the question
+                h.c.child.frames(frames - lead);
+                ASSERT_FALSE(h.c.child.up("UI/Run/QustionPopUp"));
+                h.count();
+                long opened = -1;
+                for (int f = 0; f < lead + 6 * 60 && h.clicks.empty(); ++f) {
+                    h.step(perSecond, lead + start, x, y);
+                    if (opened < 0 && h.c.child.up("UI/Run/QustionPopUp")) opened = h.frame;
+                    ASSERT_FALSE(h.c.child.up("UI/Run/LoseScreenPopUp"))
+                        << "the question ran out under the hand";
+                }
+                ASSERT_GE(opened, 0);
+                ASSERT_FALSE(h.clicks.empty()) << "never answered";
+                EXPECT_EQ(h.clicks[0].path, "UI/Run/QustionPopUp/LeftAnswerBtn");
+                EXPECT_GE(h.clicks[0].pressed - opened, 15)
+                    << "a press from before the answers settled answered";
+                const double waited = (h.clicks[0].at - opened) / 60.0;
+                EXPECT_LE(waited, heardWithin(perSecond, h.hold));
+                show(row, waited);
+            }
+}
+
+}  // namespace keeptapping
 
 }  // namespace tapburst
 
