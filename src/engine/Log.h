@@ -92,6 +92,11 @@ public:
             echo(echoed_);
         }
     }
+    // A line of two parts ("Loading Ad: " and the unit), joined in memory kept for it.
+    void write(std::string_view head, std::string_view tail) {
+        joined_.assign(head).append(tail);
+        write(std::string_view(joined_));
+    }
     // Makes the ring's room for a full log at once, so that writing lines never takes
     // memory (the engine does this when it loads a scene).
     void prepare() {
@@ -120,6 +125,7 @@ public:
 private:
     Lines lines_;
     std::string echoed_;  // the line handed to the echo, its memory kept
+    std::string joined_;  // a line of two parts, its memory kept
     std::size_t written_ = 0;
 };
 

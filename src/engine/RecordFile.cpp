@@ -117,7 +117,10 @@ void RecordFile::collect(Engine& engine) {
     }
     // Kept pending: the next save point (or the quit) tries again.
     pending_ = true;
-    say(engine, "The " + what_ + " can't be saved: " + (w.error.empty() ? std::string("the write failed") : w.error));
+    std::string_view why = w.error.empty() ? std::string_view("the write failed") : std::string_view(w.error);
+    // Said once: a write that keeps failing the same way is not put into words again.
+    if (isJoined(status_, {"The ", what_, " can't be saved: ", why})) return;
+    say(engine, "The " + what_ + " can't be saved: " + std::string(why));
 }
 
 void RecordFile::writeFailedLater(Engine& engine, const std::string& error) {

@@ -21,6 +21,8 @@ std::string fileName(const std::string& path) {
 SaveSystem::SaveSystem(std::unique_ptr<SaveStore> store) : store_(std::move(store)) {}
 
 void SaveSystem::setStatus(Engine& engine, const std::string& problem) {
+    // The same problem as at the last save point: nothing to say again.
+    if (!problem.empty() && isJoined(status_, {kCannotSave, problem})) return;
     std::string next = problem.empty() ? std::string() : kCannotSave + problem;
     // Said once: a save that keeps failing the same way does not fill the log.
     if (!next.empty() && next != status_) engine.log().write(next);
@@ -235,7 +237,8 @@ void SaveSystem::collect(Engine& engine) {
         setStatus(engine, {});
     } else {
         // Kept pending: the next save point (or the quit) tries again.
-        setStatus(engine, w.error.empty() ? std::string("the save could not be written") : w.error);
+        static const std::string unwritten = "the save could not be written";
+        setStatus(engine, w.error.empty() ? unwritten : w.error);
     }
 }
 

@@ -22,6 +22,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/JsonWriter.h"
@@ -29,6 +31,16 @@
 namespace engine {
 
 class Engine;
+
+// True when `whole` is the parts one after another: a sentence said again is known as the
+// same without being put together anew.
+inline bool isJoined(std::string_view whole, std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts) {
+        if (whole.substr(0, part.size()) != part) return false;
+        whole.remove_prefix(part.size());
+    }
+    return whole.empty();
+}
 
 class Saveable {
 public:

@@ -210,18 +210,18 @@ engine::SaveWrite FileSaveStore::write(const std::string& text) {
     if (!heldBy.empty()) return SaveWrite::failed(heldBy);
     // Never a file the next start would set aside unread.
     if (text.size() > maxBytes_) return SaveWrite::failed("the save would be larger than " + megabytes(maxBytes_));
-    if (!makeDirs(dir_)) return SaveWrite::failed(problem(errno, dir_));
+    if (!makeDirs(dir_)) return SaveWrite::failed(writeProblem(errno, dir_));
     if (std::string held = holdFolder(); !held.empty()) return SaveWrite::failed(held);
     // A name of this save's own, made exclusively: two writers never share a file.
     std::string& tmp = tmpName_;
     tmp.assign(path_).append(".tmp-XXXXXX");
     int err = fault("create");
     int fd = err ? -1 : ::mkstemp(tmp.data());
-    if (fd < 0) return SaveWrite::failed(problem(err ? err : errno, dir_));
+    if (fd < 0) return SaveWrite::failed(writeProblem(err ? err : errno, dir_));
     auto fail = [&](int e) {
         if (fd >= 0) ::close(fd);
         ::unlink(tmp.c_str());
-        return SaveWrite::failed(problem(e, path_));
+        return SaveWrite::failed(writeProblem(e, path_));
     };
     const char* p = text.data();
     std::size_t left = text.size();
@@ -252,6 +252,17 @@ engine::SaveWrite FileSaveStore::write(const std::string& text) {
     }
     wrote_ = true;
     return SaveWrite::done();
+}
+
+// A write that keeps failing the same way (a read-only folder, a full disk) at every save
+// point says so in the same words, put together once.
+const std::string& FileSaveStore::writeProblem(int err, const std::string& where) {
+    if (err != problemErr_ || &where != problemWhere_ || problemText_.empty()) {
+        problemText_ = problem(err, where);
+        problemErr_ = err;
+        problemWhere_ = &where;
+    }
+    return problemText_;
 }
 
 std::vector<std::string> FileSaveStore::placeNames() const {

@@ -60,6 +60,7 @@ private:
     // Before a write: the lock, taken anew when the folder is no longer the locked one.
     std::string holdFolder();
     bool isLockedFolder(const struct stat& st) const;
+    const std::string& writeProblem(int err, const std::string& where);
     int fault(const char* step) const { return failStep ? failStep(step) : 0; }
     std::string dir_;
     std::string path_;
@@ -69,7 +70,11 @@ private:
     unsigned long long lockedDev_ = 0, lockedIno_ = 0;  // the folder the lock is on
     bool claimed_ = false;
     bool wrote_ = false;  // a write of this store has reached the disk
-    std::string tmpName_;  // the temporary file's name, its room kept from write to write
+    std::string tmpName_;
+    // The last failed write's sentence, for the errno and the place (dir_ or path_) it names.
+    std::string problemText_;
+    int problemErr_ = 0;
+    const std::string* problemWhere_ = nullptr;  // the temporary file's name, its room kept from write to write
     std::string heldElsewhere_;  // why this store may not write, when another copy holds the folder
 };
 

@@ -60,14 +60,39 @@ std::string SaveNotice::noticeText(const std::string& status, const std::vector<
     return engine::utf8::valid(out);
 }
 
+namespace {
+// The sentence last made for a store's status: a save that keeps failing shows the same
+// words on every new scene's menu, and they are put together once.
+struct Made {
+    const engine::SaveStore* store = nullptr;
+    std::string status, shown;
+};
+Made& lastMade() {
+    static Made made;
+    return made;
+}
+}  // namespace
+
 void SaveNotice::follow() {
     const std::string& status = engine().saveStatus();
     if (status != said_ || (text && status.empty() != text->text.empty())) {
         said_ = status;
-        std::vector<std::string> places;
-        if (engine::SaveSystem* saves = engine().saveSystem()) places = saves->store().placeNames();
-        std::string shown = status.empty() ? std::string() : noticeText(status, places);
-        if (text && text->text != shown) text->text = shown;
+        static const std::string nothing;
+        const std::string* shown = &nothing;
+        if (!status.empty()) {
+            engine::SaveSystem* saves = engine().saveSystem();
+            const engine::SaveStore* store = saves ? &saves->store() : nullptr;
+            Made& made = lastMade();
+            if (made.status != status || made.store != store) {
+                std::vector<std::string> places;
+                if (store) places = saves->store().placeNames();
+                made.shown = noticeText(status, places);
+                made.status = status;
+                made.store = store;
+            }
+            shown = &made.shown;
+        }
+        if (text && text->text != *shown) text->text = *shown;
     }
     if (panel && panel->active() == status.empty()) panel->setShown(!status.empty());
 }

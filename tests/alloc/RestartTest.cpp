@@ -226,6 +226,8 @@ TEST(Restart, ASavedRestartTakesTheLastScenesMemoryWhateverTheFolderDoes) {
         {"a new save folder", Folder::New},
         {"a practice record of 10,000 answers", Folder::FullPractice},
         {"the progress replaced by another program before every restart", Folder::ChangedOutside},
+        {"a read-only folder", Folder::ReadOnly, EROFS},
+        {"a full disk", Folder::Full, ENOSPC},
     };
     // A progress saved in an earlier session: the failing folders must keep it whole.
     Btns::SaveData earlier = Btns::FirstStartRecord();

@@ -16,12 +16,12 @@ void AdsInterstitial::onRemove() { engine().ads().placement.forget(static_cast<e
     engine().ads().placement.forget(static_cast<engine::placement::ShowListener*>(this)); }
 
 void AdsInterstitial::LoadAd() {
-    engine().log().write("Loading Ad: " + _adUnitId);
+    engine().log().write("Loading Ad: ", _adUnitId);
     engine().ads().placement.Load(_adUnitId, this);
 }
 
 void AdsInterstitial::ShowAd() {
-    engine().log().write("Showing Ad: " + _adUnitId);
+    engine().log().write("Showing Ad: ", _adUnitId);
     engine().ads().placement.Show(_adUnitId, this);
 }
 

@@ -15,12 +15,12 @@ void AdsRewarded::onRemove() {
 }
 
 void AdsRewarded::LoadAd() {
-    engine().log().write("Loading Ad: " + _adUnitId);
+    engine().log().write("Loading Ad: ", _adUnitId);
     engine().ads().placement.Load(_adUnitId, this);
 }
 
 void AdsRewarded::OnAdLoaded(const std::string& placementId) {
-    engine().log().write("Ad Loaded: " + placementId);
+    engine().log().write("Ad Loaded: ", placementId);
     if (placementId != _adUnitId || !_showAdButton) return;
     // Added at every load and never removed in between.
     _showAdButton->addListener([this] { ShowAd(); });
