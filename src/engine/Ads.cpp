@@ -36,12 +36,21 @@ void Sdk::Initialize(std::function<void()> onComplete) {
     if (onComplete) post(std::move(onComplete));
 }
 
-std::shared_ptr<RewardedAd> Sdk::createRewarded(const std::string& adUnitId) {
-    return std::make_shared<RewardedAd>(*this, adUnitId);
+template <class Ad>
+std::shared_ptr<Ad> Sdk::made(std::vector<std::shared_ptr<Ad>>& all, const std::string& adUnitId) {
+    for (std::shared_ptr<Ad>& ad : all)
+        if (ad.use_count() == 1) {
+            static_cast<FullScreenAd&>(*ad).renew(adUnitId);
+            return ad;
+        }
+    all.push_back(std::make_shared<Ad>(*this, adUnitId));
+    return all.back();
 }
 
+std::shared_ptr<RewardedAd> Sdk::createRewarded(const std::string& adUnitId) { return made(rewarded_, adUnitId); }
+
 std::shared_ptr<InterstitialAd> Sdk::createInterstitial(const std::string& adUnitId) {
-    return std::make_shared<InterstitialAd>(*this, adUnitId);
+    return made(interstitials_, adUnitId);
 }
 
 void Sdk::startLoad(std::function<void(bool)> complete) {
@@ -239,12 +248,13 @@ void Sdk::update(double now) {
             ++it;
             continue;
         }
-        Pending p = *it;
+        Pending p = std::move(*it);
         it = loads_.erase(it);
         bool filled = settings_.fill && initialized_;
         LoadError error = initialized_ ? LoadError::NO_FILL : LoadError::INITIALIZE_FAILED;
         if (filled) loaded_[p.placementId] = true;
-        events_.push_back({{p.listener, p.generation}, [p, filled, error] {
+        std::pair<const void*, std::uint64_t> who{p.listener, p.generation};
+        events_.push_back({who, [p = std::move(p), filled, error] {
                                if (filled) {
                                    p.listener->OnAdLoaded(p.placementId);
                                } else {

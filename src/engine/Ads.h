@@ -85,6 +85,7 @@ public:
             if (!token.expired()) f(args...);
     }
     std::size_t count() const { return handlers_.size(); }
+    void clear() { handlers_.clear(); }
 
 private:
     // From the pool: an advertisement made for a new scene takes the memory of the last one's.
@@ -107,6 +108,13 @@ public:
 protected:
     FullScreenAd(Sdk& sdk, std::string adUnitId) : sdk_(&sdk), adUnitId_(std::move(adUnitId)) {}
     friend class Sdk;
+    // As made for `adUnitId`: not loaded, no handlers.
+    virtual void renew(const std::string& adUnitId) {
+        adUnitId_.assign(adUnitId);
+        loaded_ = false;
+        OnAdLoaded.clear();
+        OnAdFailedToLoad.clear();
+    }
     Sdk* sdk_;
     std::string adUnitId_;
     bool loaded_ = false;
@@ -118,6 +126,13 @@ public:
     Event<Reward> OnUserEarnedReward;
     Event<> OnAdClosed;
     void Show();
+
+private:
+    void renew(const std::string& adUnitId) override {
+        FullScreenAd::renew(adUnitId);
+        OnUserEarnedReward.clear();
+        OnAdClosed.clear();
+    }
 };
 
 class InterstitialAd : public FullScreenAd {
@@ -126,6 +141,13 @@ public:
     Event<> OnAdOpening;
     Event<> OnAdClosed;
     void Show();
+
+private:
+    void renew(const std::string& adUnitId) override {
+        FullScreenAd::renew(adUnitId);
+        OnAdOpening.clear();
+        OnAdClosed.clear();
+    }
 };
 
 class Sdk {
@@ -146,6 +168,13 @@ private:
     friend class RewardedAd;
     friend class InterstitialAd;
     void startLoad(std::function<void(bool filled)> complete);
+    template <class Ad>
+    std::shared_ptr<Ad> made(std::vector<std::shared_ptr<Ad>>& all, const std::string& adUnitId);
+    // Every advertisement made: one that only this list holds any more (its client let it
+    // go, no load or show keeps it) is made anew in place for the next request, as a real
+    // client keeps its ad objects, so a new scene's advertisements are no new heap objects.
+    std::vector<std::shared_ptr<RewardedAd>> rewarded_;
+    std::vector<std::shared_ptr<InterstitialAd>> interstitials_;
     AdPlayer& player_;
     const AdSettings& settings_;
     struct Pending {
