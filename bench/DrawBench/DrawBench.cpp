@@ -44,6 +44,7 @@ void BM_WindowFrame(benchmark::State& st) {
     }
     st.counters["drawn"] = renderer.counts().drawn;
     st.counters["kept"] = renderer.counts().reused;
+    st.counters["unseen"] = renderer.counts().unseen;
     st.counters["vertices_static_drawn"] = static_cast<double>(renderer.counts().staticVerticesDrawn);
 }
 BENCHMARK(BM_WindowFrame)->ArgNames({"run", "draw"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);

@@ -75,6 +75,11 @@ UiArea UiArea::of(const Object& widget) const {
     for (const Object* o = &widget; o && !upright; o = o->parent())
         if (const Rect* r = o->get<Rect>()) upright = r->uprightInLandscape;
     if (!upright) return *this;
+    return this->upright();
+}
+
+UiArea UiArea::upright() const {
+    if (!landscape) return *this;
     UiArea column = *this;
     float aw = rect.x1 - rect.x0, ah = rect.y1 - rect.y0;
     float cw = std::min(aw, ah * Rect::kReferenceWidth / Rect::kReferenceHeight), cx = (rect.x0 + rect.x1) / 2;
@@ -91,10 +96,14 @@ ScreenRect UiEvents::screenRect(const Object& o, const UiArea& screenArea) {
     if (o.parent()) parent = screenRect(*o.parent(), area);
     const Rect* rect = o.get<Rect>();
     if (!rect) return parent;
-    const Rect::Placement r = area.landscape && rect->landscape
-                                  ? *rect->landscape
-                                  : Rect::Placement{rect->anchorX, rect->anchorY, rect->offsetX,
-                                                    rect->offsetY, rect->width,   rect->height};
+    return placeIn(*rect, parent, area);
+}
+
+ScreenRect UiEvents::placeIn(const Rect& rect, ScreenRect parent, const UiArea& area) {
+    const Rect::Placement r = area.landscape && rect.landscape
+                                  ? *rect.landscape
+                                  : Rect::Placement{rect.anchorX, rect.anchorY, rect.offsetX,
+                                                    rect.offsetY, rect.width,   rect.height};
     float scale = area.scale;
     float cx = parent.x0 + r.anchorX * (parent.x1 - parent.x0) + r.offsetX * scale;
     float cy = parent.y0 + r.anchorY * (parent.y1 - parent.y0) + r.offsetY * scale;

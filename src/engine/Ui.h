@@ -64,6 +64,8 @@ struct UiArea {
     // The area a widget is laid out in: this one, or the upright column in its middle for
     // a widget on a pop-up that keeps the upright design on its side.
     UiArea of(const Object& widget) const;
+    // That upright column (this area itself on an upright screen).
+    UiArea upright() const;
 };
 
 // A flat coloured panel (pop-up backgrounds, bars, icons).
@@ -204,6 +206,10 @@ public:
     // The same on the engine's own screen, with its safe area.
     static ScreenRect screenRect(const Object& o, const UiArea& area);
     static ScreenRect screenRect(const Object& o);
+    // Where a widget with `rect` lies inside its parent's rectangle `parent`, both in `area`
+    // (the one `area.of(widget)` gives): the step screenRect() takes at each level, for what
+    // works out a whole interface's rectangles parents first.
+    static ScreenRect placeIn(const Rect& rect, ScreenRect parent, const UiArea& area);
     // After the frame's steps and sequences: a press remembers the button under it, a
     // release on that same button clicks it.
     void frame(Engine& e);

@@ -296,6 +296,19 @@ Mat3 aboutX(double s, double c) {
 }
 Mat3 aboutX(float degrees) { return aboutX(engine::sinDeg(degrees), engine::cosDeg(degrees)); }
 
+// m * aboutX(s, c) without the products by its zeros and ones (the same sums but for the
+// sign of a zero).
+Mat3 turnedAboutX(const Mat3& m, double s, double c) {
+    const float fs = float(s), fc = float(c);
+    Mat3 r;
+    for (int i = 0; i < 3; ++i) {
+        r.m[i][0] = m.m[i][0];
+        r.m[i][1] = m.m[i][1] * fc + m.m[i][2] * fs;
+        r.m[i][2] = m.m[i][1] * -fs + m.m[i][2] * fc;
+    }
+    return r;
+}
+
 }  // namespace
 
 // How an animator's state moves a character, worked out once for each state it enters.
@@ -311,6 +324,59 @@ Renderer::Gait Renderer::gaitOf(const std::string& state) {
 }
 
 namespace {
+
+// Where a character's limb hangs from (1 and 2 the legs, 3 and 4 the arms), before its
+// height scales it.
+Vec3 limbJoint(int part, float wide) {
+    switch (part) {
+        case 1: return {-0.1f * wide, 0.84f, 0};
+        case 2: return {0.1f * wide, 0.84f, 0};
+        case 3: return {-0.3f * wide, 1.38f, 0};
+        default: return {0.3f * wide, 1.38f, 0};
+    }
+}
+
+float length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// How far a model reaches from its object's place in any pose: a limb turns about its joint,
+// the whole body leans and falls about its feet (the object's place), so no vertex lies
+// further than its joint's distance and its own from the joint.
+float reachOf(const std::vector<Vertex>& vertices, const std::vector<unsigned char>& parts, float wide) {
+    float reach = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        const int part = parts.empty() ? 0 : parts[i];
+        reach = std::max(reach, length({v.x, v.y, v.z}) + (part == 0 ? 0.0f : length(limbJoint(part, wide))));
+    }
+    return reach;
+}
+
+// The six planes of a view (its near and far ones too), each as (a, b, c, d) with a point p
+// inside it when a p.x + b p.y + c p.z + d >= 0, scaled so that (a, b, c) has length 1.
+struct Frustum {
+    float plane[6][4];
+    explicit Frustum(const float* m) {  // a view and projection, by columns as GL reads them
+        for (int i = 0; i < 6; ++i) {
+            const int row = i / 2;
+            const float sign = i % 2 == 0 ? 1.0f : -1.0f;
+            float n = 0;
+            for (int c = 0; c < 4; ++c) {
+                plane[i][c] = m[c * 4 + 3] + sign * m[c * 4 + row];
+                if (c < 3) n += plane[i][c] * plane[i][c];
+            }
+            n = std::sqrt(n);
+            for (float& v : plane[i]) v = n > 0 ? v / n : v;
+        }
+    }
+    // Whether any of a ball at `c` of radius `r` may be in view (a little wider, so that
+    // rounding never leaves out what is at its edge).
+    bool sees(Vec3 c, float r) const {
+        const float margin = r * 1.02f + 0.05f;
+        for (const auto& p : plane)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -margin) return false;
+        return true;
+    }
+};
 
 // The placements of a character's five parts, posed by its animator's state (its gait), in
 // the world of its object (`r`, `p`): 5 x 12 floats.
@@ -362,15 +428,15 @@ void characterParts(const engine::Appearance& a, const engine::Animator* anim, R
             angles[i] = degrees;
             if (j < turned) sines[i] = -sines[j], cosines[i] = cosines[j];
             else sines[i] = engine::sinDeg(degrees), cosines[i] = engine::cosDeg(degrees);
-            turns[i] = whole * aboutX(sines[i], cosines[i]);
+            turns[i] = turnedAboutX(whole, sines[i], cosines[i]);
             ++turned;
         }
         placement(out + part * 12, turns[i], whole * pivot + p);
     };
-    limb(1, {-0.1f * wide, 0.84f, 0}, jump ? -swing : swing);
-    limb(2, {0.1f * wide, 0.84f, 0}, jump ? -swing * 0.5f : -swing);
-    limb(3, {-0.3f * wide, 1.38f, 0}, -swing - armLift - poseArm);
-    limb(4, {0.3f * wide, 1.38f, 0},
+    limb(1, limbJoint(1, wide), jump ? -swing : swing);
+    limb(2, limbJoint(2, wide), jump ? -swing * 0.5f : -swing);
+    limb(3, limbJoint(3, wide), -swing - armLift - poseArm);
+    limb(4, limbJoint(4, wide),
          wave ? 3.0f + 0.3f * static_cast<float>(std::sin(now * 8)) : swing - armLift - (pose ? (pose % 3) * 0.9f : 0));
 }
 
@@ -513,8 +579,7 @@ void Renderer::sync(engine::Object& o) {
     using K = engine::Component::Kind;
     const bool on = o.active();
     const engine::Animator* animator = nullptr;
-    Widget w{&o, o.id(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, 0};
-    bool rect = false;
+    Widget w{&o, o.id(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, 0};
     for (const auto& up : o.components()) {
         if (up->kind() == K::Animator && !animator) animator = static_cast<const engine::Animator*>(up.get());
     }
@@ -530,7 +595,7 @@ void Renderer::sync(engine::Object& o) {
             }
             case K::Appearance: keepMoving(Moving{&c, c.order(), animator}, on); break;
             case K::Camera: keep(cameras_, Viewpoint{static_cast<const engine::Camera*>(&c), c.order()}, on); break;
-            case K::Rect: rect = true; break;
+            case K::Rect: if (!w.rect) w.rect = static_cast<const engine::Rect*>(&c); break;
             case K::Modal: if (!w.modal) w.modal = static_cast<const engine::Modal*>(&c), ++w.widgets; break;
             case K::Image: if (!w.image) w.image = static_cast<const engine::Image*>(&c), ++w.widgets; break;
             case K::Button: if (!w.button) w.button = static_cast<const engine::Button*>(&c), ++w.widgets; break;
@@ -540,16 +605,18 @@ void Renderer::sync(engine::Object& o) {
             default: break;
         }
     }
-    if (rect || w.widgets > 0) {
+    if (w.rect || w.widgets > 0) {
         w.banner = o.name() == "BannerPlace";
         if (w.banner && !bannerPlace_ && o.path() == "UI/Hud/BannerPlace") bannerPlace_ = &o;
-        // Keyed by the object's creation order, as the interface is drawn.
+        // Keyed by the object's creation order, as the interface is drawn. An object with a
+        // place and nothing drawn is kept too: those under it are placed from it.
         auto at = std::lower_bound(widgets_.begin(), widgets_.end(), w.id, [](const Widget& x, std::uint32_t id) { return x.id < id; });
         bool there = at != widgets_.end() && at->id == w.id;
-        bool in = on && rect && w.widgets > 0;
+        bool in = on && w.rect;
         if (in && there) *at = w;
         else if (in) widgets_.insert(at, w);
         else if (there) widgets_.erase(at);
+        widgetsLinked_ = false;
     }
 }
 
@@ -650,6 +717,7 @@ void Renderer::forget(engine::Component& c) {
             if (&o == bannerPlace_) bannerPlace_ = nullptr;
             auto at = std::lower_bound(widgets_.begin(), widgets_.end(), o.id(), [](const Widget& x, std::uint32_t id) { return x.id < id; });
             if (at != widgets_.end() && at->id == o.id()) widgets_.erase(at);
+            widgetsLinked_ = false;
             break;
         }
     }
@@ -659,14 +727,17 @@ void Renderer::forget(engine::Component& c) {
 void Renderer::keepMoving(const Moving& m, bool in) {
     keep(moving_, m, in);
     posedLaidOut_ = false;
+    placementsLaidOut_ = false;
 }
 
 void Renderer::clear() {
     standing_.clear();
     moving_.clear();
     posedLaidOut_ = false;
+    placementsLaidOut_ = false;
     cameras_.clear();
     widgets_.clear();
+    widgetsLinked_ = false;
     bannerPlace_ = nullptr;
     staticWhole_ = true;
     staticRunsStale_ = true;
@@ -806,9 +877,20 @@ bool Renderer::sameModel(const Moving& m) const {
                x.color == l.color;
     }
     const auto& a = static_cast<const engine::Appearance&>(*m.component);
-    return x.kind == static_cast<int>(a.kind) && x.hairStyle == a.hairStyle && x.build == a.build && x.headwear == a.headwear &&
-           x.accessory == a.accessory && x.skin == a.skin && x.hair == a.hair && x.shirt == a.shirt && x.trousers == a.trousers &&
-           x.headwearColor == a.headwearColor && x.accessoryColor == a.accessoryColor && x.shine == a.shine;
+    // The colours and the shine compared by their bits, without a branch for each channel: a
+    // look whose bits differ where its values do not (a zero's sign) is only made again.
+    auto differ = [](const auto& p, const auto& q) {
+        static_assert(sizeof p % 4 == 0 && sizeof p <= 16);
+        std::uint32_t u[4] = {}, v[4] = {};
+        std::memcpy(u, &p, sizeof p);
+        std::memcpy(v, &q, sizeof q);
+        return (u[0] ^ v[0]) | (u[1] ^ v[1]) | (u[2] ^ v[2]) | (u[3] ^ v[3]);
+    };
+    const std::uint32_t colours = differ(x.skin, a.skin) | differ(x.hair, a.hair) | differ(x.shirt, a.shirt) |
+                                  differ(x.trousers, a.trousers) | differ(x.headwearColor, a.headwearColor) |
+                                  differ(x.accessoryColor, a.accessoryColor) | differ(x.shine, a.shine);
+    return colours == 0 && x.kind == static_cast<int>(a.kind) && x.hairStyle == a.hairStyle && x.build == a.build &&
+           x.headwear == a.headwear && x.accessory == a.accessory;
 }
 
 // The models one after another, in draws of as many whole models as their parts allow.
@@ -856,7 +938,24 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
     eye_ = &cameras_.back().camera->object();
     fov_ = cameras_.back().camera->fieldOfView;
     ++counts_.drawn;
-    placements_.clear();
+    // The city fills the whole screen. A screen narrower than 9:16 keeps the design's width of
+    // view (a taller view, not a narrower street); a wider one sees more to the sides.
+    float fov = fov_;
+    float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    const float design = engine::Rect::kReferenceWidth / engine::Rect::kReferenceHeight;
+    if (aspect < design)
+        fov = 2 * std::atan(std::tan(fov * 3.14159265f / 360) * design / aspect) * 180 / 3.14159265f;
+    Mat4 vp = viewProj(*eye_, fov, aspect);
+    std::copy(std::begin(vp.m), std::end(vp.m), viewProj_);
+    const Frustum view(viewProj_);
+    // Each model's placements lie in their place of `placements_` from frame to frame, written
+    // only when they change: a shape or character standing still, or out of view, costs a look.
+    std::size_t parts = 0;
+    for (const Moving& m : moving_) parts += m.component->kind() == engine::Component::Kind::Look ? 1 : kCharacterParts;
+    const bool fresh = !placementsLaidOut_ || placements_.size() != parts * 12;
+    if (fresh) placements_.assign(parts * 12, 0.0f);
+    placementsLaidOut_ = true;
+    std::size_t at = 0;
     for (Moving& m : moving_) {
         ++counts_.walked;
         ++counts_.drawn;
@@ -869,61 +968,67 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
             else characterModel(static_cast<const engine::Appearance&>(*m.component), m.vertices, m.parts);
             m.model = model_;
             m.made = true;
+            m.reach = reachOf(m.vertices, m.parts, model_.build == 0 ? 0.85f : model_.build == 2 ? 1.25f : 1.0f);
             m.laidAt = std::string::npos;
             posedLaidOut_ = false;
             ++counts_.modelsMade;
         } else {
             ++counts_.reused;
         }
-        // Where its parts are this frame: all the CPU does for it.
+        float* out = placements_.data() + at;
+        const std::size_t n = look ? 12 : 12 * kCharacterParts;
+        at += n;
+        // Out of the camera's view: placed nowhere, and not posed.
         const engine::Object& o = m.component->object();
-        const std::size_t at = placements_.size();
-        if (look) {
-            placements_.resize(at + 12);
-            placement(placements_.data() + at, o.rotation(), o.position());
-        } else {
-            // As characterParts() reads them: the time in the state moves a run, a walk or a
-            // fall, the clock moves a wave; any other state stands still.
-            const auto& a = static_cast<const engine::Appearance&>(*m.component);
-            const engine::Animator* anim = m.animator;
-            // The state's gait is worked out again only when the state is another.
-            static const std::string none;
-            const std::string& st = anim ? anim->state() : none;
-            if (!m.placed.valid || st != m.placed.state) {
-                m.placed.valid = false;
-                m.placed.state = st;
-                m.gait = gaitOf(st);
-            }
-            const Gait gait = m.gait;
-            const bool moves = gait != Gait::Wave && gait != Gait::Still;
-            const Mat3 rotation = o.rotation();
-            const Vec3 position = o.position();
-            const double t = moves && anim && anim->enabled() ? e.time() - anim->stateSince() : 0.0;
-            const double now = gait == Gait::Wave ? e.time() : 0.0;
-            const int pose = anim ? anim->pose() : 0;
-            Moving::Placed& was = m.placed;
-            if (!(was.valid && was.rotation == rotation && was.position == position && was.t == t && was.now == now &&
-                  was.pose == pose && was.build == a.build && was.height == a.height)) {
-                characterParts(a, anim, gait, e.time(), rotation, position, m.parts12);
-                was.valid = true;
-                was.rotation = rotation, was.position = position, was.t = t, was.now = now;
-                was.pose = pose, was.build = a.build, was.height = a.height;
-            }
-            placements_.insert(placements_.end(), std::begin(m.parts12), std::end(m.parts12));
+        const Vec3 position = o.position();
+        const float height = look ? 1.7f : static_cast<const engine::Appearance&>(*m.component).height;
+        if (leaveOutUnseen_ && !view.sees(position, m.reach * std::max(1.0f, height / 1.7f))) {
+            if (!m.unseen && !fresh) std::fill(out, out + n, 0.0f);
+            m.unseen = true;
+            m.placed.valid = false;
+            ++counts_.unseen;
+            continue;
         }
+        const bool cameBack = m.unseen;
+        m.unseen = false;
+        // Where its parts are this frame: all the CPU does for it.
+        if (look) {
+            placement(out, o.rotation(), position);
+            continue;
+        }
+        // As characterParts() reads them: the time in the state moves a run, a walk or a
+        // fall, the clock moves a wave; any other state stands still.
+        const auto& a = static_cast<const engine::Appearance&>(*m.component);
+        const engine::Animator* anim = m.animator;
+        // The state's gait is worked out again only when the state is another.
+        static const std::string none;
+        const std::string& st = anim ? anim->state() : none;
+        if (!m.placed.valid || st != m.placed.state) {
+            m.placed.valid = false;
+            m.placed.state = st;
+            m.gait = gaitOf(st);
+        }
+        const Gait gait = m.gait;
+        const bool moves = gait != Gait::Wave && gait != Gait::Still;
+        const Mat3 rotation = o.rotation();
+        const double t = moves && anim && anim->enabled() ? e.time() - anim->stateSince() : 0.0;
+        const double now = gait == Gait::Wave ? e.time() : 0.0;
+        const int pose = anim ? anim->pose() : 0;
+        Moving::Placed& was = m.placed;
+        if (!(was.valid && was.rotation == rotation && was.position == position && was.t == t && was.now == now &&
+              was.pose == pose && was.build == a.build && was.height == a.height)) {
+            characterParts(a, anim, gait, e.time(), rotation, position, m.parts12);
+            was.valid = true;
+            was.rotation = rotation, was.position = position, was.t = t, was.now = now;
+            was.pose = pose, was.build = a.build, was.height = a.height;
+        } else if (!fresh && !cameBack) {
+            continue;  // placed as last frame, where it lies already
+        }
+        std::copy(std::begin(m.parts12), std::end(m.parts12), out);
     }
     if (!posedLaidOut_) layOutPosed();
     counts_.models = static_cast<int>(moving_.size());
     counts_.posedDraws = static_cast<int>(batches_.size());
-    // The city fills the whole screen. A screen narrower than 9:16 keeps the design's width of
-    // view (a taller view, not a narrower street); a wider one sees more to the sides.
-    float fov = fov_;
-    float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-    const float design = engine::Rect::kReferenceWidth / engine::Rect::kReferenceHeight;
-    if (aspect < design)
-        fov = 2 * std::atan(std::tan(fov * 3.14159265f / 360) * design / aspect) * 180 / 3.14159265f;
-    Mat4 vp = viewProj(*eye_, fov, aspect);
-    std::copy(std::begin(vp.m), std::end(vp.m), viewProj_);
 }
 
 void Renderer::submitWorld() {
@@ -997,6 +1102,31 @@ void rect(std::vector<UiVertex>& out, engine::ScreenRect r, Color c, float u, fl
 engine::ScreenRect grow(engine::ScreenRect r, float d) { return {r.x0 - d, r.y0 - d, r.x1 + d, r.y1 + d}; }
 Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 }  // namespace
+
+bool Renderer::WidgetLook::same(const WidgetLook& o) const {
+    static_assert(sizeof(WidgetLook) == 4 * (7 + 3 + 6 * 4 + 4 + 2 * 4), "a widget's look has no padding");
+    return std::memcmp(this, &o, sizeof o) == 0;
+}
+
+// Each widget's nearest object above with a place of its own, found again when the list
+// changed: a frame then places every widget from its parent's place, parents first.
+void Renderer::linkWidgets() {
+    widgetsLinked_ = true;
+    for (Widget& wd : widgets_) {
+        wd.parent = -1;
+        wd.alone = false;
+        for (const engine::Object* up = wd.object->parent(); up; up = up->parent()) {
+            bool placed = false;
+            for (const auto& c : up->components()) placed = placed || c->kind() == engine::Component::Kind::Rect;
+            if (!placed) continue;
+            auto at = std::lower_bound(widgets_.begin(), widgets_.end(), up->id(),
+                                       [](const Widget& x, std::uint32_t id) { return x.id < id; });
+            if (at != widgets_.end() && at->id == up->id()) wd.parent = static_cast<int>(at - widgets_.begin());
+            else wd.alone = true;
+            break;
+        }
+    }
+}
 
 void Renderer::prepareUi(engine::Engine& e, int width, int height) {
     std::vector<UiVertex>* dst = &ui_;
@@ -1077,13 +1207,24 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
     // Each widget's vertices lie in `ui_` one after another, kept from frame to frame: a widget
     // is drawn anew only when what it is drawn from changed, and written into `ui_` only then or
     // when the widgets before it take another room than last frame.
+    if (!widgetsLinked_) linkWidgets();
+    const engine::UiArea column = area.upright();
     std::size_t at = 0;
     for (Widget& wd : widgets_) {
         const engine::Object& o = *wd.object;
+        // Its place from its parent's, as engine::UiEvents::screenRect() works it out; a pop-up
+        // that keeps its upright design on a screen on its side lies in the upright column.
+        const Widget* up = wd.parent >= 0 ? &widgets_[static_cast<std::size_t>(wd.parent)] : nullptr;
+        wd.upright = wd.rect->uprightInLandscape || (up && up->upright);
+        const engine::UiArea& in = area.landscape && wd.upright ? column : area;
+        // (A parent that lies outside the column while this one lies in it is placed again in
+        // the column, as are those whose parent is not in the list.)
+        if (wd.alone || (area.landscape && wd.upright && up && !up->upright)) wd.at = engine::UiEvents::screenRect(o, area);
+        else wd.at = engine::UiEvents::placeIn(*wd.rect, up ? up->at : in.rect, in);
+        if (wd.widgets == 0) continue;
         counts_.walked += wd.widgets;
-        engine::ScreenRect r = engine::UiEvents::screenRect(o, area);
-        // (A pop-up that keeps its upright design on a screen on its side has its own scale.)
-        const float widgetScale = area.landscape ? area.of(o).scale : scale;
+        const engine::ScreenRect r = wd.at;
+        const float widgetScale = in.scale;
         WidgetLook& k = lookNow_;
         k.x0 = r.x0, k.y0 = r.y0, k.x1 = r.x1, k.y1 = r.y1;
         k.scale = widgetScale, k.width = static_cast<float>(width), k.height = static_cast<float>(height);
@@ -1107,7 +1248,7 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
         static const std::string none;
         const std::string& label = wd.button ? wd.button->label : none;
         const std::string& text = wd.text ? wd.text->text : none;
-        const bool same = wd.drawn && k == wd.look && label == wd.label && text == wd.words;
+        const bool same = wd.drawn && k.same(wd.look) && label == wd.label && text == wd.words;
         if (!same) {
             wd.look = k;
             wd.label = label;
@@ -1134,8 +1275,12 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
     if (!bannerLaid_ || e.ads().placement.bannerShown().empty() || !bannerPlace_) ui_.resize(at);
     if (!e.ads().placement.bannerShown().empty())
         if (const engine::Object* place = bannerPlace_) {
-            // Kept, as a widget's vertices are, while its place and size stay the same.
-            engine::ScreenRect r = engine::UiEvents::screenRect(*place, area);
+            // Kept, as a widget's vertices are, while its place and size stay the same (its
+            // place worked out with the widgets', when it is one of them).
+            auto it = std::lower_bound(widgets_.begin(), widgets_.end(), place->id(),
+                                       [](const Widget& x, std::uint32_t id) { return x.id < id; });
+            const bool listed = it != widgets_.end() && it->object == place;
+            engine::ScreenRect r = listed ? it->at : engine::UiEvents::screenRect(*place, area);
             const bool same = banner_.drawn && banner_.look.x0 == r.x0 && banner_.look.y0 == r.y0 && banner_.look.x1 == r.x1 &&
                               banner_.look.y1 == r.y1 && banner_.look.scale == scale;
             if (!same) {

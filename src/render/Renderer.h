@@ -63,6 +63,7 @@ public:
         int reused = 0;  // moving shapes and characters whose model was kept (only placed anew)
         int models = 0, modelsMade = 0;  // moving shapes and characters drawn, and those made anew
         int posedDraws = 0;              // the draws they take
+        int unseen = 0;                  // of them, those outside the camera's view (not posed)
         int standing = 0, standingShown = 0;  // pieces that never move, and those shown
         std::size_t staticVertices = 0, staticVerticesWritten = 0, staticVerticesDrawn = 0;
     };
@@ -77,6 +78,17 @@ public:
     const std::vector<PosedVertex>& posedVertices() const { return posed_; }
     const std::vector<float>& placements() const { return placements_; }
     const std::vector<UiVertex>& interfaceVertices() const { return ui_; }
+    // The draws of the posed models (each model's parts numbered from the draw's first), and
+    // the view the last preparation worked out (by columns, as GL reads it).
+    struct Batch {
+        std::size_t first = 0, count = 0;     // vertices
+        std::size_t firstPart = 0, parts = 0;  // in `placements_`
+    };
+    const std::vector<Batch>& posedBatches() const { return batches_; }
+    const float* viewProjection() const { return viewProj_; }
+    // Whether what lies out of the camera's view is left unposed (as the game draws), or posed
+    // as if in view (for tests that check what was left out).
+    void leaveOutUnseen(bool on) { leaveOutUnseen_ = on; }
     // Time spent by the last draw() in GL calls, and before them in prepare(), in
     // microseconds of this thread's CPU.
     double glMicroseconds() const { return glMicroseconds_; }
@@ -158,6 +170,11 @@ private:
         };
         Placed placed{};
         Gait gait = Gait::Still;  // that of `placed.state`
+        // How far its model reaches from its object's place, in any pose, at a character's
+        // height of 1.7: out of the camera's view it is placed nowhere (its parts' placements
+        // all zero, which draws nothing) and not posed.
+        float reach = 0;
+        bool unseen = false;  // so placed last frame
         float parts12[12 * 5] = {};  // the character's five parts as placed
     };
     void modelOf(const Moving& m, Model& out) const;
@@ -170,20 +187,24 @@ private:
     };
     // What a widget is drawn from (with the button's label and the text's words): while it
     // stays the same, its vertices are kept.
+    // Compared as bytes (no padding: four-byte fields only): a widget whose fields read the
+    // same is kept, and one whose bytes differ (a zero's sign) is only drawn again.
     struct WidgetLook {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0, scale = 0, width = 0, height = 0;
-        bool dim = false, interactable = false, check = false;
+        std::uint32_t dim = 0, interactable = 0, check = 0;
         engine::Color dimColor, image, button, iconColor, back, fill;
         float value = 0;
         float fontSize = 0, smallest = 0;
         int lines = 0;
         engine::Color color, outline;
-        bool operator==(const WidgetLook&) const = default;
+        bool same(const WidgetLook& o) const;
     };
-    // An object of the interface shown, with the widgets it draws (the first of each kind).
+    // An object of the interface shown, with its place on the screen and the widgets it draws
+    // (the first of each kind; none on an object that only places those under it).
     struct Widget {
         const engine::Object* object;
         std::uint32_t id;
+        const engine::Rect* rect;
         const engine::Modal* modal;
         const engine::Image* image;
         const engine::Button* button;
@@ -197,14 +218,23 @@ private:
         std::string label{}, words{};  // the button's label, the text's words
         std::vector<UiVertex> vertices{};
         std::size_t first = 0;    // where they lie in `ui_`
+        // The nearest object above it with a place of its own, in `widgets_` (-1: none, the
+        // screen is its parent); `alone` when that one is not in the list (its place is then
+        // worked out through the engine).
+        int parent = -1;
+        bool alone = false;
+        bool upright = false;    // it or one above keeps the upright design on its side
+        engine::ScreenRect at{};  // this frame's place, worked out parents first
     };
+    void linkWidgets();
+    bool widgetsLinked_ = false;  // `parent` and `alone` follow `widgets_`
     WidgetLook lookNow_;
     Widget banner_{};          // the second network's banner, drawn after the widgets
     bool bannerLaid_ = false;  // it lies in `ui_` after them
     std::vector<Standing> standing_;  // every standing look of the scene, in creation order
     std::vector<Moving> moving_;      // those shown, in creation order
     std::vector<Viewpoint> cameras_;
-    std::vector<Widget> widgets_;     // by the objects' creation order
+    std::vector<Widget> widgets_;     // by the objects' creation order: a parent before its children
     const engine::Object* bannerPlace_ = nullptr;
     std::size_t holes_ = 0;            // vertices of removed pieces still in the buffer
     std::size_t dirtyFrom_ = 0, dirtyTo_ = 0;  // vertices of the static buffer to write again
@@ -224,14 +254,12 @@ private:
     // The models of the moving shapes and characters shown, one after another in the order of
     // `moving_`, each vertex with its part's number in its draw; a draw covers consecutive
     // models whose parts fit in the uniforms of one draw (`partsPerDraw_`).
-    struct Batch {
-        std::size_t first = 0, count = 0;     // vertices
-        std::size_t firstPart = 0, parts = 0;  // in `placements_`
-    };
     std::vector<PosedVertex> posed_;
     std::vector<Batch> batches_;
     std::vector<float> placements_;  // this frame's, 12 floats a part, in the order of `moving_`
     bool posedLaidOut_ = false;      // `posed_` and `batches_` follow `moving_`
+    bool placementsLaidOut_ = false;  // `placements_` has each of `moving_` in its place
+    bool leaveOutUnseen_ = true;
     bool posedUpload_ = false;       // `posed_` from `posedFrom_` on is to be handed to the GPU
     std::size_t posedFrom_ = 0;      // the first vertex that the last lay-out changed
     std::size_t posedCapacity_ = 0;  // vertices the GL buffer holds

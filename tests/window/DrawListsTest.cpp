@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "engine/Animator.h"
@@ -266,11 +267,11 @@ namespace {
 // What a renderer made this frame, against one made for this frame alone: a model, a text's
 // glyphs or a layout of the models kept from an earlier frame must be what the frame would
 // make afresh.
-void sameAsFresh(engine::Engine& e, const render::Renderer& kept, long frame) {
+void sameAsFresh(engine::Engine& e, const render::Renderer& kept, long frame, int width = 540, int height = 960) {
     render::Renderer fresh;
     std::string problem;
     ASSERT_TRUE(fresh.loadFont(problem, kFont)) << problem;
-    fresh.prepare(e, 540, 960);
+    fresh.prepare(e, width, height);
     SCOPED_TRACE("frame " + std::to_string(frame));
     const auto& a = kept.posedVertices();
     const auto& b = fresh.posedVertices();
@@ -282,6 +283,58 @@ void sameAsFresh(engine::Engine& e, const render::Renderer& kept, long frame) {
     const auto& v = fresh.interfaceVertices();
     ASSERT_EQ(u.size(), v.size());
     ASSERT_TRUE(std::memcmp(u.data(), v.data(), u.size() * sizeof(u[0])) == 0) << "the interface differs";
+}
+
+// What the renderer left out of the camera's view (placed nowhere: its parts' placements all
+// zero) would draw nothing: posed as if it were in view, every triangle of it lies wholly
+// outside one side of the view. Returns the models left out.
+int leftOutDrawsNothing(engine::Engine& e, const render::Renderer& kept, int width = 540, int height = 960) {
+    render::Renderer all;
+    std::string problem;
+    EXPECT_TRUE(all.loadFont(problem, kFont)) << problem;
+    all.leaveOutUnseen(false);
+    all.prepare(e, width, height);
+    EXPECT_EQ(all.counts().unseen, 0);
+    const auto& posed = all.posedVertices();
+    const auto& placed = all.placements();
+    const auto& keptPlaced = kept.placements();
+    EXPECT_EQ(posed.size(), kept.posedVertices().size());
+    EXPECT_EQ(placed.size(), keptPlaced.size());
+    if (placed.size() != keptPlaced.size()) return 0;
+    const float* vp = all.viewProjection();
+    auto nowhere = [&](std::size_t part) {
+        for (int i = 0; i < 12; ++i)
+            if (keptPlaced[part * 12 + i] != 0) return false;
+        return true;
+    };
+    int trianglesLeftOut = 0;
+    for (const auto& b : all.posedBatches())
+        for (std::size_t t = b.first; t + 2 < b.first + b.count; t += 3) {
+            const std::size_t part = b.firstPart + static_cast<std::size_t>(posed[t].part + 0.5f);
+            if (!nowhere(part)) continue;
+            ++trianglesLeftOut;
+            // Each corner in the view's clip space, as the vertex shader works it out.
+            float clip[3][4];
+            for (int k = 0; k < 3; ++k) {
+                const auto& v = posed[t + static_cast<std::size_t>(k)];
+                const float* r = placed.data() + (b.firstPart + static_cast<std::size_t>(v.part + 0.5f)) * 12;
+                const float w[3] = {r[0] * v.v.x + r[1] * v.v.y + r[2] * v.v.z + r[3], r[4] * v.v.x + r[5] * v.v.y + r[6] * v.v.z + r[7],
+                                    r[8] * v.v.x + r[9] * v.v.y + r[10] * v.v.z + r[11]};
+                for (int row = 0; row < 4; ++row) clip[k][row] = vp[row] * w[0] + vp[4 + row] * w[1] + vp[8 + row] * w[2] + vp[12 + row];
+            }
+            bool outside = false;
+            for (int axis = 0; axis < 3 && !outside; ++axis)
+                for (float side : {-1.0f, 1.0f}) {
+                    bool all3 = true;
+                    for (int k = 0; k < 3; ++k) all3 = all3 && side * clip[k][axis] > clip[k][3];
+                    outside = outside || all3;
+                }
+            if (!outside) {
+                ADD_FAILURE() << "a triangle of a model left out of view would be seen";
+                return 0;
+            }
+        }
+    return trianglesLeftOut > 0 ? kept.counts().unseen : 0;
 }
 
 }  // namespace
@@ -300,7 +353,7 @@ TEST(DrawLists, KeptModelsAndTextsAreWhatTheFrameWouldMake) {
     e.load(scene::crowded(*scene::find("city"), 3));
     sim::Bot bot;
     bot.on = true;
-    long compared = 0, quiet = 0, restarts = 0;
+    long compared = 0, quiet = 0, restarts = 0, leftOut = 0;
     int mostModels = 0, mostDraws = 0;
     std::uint64_t scene = 0;
     for (long f = 0; f < 2400; ++f) {
@@ -331,6 +384,11 @@ TEST(DrawLists, KeptModelsAndTextsAreWhatTheFrameWouldMake) {
             ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
             ++compared;
         }
+        if (f % 47 == 0) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            leftOut += leftOutDrawsNothing(e, renderer);
+            ASSERT_FALSE(testing::Test::HasFailure());
+        }
         if (f > 240 && scene == e.sceneGeneration() && n.changed == 0) {
             ASSERT_EQ(n.modelsMade, 0) << "frame " << f;
             ASSERT_EQ(n.reused, n.models) << "frame " << f;
@@ -340,8 +398,152 @@ TEST(DrawLists, KeptModelsAndTextsAreWhatTheFrameWouldMake) {
     }
     EXPECT_GE(restarts, 1);
     EXPECT_GT(quiet, 500);
+    EXPECT_GT(leftOut, 0);  // the street reaches beyond the view, in the lobby and in a run
     // Five parts a character, 36 a draw: a few draws for a street's whole crowd.
     EXPECT_LE(mostDraws, (mostModels * 5 + 35) / 36 + 1);
-    std::printf("frames compared with a fresh renderer: %ld; frames making no model: %ld; restarts %ld; at most %d models in %d draws\n",
-                compared, quiet, restarts, mostModels, mostDraws);
+    std::printf("frames compared with a fresh renderer: %ld; frames making no model: %ld; restarts %ld; at most %d models in %d draws; "
+                "%ld models left out of view\n",
+                compared, quiet, restarts, mostModels, mostDraws, leftOut);
+}
+
+// A walker crossing the view and back, the camera turned away and back and a second camera
+// shown and hidden: what is out of view is placed nowhere and what comes back is posed again,
+// each frame as a renderer new to it places them, and what was left out would draw nothing.
+TEST(DrawLists, WhatLeavesTheViewIsLeftOutAndComesBack) {
+    state::resetAll();
+    engine::Engine e;
+    engine::Object *cam = nullptr, *walker = nullptr, *coin = nullptr, *cam2 = nullptr;
+    e.load({"view", [&](engine::Engine& en) {
+                cam = &en.create("Camera");
+                cam->add<engine::Camera>();
+                cam->setPosition({0, 2, -10});
+                walker = &en.create("Walker");
+                walker->add<engine::Appearance>().height = 1.9f;
+                walker->add<engine::Animator>().play("TTB_walk1");
+                coin = &en.create("Coin");
+                coin->add<engine::Look>("coin", engine::Look::Shape::Coin, engine::Vec3{1, 1, 0.2f}, engine::Color{1, 1, 0, 1})
+                    .stands = false;
+                cam2 = &en.create("Camera2");
+                cam2->add<engine::Camera>();
+                cam2->setPosition({0, 2, 40});
+                cam2->setEulerAngles({0, 180, 0});
+                cam2->setShown(false);
+            }});
+    render::Renderer renderer;
+    std::string problem;
+    ASSERT_TRUE(renderer.loadFont(problem, kFont)) << problem;
+    struct Step {
+        const char* what;
+        int frames;
+        std::function<void(int)> move;  // at each of its frames
+    };
+    const Step steps[] = {
+        {"the walker crosses the view and leaves it on the right", 45, [&](int i) { walker->setPosition({-30.0f + i * 1.4f, 0, 20}); }},
+        {"it walks back into the view", 30, [&](int i) { walker->setPosition({33.0f - i * 1.2f, 0, 20}); }},
+        {"it walks behind the camera", 20, [&](int i) { walker->setPosition({0, 0, 20.0f - i * 2.0f}); }},
+        {"the camera turns round to it", 18, [&](int i) { cam->setEulerAngles({0, i * 10.0f, 0}); }},
+        {"the camera turns back", 18, [&](int i) { cam->setEulerAngles({0, 180 - i * 10.0f, 0}); }},
+        {"a second camera, facing the other way, in use", 10, [&](int i) {
+             cam2->setShown(true);
+             walker->setPosition({i * 1.0f, 0, 45});
+         }},
+        {"the second camera hidden again", 10, [&](int i) {
+             cam2->setShown(false);
+             walker->setPosition({i * 1.0f, 0, 20});
+             coin->setPosition({0, 1, -30.0f + i * 2.0f});
+         }},
+    };
+    int changes = 0, wasUnseen = -1, leftOut = 0;
+    long f = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (int i = 0; i < step.frames; ++i, ++f) {
+            step.move(i);
+            e.frame(1.0 / 60);
+            renderer.prepare(e, 540, 960);
+            ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
+            leftOut += leftOutDrawsNothing(e, renderer);
+            ASSERT_FALSE(testing::Test::HasFailure()) << "frame " << f;
+            const int unseen = renderer.counts().unseen;
+            changes += wasUnseen >= 0 && unseen != wasUnseen;
+            wasUnseen = unseen;
+        }
+    }
+    // Out and in again: the walker left and came back, the camera's turn took both away and
+    // back, the second camera saw the other way.
+    EXPECT_GE(changes, 6);
+    EXPECT_GT(leftOut, 0);
+}
+
+// The interface's widgets are placed parents first, each from its parent's place: a panel
+// moved moves what lies on it (through an object with no place of its own), a text or a
+// label changed is drawn anew, a panel kept upright on a screen on its side, the screen
+// turned; each frame what is kept is what a renderer new to the frame draws.
+TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
+    state::resetAll();
+    engine::Engine e;
+    engine::Object *panel = nullptr, *group = nullptr, *label = nullptr, *button = nullptr, *bar = nullptr;
+    e.load({"widgets", [&](engine::Engine& en) {
+                en.create("Camera").add<engine::Camera>();
+                panel = &en.create("Panel");
+                panel->add<engine::Rect>(0.5f, 0.5f, 0, 0, 800, 900);
+                group = &en.create("Group", panel);  // no place of its own: its children lie on the panel
+                label = &en.create("Label", group);
+                label->add<engine::Rect>(0.3f, 0.8f, 0, 0, 400, 100);
+                label->add<engine::Text>("Hello", 60);
+                button = &en.create("Button", panel);
+                button->add<engine::Rect>(0.5f, 0.2f, 0, 0, 400, 150);
+                auto& b = button->add<engine::Button>();
+                b.label = "Go";
+                b.color = {1, 1, 1, 1};
+                bar = &en.create("Bar", button);
+                bar->add<engine::Rect>(0, 0, 50, 10, 100, 20);
+                bar->add<engine::Slider>(0.5f);
+            }});
+    render::Renderer renderer;
+    std::string problem;
+    ASSERT_TRUE(renderer.loadFont(problem, kFont)) << problem;
+    auto* panelRect = panel->get<engine::Rect>();
+    auto* text = label->get<engine::Text>();
+    auto* btn = button->get<engine::Button>();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int width, height;
+        bool redraws;  // the interface's vertices differ from the frame before
+    };
+    const Change changes[] = {
+        {"built", [] {}, 540, 960, true},
+        {"nothing", [] {}, 540, 960, false},
+        {"the panel moved", [&] { panelRect->offsetX += 40; }, 540, 960, true},
+        {"the panel resized", [&] { panelRect->width = 700; }, 540, 960, true},
+        {"the text changed", [&] { text->text = "Good bye"; }, 540, 960, true},
+        {"the text's colour", [&] { text->color = {1, 0.5f, 0, 1}; }, 540, 960, true},
+        {"the button's label", [&] { btn->label = "Stop"; }, 540, 960, true},
+        {"the button dimmed", [&] { btn->interactable = false; }, 540, 960, true},
+        {"the slider's value", [&] { bar->get<engine::Slider>()->setValue(0.25f); }, 540, 960, true},
+        {"the group hidden", [&] { group->setShown(false); }, 540, 960, true},
+        {"the group shown", [&] { group->setShown(true); }, 540, 960, true},
+        {"the screen on its side", [] {}, 960, 540, true},
+        {"its own placement on its side", [&] { panelRect->landscape = engine::Rect::Placement{0.3f, 0.5f, 0, 0, 600, 500}; },
+         960, 540, true},
+        {"the panel kept upright on its side", [&] { panelRect->uprightInLandscape = true; }, 960, 540, true},
+        {"the panel moved on its side", [&] { panelRect->offsetY -= 30; }, 960, 540, true},
+        {"upright again", [&] { panelRect->uprightInLandscape = false; }, 960, 540, true},
+        {"the screen upright again", [] {}, 540, 960, true},
+        {"nothing again", [] {}, 540, 960, false},
+    };
+    std::vector<render::UiVertex> before;
+    long f = 0;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        e.frame(1.0 / 60);
+        renderer.prepare(e, c.width, c.height);
+        ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f++, c.width, c.height));
+        const auto& now = renderer.interfaceVertices();
+        const bool same = now.size() == before.size() && std::memcmp(now.data(), before.data(), now.size() * sizeof now[0]) == 0;
+        EXPECT_EQ(!same, c.redraws);
+        before = now;
+    }
 }
