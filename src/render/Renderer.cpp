@@ -503,7 +503,37 @@ Renderer::~Renderer() {
 bool Renderer::loadFont(std::string& problem, const std::string& fontFile) { return font_->load(fontFile, problem); }
 
 bool Renderer::init(std::string& problem, const std::string& fontFile) {
-    if (!loadFont(problem, fontFile)) return false;
+    return loadFont(problem, fontFile) && makeGlObjects(problem);
+}
+
+bool Renderer::restoreContext(std::string& problem) {
+    forgetAll();
+    return makeGlObjects(problem);
+}
+
+void Renderer::forgetAll() {
+    stopFollowing();  // the lists emptied: the next frame follows the whole scene again
+    banner_ = Widget{};
+    bannerLaid_ = false;
+    static_.clear();
+    gaps_.clear();
+    staticRuns_.clear();
+    holes_ = 0;
+    staticRunsFor_ = staticVerticesDrawn_ = 0;
+    standingShown_ = 0;
+    posed_.clear();
+    batches_.clear();
+    placements_.clear();
+    posedUpload_ = false;
+    posedFrom_ = 0;
+    ui_.clear();
+    adUi_.clear();
+    uiDirtyFrom_ = uiDirtyTo_ = 0;
+    // Buffers of no room: each is written whole at its next use.
+    staticCapacity_ = posedCapacity_ = uiCapacity_ = 0;
+}
+
+bool Renderer::makeGlObjects(std::string& problem) {
     worldProgram_ = link(kWorldVs, kWorldFs, {"aPos", "aNormal", "aColor", "aMaterial"}, problem);
     // A draw's parts within what every GL ES 2 and WebGL 1 holds (128 vectors of vertex
     // uniforms at the least): three vectors a part, and room for the view and the eye.

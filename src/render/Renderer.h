@@ -48,6 +48,16 @@ public:
     bool init(std::string& problem, const std::string& fontFile);
     // The font alone (init() loads it too): what prepare() needs without a GL context.
     bool loadFont(std::string& problem, const std::string& fontFile);
+    // A new GL context after the old one was lost (a phone's browser takes a page's context
+    // back when memory runs short or the page was long in the background): the shaders, the
+    // buffers and the font's texture made again in the one current now, and all that was
+    // kept forgotten (as forgetAll() does). False (with the reason) when the shaders cannot be
+    // made. The old context's objects are gone with it: nothing is deleted.
+    bool restoreContext(std::string& problem);
+    // Forgets every list and vertex kept from earlier frames and what the GPU's buffers
+    // hold: the next prepare() looks at the whole scene and the next draw() hands the GPU
+    // everything, as on a renderer's first frame. Needs no GL context.
+    void forgetAll();
     void draw(engine::Engine& e, int width, int height);
     int drawCalls() const { return drawCalls_; }
     // What draw() works out before it calls GL: the lists brought up to date and the frame's
@@ -120,6 +130,7 @@ private:
     void prepareUi(engine::Engine& e, int width, int height);
     void prepareAd(engine::Engine& e, int width, int height);
     void submitWorld();
+    bool makeGlObjects(std::string& problem);
     void useUi(int width, int height);
     void drawUi(std::size_t count);
 

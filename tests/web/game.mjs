@@ -10,12 +10,13 @@
 // fails must leave the stored progress untouched, a full storage must show the notice, a
 // second tab of the game must leave the first one's progress alone and take over once the
 // first tab closes, writes that abort at their commit must show the notice and be stored
-// later, and storage cleared while the game runs must be written again.
+// later, and storage cleared while the game runs must be written again. The WebGL context
+// lost and given back must leave the picture and the game as they were.
 // Fails on any error in the browser's console. NS_WEB_SHOTS=DIR keeps a screenshot of each
 // step of each row there, NS_WEB_ROWS=phone,storage runs only the rows whose names hold one
 // of the words, NS_WEB_DEBUG=1 shows the page's console. NS_WEB_LANE picks one of four
-// lanes: `pixels` the 3x phone and the small 2x phone, `large` the tablet and the desktop,
-// `pages` the phones whose page changes size (at a pixel ratio of 1) and the updates,
+// lanes: `pixels` the 3x phone and the small 2x phone, `large` the tablet and the desktop
+// (and the lost context), `pages` the phones whose page changes size (at a pixel ratio of 1) and the updates,
 // `storage` the storage, the phone on its side and the links. ./test runs the four side by
 // side in four browsers, since most of a row's time is the game's own (a question comes
 // after seconds of running): one lane alone keeps two cores less than half busy.
@@ -845,6 +846,118 @@ async function storageLater() {
   }
 }
 
+// The browser takes the page's GL context back and gives it again, as a phone short of memory
+// or a call that sent the page to the background does: on the menu, in the shop, in a run and
+// with a pop-up open the picture after is the one before, pixel for pixel (the game's steps
+// held for the two pictures), and the run, its score and the saved progress are as they were.
+// A context lost and not given back leaves the page waiting (no step, no tap on what cannot be
+// seen, no error), and one given back later brings the picture back all the same.
+async function contextLoss() {
+  const errors = [];
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const say = (step, ok, detail) => check(`a lost GL context: ${step}`, ok, detail);
+  try {
+    const g = await open(context, errors);
+    await g.page.goto(url);
+    await g.ready();
+    // The page's own hearing of the events: whether the game let the browser give a context back.
+    await g.page.evaluate(() => {
+      window.nsGl = { lost: 0, restored: 0, prevented: 0 };
+      Module.canvas.addEventListener('webglcontextlost', e => { ++nsGl.lost; if (e.defaultPrevented) ++nsGl.prevented; });
+      Module.canvas.addEventListener('webglcontextrestored', () => ++nsGl.restored);
+    });
+    const frames = n => g.page.evaluate(n => new Promise(done => { const f = () => --n > 0 ? requestAnimationFrame(f) : done(); requestAnimationFrame(f); }), n);
+    const hold = on => g.page.evaluate(on => Module._ns_hold(on), on ? 1 : 0);
+    const gl = () => g.page.evaluate(() => ({ ...nsGl, isLost: Module.canvas.getContext('webgl').isContextLost() }));
+    const lose = async () => {
+      const was = (await gl()).lost;
+      await g.page.evaluate(() => { window.nsLoser = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context'); nsLoser.loseContext(); });
+      await g.page.waitForFunction(n => nsGl.lost > n, was, { timeout: 5000 });
+      await frames(2);  // frames that must make no GL call and fail nothing
+    };
+    const restore = async () => {
+      const was = (await gl()).restored;
+      await g.page.evaluate(() => nsLoser.restoreContext());
+      await g.page.waitForFunction(n => nsGl.restored > n, was, { timeout: 5000 });
+      await frames(2);
+    };
+    // Pixels of two pictures more than 2 levels apart in a colour.
+    const differing = (a, b) => {
+      if (a.width !== b.width || a.height !== b.height) return a.width * a.height;
+      let n = 0;
+      for (let y = 0; y < a.height; ++y)
+        for (let x = 0; x < a.width; ++x) {
+          const p = a.at(x, y), q = b.at(x, y);
+          if (Math.abs(p[0] - q[0]) > 2 || Math.abs(p[1] - q[1]) > 2 || Math.abs(p[2] - q[2]) > 2) ++n;
+        }
+      return n;
+    };
+    const lostAndBack = async (where, button, between) => {
+      await g.settled();
+      await hold(true);
+      await frames(2);
+      const tag = where.replace(/[^a-z0-9]+/gi, '-');
+      const before = await g.shot(`gl-${tag}-before`);
+      const fields = ['Gameplay.Score', 'Btns.MainStatsRuns', 'runner.x', 'runner.z', 'Gameplay.Gamecoins'];
+      const kept = await Promise.all(fields.map(g.print));
+      await lose();
+      if (between) await between();
+      await restore();
+      const after = await g.shot(`gl-${tag}-after`);
+      const n = differing(before, after);
+      say(`${where}: the picture after is the one before`, n === 0, `${n} pixels differ`);
+      if (button) {  // and it is the game's picture, not an empty one twice
+        const d = await g.drawn(button);
+        say(`${where}: ${button.split('/').pop()} is drawn where the game says`, d.ok, d.detail);
+      }
+      const now = await Promise.all(fields.map(g.print));
+      say(`${where}: the game is as it was`, now.join() === kept.join(), `${kept.join()} -> ${now.join()}`);
+      await hold(false);
+    };
+    await lostAndBack('menu', 'UI/Menu/MainMenuBtns/PlayBtn');
+    await g.tap('UI/Menu/MainMenuBtns/ShopBtn', true);
+    await g.until('UI/ShopPopUp', 'shown', 3000);
+    await lostAndBack('shop');
+    await g.tap('UI/ShopPopUp/CloseBtn', true);
+    await g.until('UI/ShopPopUp', 'hidden', 3000);
+    say('a run starts', await startRun(g, '1'));
+    await sleep(300);
+    // Not given back for a second: the run waits, a tap on the unseen pause control does
+    // nothing, and the page lives on; then given back, and the run goes on.
+    const where = () => Promise.all(['runner.x', 'runner.z'].map(g.print)).then(v => v.join());
+    await lostAndBack('a run, given back after a second', 'UI/Run/PauseBtn', async () => {
+      await hold(false);
+      const waiting = await where();
+      const c = await g.centre('UI/Run/PauseBtn');
+      await g.touch('touchStart', c.x, c.y); await sleep(60); await g.touch('touchEnd', c.x, c.y);
+      await sleep(1000);
+      say('not given back: the run waits and the page lives', await where() === waiting &&
+          await g.page.evaluate(() => Module._ns_ready()) === 1 && (await gl()).isLost, `${waiting} -> ${await where()}`);
+      say('not given back: a tap on what cannot be seen does nothing', await g.print('UI/Run/PausePopUp') === 'hidden');
+      await hold(true);
+    });
+    const was = await where();
+    await sleep(300);
+    say('the run goes on after', await where() !== was && await g.print('UI/Menu/MainMenuBtns') === 'hidden', `${was} -> ${await where()}`);
+    await g.tap('UI/Run/PauseBtn', true);
+    say('the pause pop-up opens', await g.until('UI/Run/PausePopUp', 'shown', 3000));
+    await lostAndBack('the pause pop-up');
+    await g.tap('UI/Run/PausePopUp/ContinueBtn', true);
+    say('the pop-up still answers a tap', await g.until('UI/Run/PausePopUp', 'hidden', 3000));
+    const events = await gl();
+    say('every loss let the browser give the context back', events.lost === 4 && events.prevented === 4 && events.restored === 4,
+        JSON.stringify(events));
+    await g.page.evaluate(() => Module._ns_background());
+    const stored = await untilStored(g.page, t => t.includes('StatsRuns\\":1'), 5000);
+    say('the saved progress is kept', !!stored && stored.includes('StatsRuns\\":1'), stored);
+    say('no errors in the console', errors.length === 0, errors.join(' | '));
+  } catch (e) {
+    say('the cases ran', false, String(e));
+  } finally {
+    await context.close();
+  }
+}
+
 // Privacy and Rate us open their pages in a new tab that cannot reach back to the game.
 async function links() {
   const errors = [];
@@ -912,6 +1025,7 @@ try {
   if ((!only || only.includes('storage')) && inLane('storage')) await storageLater();
   if ((!only || only.includes('landscape')) && inLane('storage')) await landscape();
   if ((!only || only.includes('links')) && inLane('storage')) await links();
+  if ((!only || only.includes('context')) && inLane('large')) await contextLoss();
   if ((!only || only.includes('updates')) && inLane('pages')) await updates();
   if ((!only || only.includes('updates')) && inLane('pages')) await updatesWithoutWorker();
 } catch (e) {

@@ -547,3 +547,61 @@ TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
         before = now;
     }
 }
+
+// A renderer that forgot all it kept (its GL context was lost and a new one given) makes at
+// its next frame what a renderer new to the frame makes, on the menu, in the shop, in a run
+// and with the pause pop-up open: every model made anew, every piece that never moves written
+// again, the same interface; and it keeps up with the frames after as before.
+TEST(DrawLists, AForgettingRendererMakesWhatAFreshOneMakes) {
+    settings();
+    state::resetAll();
+    engine::Engine e;
+    render::Renderer renderer;
+    std::string problem;
+    ASSERT_TRUE(renderer.loadFont(problem, kFont)) << problem;
+    e.load(*scene::find("city"));
+    // Taps (a button invoked before a frame) and the frames at which the renderer forgets.
+    const std::pair<long, const char*> taps[] = {{60, "UI/Menu/MainMenuBtns/ShopBtn"}, {120, "UI/ShopPopUp/CloseBtn"},
+                                                 {180, "UI/Menu/MainMenuBtns/PlayBtn"}, {181, "UI/PlayPopUp/StartBtn"},
+                                                 {300, "UI/Run/PauseBtn"}, {360, "UI/Run/PausePopUp/ContinueBtn"}};
+    const std::pair<long, const char*> forgets[] = {{30, "UI/Menu/MainMenuBtns"}, {90, "UI/ShopPopUp"},
+                                                    {150, "UI/Menu/MainMenuBtns"}, {270, "UI/Run/PauseBtn"},
+                                                    {330, "UI/Run/PausePopUp"}, {400, "UI/Run/PauseBtn"}};
+    int forgot = 0;
+    for (long f = 0; f <= 420; ++f) {
+        for (const auto& [at, path] : taps)
+            if (at == f) e.find(path)->get<engine::Button>()->invoke();
+        e.frame(1.0 / 60);
+        const char* shown = nullptr;
+        for (const auto& [at, path] : forgets)
+            if (at == f) shown = path;
+        if (!shown) {
+            renderer.prepare(e, 540, 960);
+            // And it keeps up with the frames after.
+            if (f % 20 == 10) {
+                ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
+            }
+            continue;
+        }
+        SCOPED_TRACE(shown);
+        ASSERT_TRUE(e.find(shown)->active());
+        renderer.forgetAll();
+        renderer.prepare(e, 540, 960);
+        const auto& n = renderer.counts();
+        EXPECT_GT(n.changed, 0);
+        EXPECT_EQ(n.modelsMade, n.models);
+        render::Renderer fresh;
+        ASSERT_TRUE(fresh.loadFont(problem, kFont)) << problem;
+        fresh.prepare(e, 540, 960);
+        const auto& k = fresh.counts();
+        EXPECT_EQ(n.models, k.models);
+        EXPECT_EQ(n.standing, k.standing);
+        EXPECT_EQ(n.standingShown, k.standingShown);
+        EXPECT_EQ(n.staticVertices, k.staticVertices);
+        EXPECT_EQ(n.staticVerticesWritten, k.staticVerticesWritten);
+        EXPECT_EQ(n.staticVerticesDrawn, k.staticVerticesDrawn);
+        ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
+        ++forgot;
+    }
+    EXPECT_EQ(forgot, 6);
+}

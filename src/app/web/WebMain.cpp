@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Fields.h"
@@ -164,6 +165,11 @@ struct Game {
     int recordedW = 0, recordedH = 0;
     bool mouseDown = false;
     platform::KeySwipes keys;
+    // The browser took the GL context back: nothing is drawn and the game waits until it
+    // gives one back.
+    bool contextLost = false;
+    // The game's steps held by the page's tests, so that two pictures show one moment.
+    bool held = false;
 } game;
 
 // The page's safe area in canvas pixels (left, bottom, right, top), kept by the page in
@@ -213,6 +219,9 @@ void canvasPixels(double cssX, double cssY, float& x, float& y) {
 
 void pointerAt(engine::PointerEvent::Kind kind, float x, float y) {
     engine::Engine& en = *game.engine;
+    // Nothing is to be seen while the GL context is lost: a press then would tap a control the
+    // player cannot see. A press begun before goes on and ends.
+    if (game.contextLost && kind == engine::PointerEvent::Down) return;
     if (en.suspended()) {  // the house advertisement's controls
         const auto& ad = game.renderer.adControls();
         if (kind == engine::PointerEvent::Up && ad.shown) {
@@ -233,7 +242,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && game.touchId < 0) game.touchId = t.identifier;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && game.touchId < 0 && !game.contextLost) game.touchId = t.identifier;
         if (t.identifier != game.touchId) continue;  // the first touch is the pointer
         float x, y;
         canvasPixels(t.targetX, t.targetY, x, y);
@@ -254,6 +263,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     float x, y;
     canvasPixels(e->clientX, e->clientY, x, y);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        if (game.contextLost) return EM_TRUE;
         game.mouseDown = true;
         pointerAt(engine::PointerEvent::Down, x, y);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && game.mouseDown) {
@@ -273,7 +283,7 @@ EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void*) {
 
 // The arrow keys and space swipe, Escape pauses, as in the desktop window.
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
-    if (!game.engine || e->repeat || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+    if (!game.engine || game.contextLost || e->repeat || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
     using K = platform::KeySwipes::Key;
     std::string key = e->key;
     K k;
@@ -290,7 +300,8 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
 // One animation frame of the page: the game's steps for the time that passed, each a frame
 // of the replay, then one drawing.
 void frame() {
-    int steps = game.clock.beginFrame(emscripten_get_now() / 1000.0);
+    // While the GL context is lost the game waits, as a phone's does in the background.
+    int steps = game.clock.beginFrame(emscripten_get_now() / 1000.0, !game.contextLost && !game.held);
     engine::Engine& e = *game.engine;
     // The page may have resized the canvas (a turned phone, an address bar, a window): the
     // game draws and reads the pointer at its size now, clear of the insets.
@@ -300,7 +311,7 @@ void frame() {
     float safe[4];
     ns_read_safe_area(safe);
     e.setSafeArea({safe[0], safe[1], safe[2], safe[3]});
-    if (e.suspended()) e.ads().player.tick(std::max(game.clock.frameSeconds(), 1e-4));
+    if (e.suspended() && !game.contextLost && !game.held) e.ads().player.tick(std::max(game.clock.frameSeconds(), 1e-4));
     for (int i = 0; i < steps; ++i) {
         game.keys.beforeFrame(e);
         game.clock.deliver(e.pointer(), i);
@@ -339,7 +350,29 @@ void frame() {
     }
     game.endShown = end;
     game.sound.follow(e);
-    game.renderer.draw(e, w, h);
+    if (!game.contextLost) game.renderer.draw(e, w, h);
+}
+
+// A phone's browser takes a page's GL context back when memory runs short or the page was
+// long in the background. No GL call is made from then on, and the default is prevented, so
+// that the browser may give a context back (else it never does); the game's state, its run
+// and the saved progress are not touched.
+EM_BOOL onContextLost(int, const void*, void*) {
+    game.contextLost = true;
+    return EM_TRUE;
+}
+
+// A context given back holds none of the old one's shaders, buffers or textures: the
+// renderer makes them again and draws the whole scene anew at the next frame, and the game
+// goes on where it waited. A context lost again meanwhile waits for the next restore.
+EM_BOOL onContextRestored(int, const void*, void*) {
+    std::string problem;
+    if (game.renderer.restoreContext(problem)) {
+        game.contextLost = false;
+    } else if (!emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) {
+        std::fprintf(stderr, "numberstreet: the picture cannot be drawn again: %s\n", problem.c_str());
+    }
+    return EM_TRUE;
 }
 
 }  // namespace
@@ -351,6 +384,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ns_background() {
     platform::goToBackground(*game.engine);
     keepReplay();
 }
+
+// Holds the game's steps (1) or lets them go on (0), the frames still drawn: the page's tests
+// compare two pictures of one moment.
+extern "C" EMSCRIPTEN_KEEPALIVE void ns_hold(int on) { game.held = on != 0; }
 
 // How the page knows the game is up, for its tests and its loading indicator.
 extern "C" EMSCRIPTEN_KEEPALIVE int ns_ready() { return game.engine ? 1 : 0; }
@@ -470,6 +507,8 @@ int main(int argc, char** argv) {
     emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, onContextRestored);
 
     engine::EngineConfig config;
     config.seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000);
