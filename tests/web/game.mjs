@@ -11,12 +11,13 @@
 // second tab of the game must leave the first one's progress alone and take over once the
 // first tab closes, writes that abort at their commit must show the notice and be stored
 // later, and storage cleared while the game runs must be written again. The WebGL context
-// lost and given back must leave the picture and the game as they were.
+// lost and given back must leave the picture and the game as they were, and the build stamp
+// must follow every file the service worker keeps.
 // Fails on any error in the browser's console. NS_WEB_SHOTS=DIR keeps a screenshot of each
 // step of each row there, NS_WEB_ROWS=phone,storage runs only the rows whose names hold one
 // of the words, NS_WEB_DEBUG=1 shows the page's console. NS_WEB_LANE picks one of four
 // lanes: `pixels` the 3x phone and the small 2x phone, `large` the tablet and the desktop
-// (and the lost context), `pages` the phones whose page changes size (at a pixel ratio of 1) and the updates,
+// (and the lost context and the stamp), `pages` the phones whose page changes size (at a pixel ratio of 1) and the updates,
 // `storage` the storage, the phone on its side and the links. ./test runs the four side by
 // side in four browsers, since most of a row's time is the game's own (a question comes
 // after seconds of running): one lane alone keeps two cores less than half busy.
@@ -958,6 +959,49 @@ async function contextLoss() {
   }
 }
 
+// The build stamp is a hash of every file the service worker keeps as it is shipped: the
+// stamp made again from the linked files is the site's, and a change to any one of them,
+// the page's and the worker's shortened text included, gives another stamp.
+function stampOfShippedFiles() {
+  const say = (step, ok, detail) => check(`the build stamp: ${step}`, ok, detail);
+  const linked = join(site, '..', 'linked');
+  const stampOf = dir => readFileSync(join(dir, 'index.html'), 'utf8').match(/const BUILD ?= ?['"]([0-9a-f]{16})['"]/)[1];
+  const tool = new URL('../../web/StampBuild.mjs', import.meta.url).pathname;
+  const kept = readFileSync(join(site, 'sw.js'), 'utf8').match(/FILES\s*=\s*\[([^\]]*)\]/)[1].match(/\.\/[^'"]+/g).map(f => f.slice(2));
+  const dir = mkdtempSync(join(tmpdir(), 'ns-stamp-'));
+  try {
+    const stamp = (change) => {
+      rmSync(dir, { recursive: true, force: true });
+      cpSync(site, join(dir, 'site'), { recursive: true });
+      cpSync(linked, join(dir, 'linked'), { recursive: true });
+      if (change) change(dir);
+      execSync(`${JSON.stringify(process.execPath)} ${JSON.stringify(tool)} ${JSON.stringify(join(dir, 'linked'))} ${JSON.stringify(join(dir, 'site'))}`);
+      return stampOf(join(dir, 'site'));
+    };
+    const own = stampOf(site);
+    say('made again from the linked files, the site\'s', stamp() === own, `${stamp()} for ${own}`);
+    // The stamped files as the link and the shortening left them; the others as the site has them.
+    const where = f => ['index.html', 'sw.js', 'numberstreet.js', 'numberstreet.wasm'].includes(f) ? 'linked' : 'site';
+    const changes = [...new Set(['sw.js', ...kept])].map(f => [`a byte of ${f}`, d => {
+      const p = join(d, where(f), f), b = readFileSync(p);
+      b[b.length >> 1] ^= 1;
+      writeFileSync(p, b);
+    }]);
+    // A shortening that writes the same script otherwise: a space more in the page's script.
+    changes.push(['the page shortened otherwise', d => {
+      const p = join(d, 'linked', 'index.html');
+      writeFileSync(p, readFileSync(p, 'utf8').replace('<script>', '<script> '));
+    }]);
+    const same = changes.filter(([, change]) => stamp(change) === own).map(([what]) => what);
+    say('a change to any shipped file gives another stamp', kept.length >= 6 && same.length === 0,
+        `the same stamp after: ${same.join(', ')} (kept: ${kept.join(' ')})`);
+  } catch (e) {
+    say('the cases ran', false, String(e));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // Privacy and Rate us open their pages in a new tab that cannot reach back to the game.
 async function links() {
   const errors = [];
@@ -1026,6 +1070,7 @@ try {
   if ((!only || only.includes('landscape')) && inLane('storage')) await landscape();
   if ((!only || only.includes('links')) && inLane('storage')) await links();
   if ((!only || only.includes('context')) && inLane('large')) await contextLoss();
+  if ((!only || only.includes('stamp')) && inLane('large')) stampOfShippedFiles();
   if ((!only || only.includes('updates')) && inLane('pages')) await updates();
   if ((!only || only.includes('updates')) && inLane('pages')) await updatesWithoutWorker();
 } catch (e) {
