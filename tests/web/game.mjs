@@ -11,13 +11,14 @@
 // second tab of the game must leave the first one's progress alone and take over once the
 // first tab closes, writes that abort at their commit must show the notice and be stored
 // later, and storage cleared while the game runs must be written again. The WebGL context
-// lost and given back must leave the picture and the game as they were, and the build stamp
-// must follow every file the service worker keeps.
+// lost and given back must leave the picture and the game as they were, a browser without
+// WebGL must be told so and download nothing of the game, and the build stamp must follow
+// every file the service worker keeps.
 // Fails on any error in the browser's console. NS_WEB_SHOTS=DIR keeps a screenshot of each
 // step of each row there, NS_WEB_ROWS=phone,storage runs only the rows whose names hold one
 // of the words, NS_WEB_DEBUG=1 shows the page's console. NS_WEB_LANE picks one of four
 // lanes: `pixels` the 3x phone and the small 2x phone, `large` the tablet and the desktop
-// (and the lost context and the stamp), `pages` the phones whose page changes size (at a pixel ratio of 1) and the updates,
+// (and the lost context, the browser without WebGL and the stamp), `pages` the phones whose page changes size (at a pixel ratio of 1) and the updates,
 // `storage` the storage, the phone on its side and the links. ./test runs the four side by
 // side in four browsers, since most of a row's time is the game's own (a question comes
 // after seconds of running): one lane alone keeps two cores less than half busy.
@@ -959,6 +960,41 @@ async function contextLoss() {
   }
 }
 
+// A browser without WebGL: the page says so in its own words, where they can be read, and
+// downloads nothing more (no script, no WebAssembly, no service worker).
+async function withoutWebGL() {
+  const errors = [];
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const say = (step, ok, detail) => check(`without WebGL: ${step}`, ok, detail);
+  try {
+    const g = await open(context, errors, () => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+      };
+    });
+    const asked = [];
+    g.page.on('request', r => asked.push(new URL(r.url()).pathname));
+    await g.page.goto(url);
+    await g.page.waitForLoadState('load');
+    await sleep(200);
+    const shown = await g.page.evaluate(() => ({ text: document.getElementById('message').innerText,
+      visible: getComputedStyle(document.getElementById('message')).display !== 'none' }));
+    say('the page says so', shown.visible && shown.text.includes('This browser cannot show the game: WebGL is not available.'),
+        JSON.stringify(shown));
+    // Light words on the page's dark colour, not on the canvas's sky.
+    const img = await g.shot('without-webgl'), corner = img.at(4, 4);
+    say('on a dark ground', corner[0] + corner[1] + corner[2] < 200, String(corner));
+    const game = asked.filter(p => /numberstreet|sw\.js/.test(p));
+    say('nothing of the game is downloaded', game.length === 0, asked.join(' '));
+    say('no errors in the console', errors.length === 0, errors.join(' | '));
+  } catch (e) {
+    say('the cases ran', false, String(e));
+  } finally {
+    await context.close();
+  }
+}
+
 // The build stamp is a hash of every file the service worker keeps as it is shipped: the
 // stamp made again from the linked files is the site's, and a change to any one of them,
 // the page's and the worker's shortened text included, gives another stamp.
@@ -1070,6 +1106,7 @@ try {
   if ((!only || only.includes('landscape')) && inLane('storage')) await landscape();
   if ((!only || only.includes('links')) && inLane('storage')) await links();
   if ((!only || only.includes('context')) && inLane('large')) await contextLoss();
+  if ((!only || only.includes('webgl')) && inLane('large')) await withoutWebGL();
   if ((!only || only.includes('stamp')) && inLane('large')) stampOfShippedFiles();
   if ((!only || only.includes('updates')) && inLane('pages')) await updates();
   if ((!only || only.includes('updates')) && inLane('pages')) await updatesWithoutWorker();
