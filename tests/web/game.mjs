@@ -17,11 +17,12 @@
 // Fails on any error in the browser's console. NS_WEB_SHOTS=DIR keeps a screenshot of each
 // step of each row there, NS_WEB_ROWS=phone,storage runs only the rows whose names hold one
 // of the words, NS_WEB_DEBUG=1 shows the page's console. NS_WEB_LANE picks one of four
-// lanes: `pixels` the 3x phone and the small 2x phone, `large` the tablet and the desktop
-// (and the lost context, the browser without WebGL and the stamp), `pages` the phones whose page changes size (at a pixel ratio of 1) and the updates,
-// `storage` the storage, the phone on its side and the links. ./test runs the four side by
-// side in four browsers, since most of a row's time is the game's own (a question comes
-// after seconds of running): one lane alone keeps two cores less than half busy.
+// lanes: `pixels` the 3x phone and the small 2x phone, `large` the tablet and the desktop,
+// `pages` the phones whose page changes size (at a pixel ratio of 1), the updates, the lost
+// context, the browser without WebGL and the stamp, `storage` the storage, the phone on its
+// side and the links. ./test runs the four side by side in four browsers, since most of a
+// row's time is the game's own (a question comes after seconds of running): one lane alone
+// keeps two cores less than half busy.
 import { chromium } from 'playwright-core';
 import { spawn, execSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
@@ -923,23 +924,22 @@ async function contextLoss() {
     await g.tap('UI/ShopPopUp/CloseBtn', true);
     await g.until('UI/ShopPopUp', 'hidden', 3000);
     say('a run starts', await startRun(g, '1'));
-    await sleep(300);
-    // Not given back for a second: the run waits, a tap on the unseen pause control does
+    // Not given back for half a second: the run waits, a tap on the unseen pause control does
     // nothing, and the page lives on; then given back, and the run goes on.
     const where = () => Promise.all(['runner.x', 'runner.z'].map(g.print)).then(v => v.join());
-    await lostAndBack('a run, given back after a second', 'UI/Run/PauseBtn', async () => {
+    await lostAndBack('a run, given back after half a second', 'UI/Run/PauseBtn', async () => {
       await hold(false);
       const waiting = await where();
       const c = await g.centre('UI/Run/PauseBtn');
       await g.touch('touchStart', c.x, c.y); await sleep(60); await g.touch('touchEnd', c.x, c.y);
-      await sleep(1000);
+      await sleep(500);
       say('not given back: the run waits and the page lives', await where() === waiting &&
           await g.page.evaluate(() => Module._ns_ready()) === 1 && (await gl()).isLost, `${waiting} -> ${await where()}`);
       say('not given back: a tap on what cannot be seen does nothing', await g.print('UI/Run/PausePopUp') === 'hidden');
       await hold(true);
     });
     const was = await where();
-    await sleep(300);
+    await sleep(200);
     say('the run goes on after', await where() !== was && await g.print('UI/Menu/MainMenuBtns') === 'hidden', `${was} -> ${await where()}`);
     await g.tap('UI/Run/PauseBtn', true);
     say('the pause pop-up opens', await g.until('UI/Run/PausePopUp', 'shown', 3000));
@@ -1105,9 +1105,9 @@ try {
   if ((!only || only.includes('storage')) && inLane('storage')) await storageLater();
   if ((!only || only.includes('landscape')) && inLane('storage')) await landscape();
   if ((!only || only.includes('links')) && inLane('storage')) await links();
-  if ((!only || only.includes('context')) && inLane('large')) await contextLoss();
-  if ((!only || only.includes('webgl')) && inLane('large')) await withoutWebGL();
-  if ((!only || only.includes('stamp')) && inLane('large')) stampOfShippedFiles();
+  if ((!only || only.includes('context')) && inLane('pages')) await contextLoss();
+  if ((!only || only.includes('webgl')) && inLane('pages')) await withoutWebGL();
+  if ((!only || only.includes('stamp')) && inLane('pages')) stampOfShippedFiles();
   if ((!only || only.includes('updates')) && inLane('pages')) await updates();
   if ((!only || only.includes('updates')) && inLane('pages')) await updatesWithoutWorker();
 } catch (e) {

@@ -364,13 +364,14 @@ EM_BOOL onContextLost(int, const void*, void*) {
 
 // A context given back holds none of the old one's shaders, buffers or textures: the
 // renderer makes them again and draws the whole scene anew at the next frame, and the game
-// goes on where it waited. A context lost again meanwhile waits for the next restore.
+// goes on where it waited. A context lost again meanwhile waits for the next restore; one
+// in which the shaders cannot be made is told on the page, as a browser without WebGL is.
 EM_BOOL onContextRestored(int, const void*, void*) {
     std::string problem;
     if (game.renderer.restoreContext(problem)) {
         game.contextLost = false;
     } else if (!emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) {
-        std::fprintf(stderr, "numberstreet: the picture cannot be drawn again: %s\n", problem.c_str());
+        std::fprintf(stderr, "numberstreet: WebGL came back, but the picture cannot be drawn again: %s\n", problem.c_str());
     }
     return EM_TRUE;
 }
