@@ -8,6 +8,7 @@
 #include "Fixture.h"
 #include "game/run/Gameplay.h"
 #include "game/run/MovmentBtns.h"
+#include "platform/Background.h"
 #include "scene/Scenes.h"
 
 using engine::PointerEvent;
@@ -347,6 +348,49 @@ TEST(CornerTurn, NineStepsOfTenDegreesThenTheSnapToTheNewCentreLine) {
     EXPECT_GT(r.runner().position().z, 0.0f);  // running on towards +z
     r.world.seconds(2);
     EXPECT_TRUE(r.g->QustionCollidersSet->active());
+}
+
+// A pause that comes in any frame of a corner's turn, by the control or by the game going
+// to the background, for a frame or a minute and a half: the runner faces where it faced
+// when the pause came in every frame under the pause pop-up, is not lined up there, and
+// Continue lets the turn finish from that step to the same heading and the same snap.
+TEST(CornerTurn, APauseHoldsTheTurnWhereItIsAndContinueFinishesIt) {
+    for (bool background : {false, true})
+        for (int into = 0; into <= 9; ++into)
+            for (int held : {1, 5400}) {
+                SCOPED_TRACE(std::string(background ? "gone to the background " : "paused ") + std::to_string(into) +
+                             " frames into the turn, for " + std::to_string(held) + " frames");
+                Road r;
+                r.world.frames(10);
+                state::SensoresRotation.YRotation = 0;
+                state::RoadBlockInstansiete.ValuePosToSend = 42.0f;
+                r.g->avatarGoLeft();
+                r.world.frames(into);
+                if (background)
+                    platform::goToBackground(r.world.engine);
+                else
+                    r.g->Pause();
+                ASSERT_TRUE(r.g->PausePopUp->active());
+                const float facing = r.runner().yaw();
+                const engine::Vec3 at = r.runner().position();
+                for (int f = 0; f < held; ++f) {
+                    r.world.frames(1);
+                    ASSERT_FLOAT_EQ(r.runner().yaw(), facing) << "frame " << f << " of the pause";
+                    ASSERT_EQ(r.runner().position(), at) << "frame " << f << " of the pause";
+                }
+                r.g->PauseContinue();
+                // The steps left (9 - into, each in its own frame), then the snap.
+                const int left = std::max(0, 9 - into);
+                for (int f = 1; f < left; ++f) {
+                    r.world.frames(1);
+                    EXPECT_FLOAT_EQ(r.runner().yaw(), facing - 10 * f) << f;
+                }
+                r.world.frames(left > 0 ? 1 : 0);
+                EXPECT_FLOAT_EQ(r.runner().yaw(), 0);
+                r.world.frames(1);
+                EXPECT_FLOAT_EQ(r.runner().position().x, 42.0f);
+                EXPECT_TRUE(state::MovmentBtns.MoveEnabeld);
+            }
 }
 
 TEST(CornerTurn, TheSnapFollowsTheRoadHeading) {
