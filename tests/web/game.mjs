@@ -287,6 +287,22 @@ async function row(r) {
       await g.page.keyboard.press('Escape');
       say('Escape pauses and goes on', paused && await g.until('UI/Run/PausePopUp', 'hidden', 2000));
     }
+    if (r.reload) {
+      // The page hidden (a call, another app) and shown again: the run waits under its
+      // pause pop-up, and the child's tap on Continue goes on.
+      await g.page.evaluate(() => {
+        const as = v => Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
+        as('hidden');
+        document.dispatchEvent(new Event('visibilitychange'));
+        as('visible');
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      const away = await g.until('UI/Run/PausePopUp', 'shown', 2000);
+      const speed = Number(await g.print('Gameplay.avatarMovmantSpeed'));
+      await g.tap('UI/Run/PausePopUp/ContinueBtn', r.touch);
+      say('the page hidden pauses the run, and Continue goes on', away && speed === 0 &&
+          await g.until('UI/Run/PausePopUp', 'hidden', 2000), `paused ${away}, speed ${speed}`);
+    }
     const fps = await g.page.evaluate(() => new Promise(done => {
       let n = 0; const t0 = performance.now();
       const step = () => { ++n; if (performance.now() - t0 < 2000) requestAnimationFrame(step); else done(n * 1000 / (performance.now() - t0)); };
