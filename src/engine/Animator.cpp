@@ -8,13 +8,19 @@
 namespace engine {
 
 void Animator::play(std::string_view state) {
-    if (state == state_) return;
-    if (!states.empty() && std::find(states.begin(), states.end(), state) == states.end()) {
-        engine().log().write("animator on " + object().name() + " has no state '" + std::string(state) + "'");
-        return;
+    if (state == this->state()) return;
+    if (!states.empty()) {
+        auto known = std::find(states.begin(), states.end(), state);
+        if (known == states.end()) {
+            engine().log().write("animator on " + object().name() + " has no state '" + std::string(state) + "'");
+            return;
+        }
+        named_ = &*known;
+    } else {
+        own_ = state;
+        named_ = nullptr;
     }
-    state_ = state;
-    walkSpeed_ = walks ? walkSpeed(state_) : 0.0f;
+    walkSpeed_ = walks ? walkSpeed(state) : 0.0f;
     since_ = engine().time();
     ++plays_;
 }

@@ -24,7 +24,7 @@ public:
 
     // Plays a state; asking for the state that is already playing leaves it playing.
     void play(std::string_view state);
-    const std::string& state() const { return state_; }
+    const std::string& state() const { return named_ ? *named_ : own_; }
     // Game time at which the current state began.
     double stateSince() const { return since_; }
     int plays() const { return plays_; }
@@ -42,7 +42,10 @@ protected:
 
 private:
     float walkSpeed_ = 0;  // of the state playing, units per second (next to what a step reads first)
-    std::string state_;
+    // The state playing: one of `states` (kept for the whole process, so a play copies no
+    // name), or, for an animator that accepts any name, a name of its own.
+    const std::string* named_ = nullptr;
+    std::string own_;
     double since_ = 0;
     int plays_ = 0;
     int pose_ = 0;

@@ -35,10 +35,19 @@ void Engine::load(const SceneDef& scene) {
     if (saves_) saves_->handOut(*this);
     createPending();
     loading_ = false;
-    // The work lists hold at most the scene's components: room for them all now, so the
-    // first frames of the scene do not grow them one step at a time.
-    unstarted_.reserve(components_.size());
-    stepping_.reserve(components_.size());
+    // The work lists hold at most the scene's components and those made while it is played
+    // (pedestrians, coin packs): room for them all now, so that neither the scene's first
+    // frames nor the first coin pack of a run grow them, and a street that gets busier
+    // than ever before does not either. The room is kept when the next scene is built.
+    const std::size_t room = components_.size() + components_.size() / 4 + 64;
+    components_.reserve(room);
+    unstarted_.reserve(room);
+    stepping_.reserve(room);
+    // What a template made in a frame (a coin pack, a pedestrian) waits in before its
+    // creation steps, and the list it is worked through in (the two trade places).
+    pendingCreate_.reserve(kMadeInAFrame);
+    if (creating_.empty()) creating_.emplace_back();
+    creating_.front().reserve(kMadeInAFrame);
     // The same for the contacts (the scene's volumes, and a street's worth of pedestrians
     // and coins made on the way) and for the pool's blocks: a scene's build is where
     // memory is taken, not its frames.

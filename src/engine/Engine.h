@@ -244,6 +244,8 @@ private:
     // Names of removed objects, and of the last scene's, whose memory later objects take
     // over: a scene built again names its objects as the last one did, without the heap.
     static constexpr std::size_t kSpareNames = 64;
+    // Components a template may make at once in a frame (a coin pack has a few dozen).
+    static constexpr std::size_t kMadeInAFrame = 256;
     std::vector<std::string> spareNames_;
     std::vector<std::vector<Component*>> creating_;  // the lists being created, by depth
     std::size_t createDepth_ = 0;

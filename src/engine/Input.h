@@ -17,6 +17,9 @@ struct PointerEvent {
 
 class Pointer {
 public:
+    // Room for the events of a busy frame (a tap and a swipe, pressed and released), made
+    // when the engine is, so that the first touch of a run does not reach the heap.
+    Pointer() { queue_.reserve(kRoom); }
     bool held() const { return held_; }
     bool pressed() const { return pressed_; }    // went down in this frame
     bool released() const { return released_; }  // went up in this frame
@@ -44,9 +47,15 @@ public:
         }
         queue_.clear();
     }
-    void reset() { *this = Pointer(); }
+    // A new scene's pointer: nothing held or waiting; the queue keeps its room.
+    void reset() {
+        queue_.clear();
+        held_ = pressed_ = released_ = pressAimed_ = false;
+        x_ = y_ = 0;
+    }
 
 private:
+    static constexpr std::size_t kRoom = 16;
     std::vector<PointerEvent> queue_;
     bool held_ = false, pressed_ = false, released_ = false, pressAimed_ = false;
     float x_ = 0, y_ = 0;

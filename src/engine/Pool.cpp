@@ -35,12 +35,15 @@ void* BlockPool::allocate(std::size_t size, std::size_t align) {
 
 void BlockPool::keepSpare() {
     if (!pooling() || retiring_) return;
-    // Only the sizes of the things a frame makes (up to 1 KB) get spares; the larger blocks
-    // are the scene's long lists, which a scene built again takes back from the free lists
-    // (spares of every size up to 4 KB would hold megabytes a phone never uses).
-    for (std::size_t cls = 0; cls < kSpareClasses; ++cls) {
+    // Only the sizes of the things a frame makes (up to 1 KB) get spares of their own; the
+    // larger blocks are the scene's long lists, which a scene built again takes back from the
+    // free lists (spares of every size up to 4 KB would hold megabytes a phone never uses).
+    // Promised room is made at any size.
+    for (std::size_t cls = 0; cls < kClasses; ++cls) {
         // A size none of the scene's things has yet (a sequence's frame, say) gets a few.
-        std::size_t want = out_[cls] == 0 ? 16 : out_[cls] / 4 + 64;
+        std::size_t want = cls >= kSpareClasses ? 0 : out_[cls] == 0 ? 16 : out_[cls] / 4 + 64;
+        want += promised_[cls];
+        promised_[cls] = 0;
         while (freeCount_[cls] < want) {
             FreeBlock* b = static_cast<FreeBlock*>(refill(cls));
             b->next = free_[cls];

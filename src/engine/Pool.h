@@ -71,6 +71,12 @@ public:
     // life comes and goes does not take a new slab in the middle of play each time a little
     // more is alive at once than ever before.
     void keepSpare();
+    // Room that a part of the scene being built will take in its frames, on top of what
+    // keepSpare() keeps anyway (a crowd spawner's walkers, as many as walk at once): the next
+    // keepSpare() makes `count` more spare blocks of this size, then forgets the promise.
+    void promise(std::size_t size, std::size_t count) {
+        if (pooled(size, kAlign) && size > 0) promised_[classOf(size)] += count;
+    }
     // Releases now, or as soon as the last block handed out comes back.
     void retire();
 
@@ -98,6 +104,7 @@ private:
     FreeBlock* free_[kClasses] = {};
     std::size_t freeCount_[kClasses] = {};  // blocks on each free list
     std::size_t out_[kClasses] = {};        // blocks of each size handed out
+    std::size_t promised_[kClasses] = {};   // spares promised for the scene being built
     char* bump_[kClasses] = {};  // the untouched rest of the newest slab of each size
     char* bumpEnd_[kClasses] = {};
     Slab* slabList_ = nullptr;

@@ -43,10 +43,17 @@ void Bot::look(engine::Engine& e) {
     if (scene_ == e.sceneGeneration()) return;
     scene_ = e.sceneGeneration();
     obstacles_.clear();
-    obstacles_.reserve(e.components().size());  // the look of a scene grows its lists once
+    // Counted first, so that the look of a scene grows its lists at most once and a scene
+    // with no more obstacles than the last one's keeps their room.
+    auto obstacle = [](engine::Component* c) {
+        auto* vol = dynamic_cast<engine::Volume*>(c);
+        return vol && vol->object().tag == "Obstecle" ? vol : nullptr;
+    };
+    std::size_t count = 0;
+    for (engine::Component* c : e.components()) count += obstacle(c) != nullptr;
+    obstacles_.reserve(count);
     for (engine::Component* c : e.components())
-        if (auto* vol = dynamic_cast<engine::Volume*>(c); vol && vol->object().tag == "Obstecle")
-            obstacles_.push_back(vol);
+        if (engine::Volume* vol = obstacle(c)) obstacles_.push_back(vol);
     shown_.reserve(obstacles_.size());
     gameplay_ = e.findComponent<Gameplay>();
     swipeInput_ = e.findComponent<MovmentBtns>();

@@ -1,6 +1,9 @@
 #include "game/street/SPAWNER.h"
 
+#include "engine/Animator.h"
 #include "engine/ArtPack.h"
+#include "engine/Contacts.h"
+#include "engine/Pool.h"
 
 void SPAWNER::onCreate() {
     // Eight templates are drawn from; fewer is a scene error, and the spawner stays off.
@@ -10,7 +13,18 @@ void SPAWNER::onCreate() {
         engine().log().write("SPAWNER on " + object().path() + ": needs eight pedestrian templates, has " +
                              std::to_string(usable) + "; the spawner is switched off");
         setEnabled(false);
+        return;
     }
+    // The walkers it makes come to life in the street's frames, one every one to three
+    // seconds, and walk until their remover: the pool keeps room for as many as walk at
+    // once (a walker is an object with an animator, a look, a volume, a look's randomiser
+    // and an animation starter), so that a street busier than ever before takes no new
+    // memory in the middle of a run.
+    auto& pool = engine::BlockPool::shared();
+    for (std::size_t size : {sizeof(engine::Object), sizeof(engine::Animator), sizeof(engine::Appearance),
+                             sizeof(engine::Volume), sizeof(engine::AppearanceRandomiser),
+                             sizeof(engine::AnimationStarter)})
+        pool.promise(size, kMostWalking);
 }
 
 void SPAWNER::onFrame() {

@@ -20,5 +20,7 @@ protected:
     void onFrame() override;
 
 private:
+    // The most of its walkers on the street at once (a pavement holds a handful).
+    static constexpr std::size_t kMostWalking = 12;
     void spawn();
 };
