@@ -355,6 +355,7 @@ float reachOf(const std::vector<Vertex>& vertices, const std::vector<unsigned ch
 // inside it when a p.x + b p.y + c p.z + d >= 0, scaled so that (a, b, c) has length 1.
 struct Frustum {
     float plane[6][4];
+    Frustum() = default;
     explicit Frustum(const float* m) {  // a view and projection, by columns as GL reads them
         for (int i = 0; i < 6; ++i) {
             const int row = i / 2;
@@ -968,16 +969,23 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
     eye_ = &cameras_.back().camera->object();
     fov_ = cameras_.back().camera->fieldOfView;
     ++counts_.drawn;
-    // The city fills the whole screen. A screen narrower than 9:16 keeps the design's width of
-    // view (a taller view, not a narrower street); a wider one sees more to the sides.
-    float fov = fov_;
-    float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-    const float design = engine::Rect::kReferenceWidth / engine::Rect::kReferenceHeight;
-    if (aspect < design)
-        fov = 2 * std::atan(std::tan(fov * 3.14159265f / 360) * design / aspect) * 180 / 3.14159265f;
-    Mat4 vp = viewProj(*eye_, fov, aspect);
-    std::copy(std::begin(vp.m), std::end(vp.m), viewProj_);
-    const Frustum view(viewProj_);
+    const ViewFrom from{eye_, eye_->rotation(), eye_->position(), fov_, width, height};
+    if (!(from == viewFrom_)) {
+        viewFrom_ = from;
+        // The city fills the whole screen. A screen narrower than 9:16 keeps the design's width
+        // of view (a taller view, not a narrower street); a wider one sees more to the sides.
+        float fov = fov_;
+        float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+        const float design = engine::Rect::kReferenceWidth / engine::Rect::kReferenceHeight;
+        if (aspect < design)
+            fov = 2 * std::atan(std::tan(fov * 3.14159265f / 360) * design / aspect) * 180 / 3.14159265f;
+        Mat4 vp = viewProj(*eye_, fov, aspect);
+        std::copy(std::begin(vp.m), std::end(vp.m), viewProj_);
+        const Frustum sides(viewProj_);
+        std::memcpy(sides_, sides.plane, sizeof sides_);
+    }
+    Frustum view;
+    std::memcpy(view.plane, sides_, sizeof sides_);
     // Each model's placements lie in their place of `placements_` from frame to frame, written
     // only when they change: a shape or character standing still, or out of view, costs a look.
     std::size_t parts = 0;
@@ -1134,8 +1142,14 @@ Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 }  // namespace
 
 bool Renderer::WidgetLook::same(const WidgetLook& o) const {
-    static_assert(sizeof(WidgetLook) == 4 * (7 + 3 + 6 * 4 + 4 + 2 * 4), "a widget's look has no padding");
-    return std::memcmp(this, &o, sizeof o) == 0;
+    constexpr std::size_t kWords = 7 + 3 + 6 * 4 + 4 + 2 * 4;
+    static_assert(sizeof(WidgetLook) == 4 * kWords, "a widget's look has no padding");
+    std::uint32_t a[kWords], b[kWords];
+    std::memcpy(a, this, sizeof a);
+    std::memcpy(b, &o, sizeof b);
+    std::uint32_t differ = 0;  // every word looked at, without a branch for each
+    for (std::size_t i = 0; i < kWords; ++i) differ |= a[i] ^ b[i];
+    return differ == 0;
 }
 
 // Each widget's nearest object above with a place of its own, found again when the list

@@ -260,6 +260,18 @@ private:
     const engine::Object* eye_ = nullptr;
     float fov_ = 60;
     float viewProj_[16] = {0};
+    // What the view was last worked out from: while the camera stands as it stood, it and its
+    // sides are kept.
+    struct ViewFrom {
+        const engine::Object* eye = nullptr;
+        engine::Mat3 rotation;
+        engine::Vec3 position;
+        float fov = 0;
+        int width = 0, height = 0;
+        bool operator==(const ViewFrom&) const = default;
+    };
+    ViewFrom viewFrom_;
+    float sides_[6][4] = {};
     std::vector<Vertex> scratch_, part_;
     Model model_;
     // The models of the moving shapes and characters shown, one after another in the order of
