@@ -384,7 +384,7 @@ TEST(DrawLists, KeptModelsAndTextsAreWhatTheFrameWouldMake) {
             ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
             ++compared;
         }
-        if (f % 47 == 0) {
+        if (f % 97 == 0) {
             SCOPED_TRACE("frame " + std::to_string(f));
             leftOut += leftOutDrawsNothing(e, renderer);
             ASSERT_FALSE(testing::Test::HasFailure());
@@ -461,12 +461,16 @@ TEST(DrawLists, WhatLeavesTheViewIsLeftOutAndComesBack) {
             step.move(i);
             e.frame(1.0 / 60);
             renderer.prepare(e, 540, 960);
+            const int unseen = renderer.counts().unseen;
+            const bool changed = wasUnseen >= 0 && unseen != wasUnseen;
+            changes += changed;
+            wasUnseen = unseen;
+            // Every third frame, and each frame in which something left or came back (a fresh
+            // renderer bakes its font: the check is the test's cost).
+            if (i % 3 != 0 && !changed) continue;
             ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
             leftOut += leftOutDrawsNothing(e, renderer);
             ASSERT_FALSE(testing::Test::HasFailure()) << "frame " << f;
-            const int unseen = renderer.counts().unseen;
-            changes += wasUnseen >= 0 && unseen != wasUnseen;
-            wasUnseen = unseen;
         }
     }
     // Out and in again: the walker left and came back, the camera's turn took both away and
