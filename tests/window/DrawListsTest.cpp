@@ -4,6 +4,7 @@
 // component. No GL context is needed: the renderer's preparation is tested alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -534,6 +535,7 @@ TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
         {"the panel kept upright on its side", [&] { panelRect->uprightInLandscape = true; }, 960, 540, true},
         {"the panel moved on its side", [&] { panelRect->offsetY -= 30; }, 960, 540, true},
         {"upright again", [&] { panelRect->uprightInLandscape = false; }, 960, 540, true},
+        {"only the slider kept upright", [&] { bar->get<engine::Rect>()->uprightInLandscape = true; }, 960, 540, true},
         {"the screen upright again", [] {}, 540, 960, true},
         {"nothing again", [] {}, 540, 960, false},
     };
@@ -546,6 +548,17 @@ TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
         renderer.prepare(e, c.width, c.height);
         ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f++, c.width, c.height));
         const auto& now = renderer.interfaceVertices();
+        // The slider's back lies where the engine puts the slider (the first of its colour).
+        const engine::ScreenRect at = engine::UiEvents::screenRect(*bar, engine::UiArea::of(c.width, c.height));
+        const engine::Color back = bar->get<engine::Slider>()->back;
+        auto first = std::find_if(now.begin(), now.end(), [&](const render::UiVertex& v) {
+            return v.r == back.r && v.g == back.g && v.b == back.b && v.a == back.a;
+        });
+        ASSERT_TRUE(now.end() - first >= 6);
+        EXPECT_EQ(first[0].x, at.x0);
+        EXPECT_EQ(first[0].y, at.y0);
+        EXPECT_EQ(first[2].x, at.x1);
+        EXPECT_EQ(first[2].y, at.y1);
         const bool same = now.size() == before.size() && std::memcmp(now.data(), before.data(), now.size() * sizeof now[0]) == 0;
         EXPECT_EQ(!same, c.redraws);
         before = now;
