@@ -18,14 +18,22 @@ public:
     // character without a glyph here or a byte that is no character; with `alphabets`,
     // besides, the Latin-1 Supplement, Latin Extended-A, Greek and Cyrillic (the letters of a
     // folder's name in most European languages, which the desktop's save notice and report
-    // name). The browser names no folder and every text the game draws is ASCII, so its atlas
+    // name), the accents that follow a letter (a name written decomposed, as some file systems
+    // keep it: "e" and U+0301 for "é"; the font draws them over the letter before, taking no
+    // room of their own), the modifier letters (the Ukrainian apostrophe), and what a keyboard
+    // types into a name besides letters: dashes, quotation marks, the ellipsis and the numero
+    // sign. The browser names no folder and every text the game draws is ASCII, so its atlas
     // holds ASCII only.
     enum class Letters { alphabets, ascii };
     struct Block {
         char32_t first, last;
     };
-    // The blocks beyond ASCII, in the order their glyphs follow the replacement sign's.
-    static constexpr Block kBlocks[] = {{0xA0, 0x17F}, {0x370, 0x3FF}, {0x400, 0x4FF}};
+    // The blocks beyond ASCII, in the order their glyphs follow the replacement sign's (rising,
+    // as the look-up reads them): the Latin letters, the modifier letters and the combining
+    // accents, Greek, Cyrillic, the dashes, quotation marks and ellipsis, the per mille sign and
+    // the angle quotes, the numero sign.
+    static constexpr Block kBlocks[] = {{0xA0, 0x17F},   {0x2B0, 0x36F},   {0x370, 0x3FF}, {0x400, 0x4FF},
+                                        {0x2010, 0x2027}, {0x2030, 0x203A}, {0x2116, 0x2116}};
     static constexpr int kReplacementGlyph = 96;
     static constexpr int kAsciiGlyphs = 96 + 1;
     static constexpr int kAlphabetGlyphs = [] {

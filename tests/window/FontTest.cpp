@@ -40,7 +40,8 @@ const std::string kReplacement = "\xef\xbf\xbd";  // U+FFFD
 }  // namespace
 
 // Texts are drawn as characters, not bytes: every letter of the Latin-1 Supplement, Latin
-// Extended-A, Greek and Cyrillic that the font has with its own glyph, anything else (a
+// Extended-A, Greek and Cyrillic, the accents written after a letter and the signs a keyboard
+// types into a name that the font has with its own glyph, anything else (a
 // character not baked, a control, a byte that is no character) as one replacement sign per
 // broken piece, never two signs and never half a letter. The atlas read back draws the same.
 TEST(Font, EveryLetterOfTheAlphabetsDrawsAsItselfAndAnythingElseAsOneReplacementSign) {
@@ -66,6 +67,12 @@ TEST(Font, EveryLetterOfTheAlphabetsDrawsAsItselfAndAnythingElseAsOneReplacement
         {"Greek", "\xce\x91\xcf\x81\xce\xb9\xce\xb8\xce\xbc\xce\xbf\xce\xaf", "\xce\x91\xcf\x81\xce\xb9\xce\xb8\xce\xbc\xce\xbf\xce\xaf", 7},
         {"Russian", "\xd0\xa1\xd1\x87\xd1\x91\xd1\x82 \xd0\x81\xd0\xb6", "\xd0\xa1\xd1\x87\xd1\x91\xd1\x82 \xd0\x81\xd0\xb6", 7},
         {"Ukrainian", "\xd2\x90\xd0\x87\xd1\x97\xd0\x84", "\xd2\x90\xd0\x87\xd1\x97\xd0\x84", 4},
+        {"Greek and Russian written decomposed (each accent after its letter)", "\xce\xb5\xcc\x81 \xd0\x98\xcc\x86 e\xcc\x88",
+         "\xce\xb5\xcc\x81 \xd0\x98\xcc\x86 e\xcc\x88", 8},
+        {"Ukrainian apostrophes and the numero sign", "\xd0\xbc\xe2\x80\x99\xd1\x8f \xd0\xbc\xca\xbc\xd1\x8f \xe2\x84\x96" "2",
+         "\xd0\xbc\xe2\x80\x99\xd1\x8f \xd0\xbc\xca\xbc\xd1\x8f \xe2\x84\x96" "2", 10},
+        {"dashes, quotes and the ellipsis", "\xe2\x80\x93\xe2\x80\x94\xe2\x80\x9e\xe2\x80\x9c\xe2\x80\xa6",
+         "\xe2\x80\x93\xe2\x80\x94\xe2\x80\x9e\xe2\x80\x9c\xe2\x80\xa6", 5},
         {"Japanese (not baked)", "\xe6\x97\xa5\xe6\x9c\xac", r + r, 2},
         {"a Greek place no letter has", "\xce\xb1\xcd\xb8", "\xce\xb1" + r, 2},
         {"between the blocks (an IPA letter)", "\xc9\x90", r, 1},
@@ -92,8 +99,10 @@ TEST(Font, EveryLetterOfTheAlphabetsDrawsAsItselfAndAnythingElseAsOneReplacement
     // Latin letters all; of Greek and Cyrillic, the modern alphabets' letters at least).
     const auto sign = quads(read, r);
     std::vector<std::vector<render::UiVertex>> seen;
-    const render::Font::Block kAlphabets[] = {{0xA1, 0x17F}, {0x386, 0x386}, {0x388, 0x38A}, {0x38C, 0x38C},
-                                              {0x38E, 0x3A1}, {0x3A3, 0x3CE}, {0x400, 0x45F}, {0x490, 0x491}};
+    const render::Font::Block kAlphabets[] = {{0xA1, 0x17F},   {0x2BC, 0x2BC},   {0x300, 0x308},   {0x386, 0x386},
+                                              {0x388, 0x38A},   {0x38C, 0x38C},   {0x38E, 0x3A1},   {0x3A3, 0x3CE},
+                                              {0x400, 0x45F},   {0x490, 0x491},   {0x2013, 0x2014}, {0x2018, 0x201E},
+                                              {0x2026, 0x2026}, {0x2116, 0x2116}};
     for (const render::Font::Block& b : kAlphabets)
         for (char32_t c = b.first; c <= b.last; ++c) {
             if (c == 0xAD) continue;  // the soft hyphen, drawn as nothing
@@ -106,6 +115,9 @@ TEST(Font, EveryLetterOfTheAlphabetsDrawsAsItselfAndAnythingElseAsOneReplacement
             for (const auto& other : seen) EXPECT_FALSE(same(q, other)) << std::hex << static_cast<int>(c);
             seen.push_back(q);
         }
+    // An accent written after its letter is drawn over it and takes no room of its own.
+    EXPECT_EQ(read.measure("e\xcc\x81", 40), read.measure("e", 40));
+    EXPECT_EQ(read.measure("\xce\xb5\xcc\x81", 40), read.measure("\xce\xb5", 40));
     // The blocks' places the font has no letter for look up the sign.
     for (char32_t c : {char32_t{0x378}, char32_t{0x380}, char32_t{0x3A2}})
         EXPECT_EQ(read.glyphOf(c), render::Font::kReplacementGlyph) << std::hex << static_cast<int>(c);
