@@ -161,12 +161,13 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     };
     report.PeriodTxt = &label(e, &reportPopUp, "PeriodTxt", {0.5f, 1, 0, -368, 1000, 56}, "All time", 44, kTitle);
     // The counts of the period.
-    report.TotalsTxt = &lines(label(e, &reportPopUp, "TotalsTxt", {0.5f, 1, 0, -471, 1000, 138}, "", 38), 3);
-    // (three lines in the narrower column on its side, two upright)
-    report.StatsTxt = &lines(label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -592, 1000, 92}, "", 38), 3);
+    // (four lines in the narrower column on its side when the counts run to thirteen digits)
+    report.TotalsTxt = &lines(label(e, &reportPopUp, "TotalsTxt", {0.5f, 1, 0, -471, 1000, 138}, "", 38), 4);
+    // (three lines upright too once the record's counts and the statistics are large)
+    report.StatsTxt = &lines(label(e, &reportPopUp, "StatsTxt", {0.5f, 1, 0, -615, 1000, 138}, "", 38), 3);
     for (int i = 0; i < ReportScreen::kRows; ++i)
         report.RowTxts.push_back(&lines(label(e, &reportPopUp, "Row" + std::to_string(i),
-                                              {0.5f, 1, 0, -710.0f - 134.0f * i, 1000, 130}, "", 38),
+                                              {0.5f, 1, 0, -756.0f - 134.0f * i, 1000, 130}, "", 38),
                                         3));
     // The last 14 days and the sums missed.
     // A chart's title wraps onto a second line when its top value is large.

@@ -109,16 +109,19 @@ const Placed kLandscape[] = {
     {"UI/ReportPopUp/AllTimeBtn", {0.5f, 1, 352, -85, 226, 140}},
     {"UI/ReportPopUp/DaysBtn", {0.5f, 1, 602, -85, 226, 140}},
     {"UI/ReportPopUp/PeriodTxt", {0.5f, 1, 0, -196, 1700, 56}},
-    {"UI/ReportPopUp/TotalsTxt", {0.5f, 1, -470, -304, 880, 138}},
-    {"UI/ReportPopUp/StatsTxt", {0.5f, 1, -470, -462, 880, 130}},
+    // The totals take four lines in the narrower column when a record's counts run to thirteen
+    // digits; they, the statistics' line and the two rows under them lie 16 apart.
+    {"UI/ReportPopUp/TotalsTxt", {0.5f, 1, -470, -327, 880, 184}},
+    {"UI/ReportPopUp/StatsTxt", {0.5f, 1, -470, -500, 880, 130}},
     {"UI/ReportPopUp/RightChartTxt", {0.5f, 1, -530, -272, 780, 92}},
     {"UI/ReportPopUp/ThinkChartTxt", {0.5f, 1, -530, -505, 780, 92}},
     {"UI/ReportPopUp/MissedTitleTxt", {0.5f, 1, 420, -255, 1000, 48}},
     {"UI/ReportPopUp/CsvTxt", {0.5f, 0, 0, 70, 1700, 92}},
 };
-// The report's rows of counts, 24 apart: two on the left under the totals, four on the right.
+// The report's rows of counts: two on the left under the totals (16 apart, to leave the totals
+// their fourth line), four on the right, 24 apart.
 const float kReportRowX[6] = {-470, -470, 470, 470, 470, 470};
-const float kReportRowY[6] = {-616, -770, -304, -458, -612, -766};
+const float kReportRowY[6] = {-646, -792, -304, -458, -612, -766};
 
 // The keypad: 1 2 3 / 4 5 6 / 7 8 9 / Clear 0 OK, as upright, on the right half.
 const char* const kKeys[12] = {"Key1", "Key2", "Key3", "Key4", "Key5", "Key6",

@@ -3,7 +3,7 @@
 // counts, every line of every page is drawn whole (the lines the drawing wraps it into are
 // its whole text, at the interface's smallest size or above, on its side at least as large
 // as upright, within its rectangle), every character with a glyph of its own (the folder
-// named in German, Russian or Greek), no line lies over another, and nothing lies under the
+// named in German, Russian or Greek, or written decomposed), no line lies over another, and nothing lies under the
 // banner's strip. The font is the game's own; no window is needed.
 #include <gtest/gtest.h>
 
@@ -42,6 +42,14 @@ practice::Entry reportEntry(std::int64_t when, int kind, int level, const std::s
 const std::string kGermanFolder = "/home/j\xc3\xbcrgen/Meine Spielst\xc3\xa4nde f\xc3\xbcr die ganze Familie/numberstreet/saves/";
 const std::string kRussianFolder = "/home/\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xb0/\xd0\x9c\xd0\xbe\xd0\xb8 \xd0\xb8\xd0\xb3\xd1\x80\xd1\x8b/\xd0\xa7\xd0\xb8\xd1\x81\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xb0\xd1\x8f \xd1\x83\xd0\xbb\xd0\xb8\xd1\x86\xd0\xb0 \xd0\xb4\xd0\xbb\xd1\x8f \xd0\xb2\xd1\x81\xd0\xb5\xd0\xb9 \xd1\x81\xd0\xb5\xd0\xbc\xd1\x8c\xd0\xb8/numberstreet/saves/";
 const std::string kGreekFolder = "/home/\xce\xb5\xce\xbb\xce\xad\xce\xbd\xce\xb7/\xce\xa4\xce\xb1 \xcf\x80\xce\xb1\xce\xb9\xcf\x87\xce\xbd\xce\xaf\xce\xb4\xce\xb9\xce\xb1 \xce\xbc\xce\xbf\xcf\x85/\xce\x9f\xce\xb4\xcf\x8c\xcf\x82 \xcf\x84\xcf\x89\xce\xbd \xce\x91\xcf\x81\xce\xb9\xce\xb8\xce\xbc\xcf\x8e\xce\xbd \xce\xb3\xce\xb9\xce\xb1 \xcf\x8c\xce\xbb\xce\xb7 \xcf\x84\xce\xb7\xce\xbd \xce\xbf\xce\xb9\xce\xba\xce\xbf\xce\xb3\xce\xad\xce\xbd\xce\xb5\xce\xb9\xce\xb1/numberstreet/saves/";
+
+// Written decomposed, as some file systems keep names (each accent a character of its own after
+// its letter), with the Ukrainian apostrophe and the numero sign a keyboard types.
+const std::string kDecomposedFolder = "/home/\xce\xb5\xce\xbb\xce\xb5\xcc\x81\xce\xbd\xce\xb7/\xd0\x86\xd0\xb3\xd1\x80\xd0\xb8 "
+                                      "\xd1\x81\xd1\x96\xd0\xbc\xe2\x80\x99\xd1\x97 \xe2\x84\x96" "2/"
+                                      "\xd0\x98\xcc\x86\xd0\xbe\xd0\xb6\xd0\xb8\xd0\xba \xd1\x96 \xd0\xb9\xd0\xbe\xd0\xb3\xd0\xb0 "
+                                      "\xd0\xb7\xd0\xb0 \xd0\xba\xd0\xbe\xd0\xbc\xd0\xbf\xca\xbc\xd1\x8e\xd1\x82\xd0\xb5\xd1\x80\xd0\xbe\xd0\xbc"
+                                      " Caf\x65\xcc\x81 \xe2\x80\x93 \xc2\xabNumber\xc2\xbb/numberstreet/saves/";
 
 struct ReportRecord {
     const char* what;
@@ -95,6 +103,26 @@ const ReportRecord kReportRecords[] = {
          practice::Book.add(reportEntry(kReportNow - 60, 1, 2, "8 + 5 = 13", "8 + 5 = 12", 1, 9876));
      },
      kGermanFolder},
+    {"a record as large as its file holds: 196 days of every kind and level at 100,000,000 answers, "
+     "right answers thought an hour, statistics of seven digits",
+     [] {
+         for (int day = 195; day >= 0; --day)
+             for (int kind = 1; kind <= 3; ++kind)
+                 for (int level = 1; level <= 99; ++level) {
+                     practice::DayTotal d;
+                     d.day = practice::dayOf(kReportNow) - day;
+                     d.kind = static_cast<std::int8_t>(kind);
+                     d.level = static_cast<std::int16_t>(level);
+                     d.answers = 100000000, d.right = 33333334, d.wrong = 33333333, d.timeouts = 33333333;
+                     practice::Book.days.push_back(d);
+                 }
+         for (int i = 0; i < 6000; ++i)
+             practice::Book.add(
+                 reportEntry(kReportNow - 6000 + i, 2, 94 + i % 6, "29 X 28 = 812", "29 X 28 = 822", 1, 359999));
+         state::Btns.MainStatsCorrectAnswers = 1234567;
+         state::Btns.MainWrongAnswers = 123456;
+     },
+     kDecomposedFolder},
 };
 
 struct ReportViewport {
