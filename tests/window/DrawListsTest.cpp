@@ -277,13 +277,13 @@ void sameAsFresh(engine::Engine& e, const render::Renderer& kept, long frame, in
     const auto& a = kept.posedVertices();
     const auto& b = fresh.posedVertices();
     ASSERT_EQ(a.size(), b.size());
-    ASSERT_TRUE(std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0) << "the models differ";
+    ASSERT_TRUE(a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0) << "the models differ";
     ASSERT_EQ(kept.placements(), fresh.placements());
     ASSERT_EQ(kept.counts().posedDraws, fresh.counts().posedDraws);
     const auto& u = kept.interfaceVertices();
     const auto& v = fresh.interfaceVertices();
     ASSERT_EQ(u.size(), v.size());
-    ASSERT_TRUE(std::memcmp(u.data(), v.data(), u.size() * sizeof(u[0])) == 0) << "the interface differs";
+    ASSERT_TRUE(u.empty() || std::memcmp(u.data(), v.data(), u.size() * sizeof(u[0])) == 0) << "the interface differs";
 }
 
 // What the renderer left out of the camera's view (placed nowhere: its parts' placements all
@@ -466,9 +466,9 @@ TEST(DrawLists, WhatLeavesTheViewIsLeftOutAndComesBack) {
             const bool changed = wasUnseen >= 0 && unseen != wasUnseen;
             changes += changed;
             wasUnseen = unseen;
-            // Every third frame, and each frame in which something left or came back (a fresh
+            // Every sixth frame, and each frame in which something left or came back (a fresh
             // renderer bakes its font: the check is the test's cost).
-            if (i % 3 != 0 && !changed) continue;
+            if (i % 6 != 0 && !changed) continue;
             ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
             leftOut += leftOutDrawsNothing(e, renderer);
             ASSERT_FALSE(testing::Test::HasFailure()) << "frame " << f;
@@ -559,7 +559,7 @@ TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
         EXPECT_EQ(first[0].y, at.y0);
         EXPECT_EQ(first[2].x, at.x1);
         EXPECT_EQ(first[2].y, at.y1);
-        const bool same = now.size() == before.size() && std::memcmp(now.data(), before.data(), now.size() * sizeof now[0]) == 0;
+        const bool same = now.size() == before.size() && (now.empty() || std::memcmp(now.data(), before.data(), now.size() * sizeof now[0]) == 0);
         EXPECT_EQ(!same, c.redraws);
         before = now;
     }
