@@ -124,12 +124,16 @@ TEST(Pool, SpareRoomIsMadeAheadForWhatIsInUse) {
     if (!BlockPool::pooling()) GTEST_SKIP() << "every request goes to the heap under AddressSanitizer";
     struct Row {
         std::size_t size, inUse, more;  // blocks out at the build, blocks made afterwards
+        std::size_t promised = 0;       // room promised for what the scene makes in its frames
     };
-    for (Row row : {Row{24, 1, 64}, Row{24, 400, 164}, Row{200, 1000, 314}, Row{600, 0, 16}, Row{1000, 3, 64}}) {
-        SCOPED_TRACE(testing::Message() << row.size << " bytes, " << row.inUse << " in use");
+    for (Row row : {Row{24, 1, 64}, Row{24, 400, 164}, Row{200, 1000, 314}, Row{600, 0, 16}, Row{1000, 3, 64},
+                    Row{200, 1000, 614, 300}, Row{600, 0, 116, 100}, Row{2000, 3, 40, 40}}) {
+        SCOPED_TRACE(testing::Message() << row.size << " bytes, " << row.inUse << " in use, " << row.promised
+                                        << " promised");
         BlockPool pool;
         std::vector<void*> out;
         for (std::size_t i = 0; i < row.inUse; ++i) out.push_back(pool.allocate(row.size));
+        pool.promise(row.size, row.promised);
         pool.keepSpare();
         std::uint64_t slabs = pool.slabsMade();
         for (std::size_t i = 0; i < row.more; ++i) out.push_back(pool.allocate(row.size));
