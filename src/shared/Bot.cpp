@@ -59,6 +59,18 @@ void Bot::look(engine::Engine& e) {
     swipeInput_ = e.findComponent<MovmentBtns>();
 }
 
+void Bot::forget() {
+    questionSince_ = -1;
+    pendingRelease_ = 0;
+    releaseAt_ = false;
+    cooldownUntil_ = -1;
+    scene_ = 0;
+    obstacles_.clear();
+    shown_.clear();
+    gameplay_ = nullptr;
+    swipeInput_ = nullptr;
+}
+
 void Bot::beforeFrame(engine::Engine& e) {
     if (!on || e.suspended()) return;
     look(e);

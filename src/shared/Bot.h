@@ -23,6 +23,10 @@ public:
 
     // Before each frame: decides and queues the player's input for it.
     void beforeFrame(engine::Engine& e);
+    // The engine it played in has gone (a relaunch): what it knew of that engine's scene,
+    // its finger and its clocks go with it. A new engine counts its scenes from the start
+    // again, so the bot cannot tell a new scene from the one it knew by its number alone.
+    void forget();
     int answered() const { return answered_; }
     // Whether its finger is down: a tap or a swipe it pressed and has not released yet.
     bool fingerDown() const { return on && pendingRelease_ > 0; }

@@ -787,6 +787,7 @@ const std::vector<Verb>& Simulator::verbs() {
                      s.dateAt_ = 0;
                  }
                  s.engine_.reset();
+                 s.bot_.forget();
                  state::resetAll();
                  s.launch();
                  return -1;
