@@ -954,9 +954,17 @@ async function contextLoss() {
       say('not given back: a tap on what cannot be seen does nothing', await g.print('UI/Run/PausePopUp') === 'hidden');
       await hold(true);
     });
-    const was = await where();
-    await sleep(200);
-    say('the run goes on after', await where() !== was && await g.print('UI/Menu/MainMenuBtns') === 'hidden', `${was} -> ${await where()}`);
+    // The first frames after a restore upload the whole scene again, slow on a loaded machine,
+    // and a runner standing at a corner for its question does not move: the run goes on when
+    // the runner moves or its question comes or goes within a few seconds.
+    const was = await where(), asking = await g.print('Gameplay.QustionTime');
+    let goesOn = false;
+    for (let t = 0; t < 60 && !goesOn; ++t) {
+      await sleep(100);
+      goesOn = await where() !== was || await g.print('Gameplay.QustionTime') !== asking;
+    }
+    say('the run goes on after', goesOn && await g.print('UI/Menu/MainMenuBtns') === 'hidden',
+        `${was} -> ${await where()}, question ${asking} -> ${await g.print('Gameplay.QustionTime')}`);
     await g.tap('UI/Run/PauseBtn', true);
     say('the pause pop-up opens', await g.until('UI/Run/PausePopUp', 'shown', 3000));
     await lostAndBack('the pause pop-up');
