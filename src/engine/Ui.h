@@ -259,6 +259,13 @@ public:
     // A tap beginning at `now` on `b`: taken, or refused and the guard started again from
     // now (the screen's, the control's or both, whichever refused it).
     bool admitTap(Button* b, double now);
+    // The press under way clicks nothing when it is released (the player went away with the
+    // finger down, or its release came with the trip away).
+    void forgetPress() {
+        pressed_ = nullptr;
+        refusedByScreen_ = false;
+        refusedBy_ = nullptr;
+    }
     // When the screen last changed (long ago when it has not since the scene was loaded).
     double screenChangedAt() const { return changedAt_; }
 

@@ -50,6 +50,8 @@ public:
     // (an advertisement's countdown).
     double frameSeconds() const { return frameSeconds_; }
     std::size_t waiting() const { return queue_.size(); }
+    // The events not yet given to the game are dropped (they came with a trip away).
+    void dropWaiting() { queue_.clear(); }
 
 private:
     struct Timed {

@@ -19,6 +19,7 @@
 #include "game/run/Gameplay.h"
 #include "game/state/State.h"
 #include "game/state/StateFields.h"
+#include "platform/Background.h"
 #include "platform/PrivateFiles.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
@@ -64,6 +65,11 @@ std::string Replay::framesText(std::size_t from, std::size_t to) const {
         if (f.ad) {
             out += "a ";
             out += f.ad;
+            out += "\n";
+        }
+        if (f.away) {
+            out += "b ";
+            out += f.away;
             out += "\n";
         }
         for (const auto& ev : f.events) {
@@ -119,6 +125,10 @@ bool Replay::parse(const std::string& text, Replay& r, std::string& problem) {
             std::string a;
             ok = static_cast<bool>(w >> a) && (a == "f" || a == "s");
             if (ok) next.ad = a[0];
+        } else if (key == "b") {
+            std::string a;
+            ok = static_cast<bool>(w >> a) && (a == "g" || a == "w");
+            if (ok) next.away = a[0];
         } else if (key == "p") {
             std::string kind;
             float x, y;
@@ -195,6 +205,7 @@ Playback play(const Replay& r) {
         if (f.safeChanged) e.setSafeArea(f.safe);
         if (f.ad == 'f') e.ads().player.finish();
         if (f.ad == 's') e.ads().player.skip();
+        if (f.away) platform::playAway(e, f.away);
         for (const auto& ev : f.events) e.pointer().queue(ev);
         e.frame(f.dt);
     }

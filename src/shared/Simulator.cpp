@@ -117,6 +117,8 @@ void Simulator::recordFrame(double dt) {
     f.events = engine_->pointer().pending();
     f.ad = pendingAd_;
     pendingAd_ = 0;
+    f.away = pendingAway_;
+    pendingAway_ = 0;
     if (engine_->screenWidth() != recordedW_ || engine_->screenHeight() != recordedH_) {
         f.width = recordedW_ = engine_->screenWidth();
         f.height = recordedH_ = engine_->screenHeight();

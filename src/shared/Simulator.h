@@ -118,6 +118,11 @@ public:
     void recordFrame(double dt);
     // An advertisement closed by the player before the next frame: 'f' watched, 's' skipped.
     void noteAd(char how) { pendingAd_ = how; }
+    // The game went to the background ('g') or the player is still away ('w') before the
+    // next frame; a trip away outweighs a frame still away.
+    void noteAway(char how) {
+        if (pendingAway_ != 'g') pendingAway_ = how;
+    }
     const Replay& replay() const { return replay_; }
     const std::string& saveDir() const { return saveDir_; }
     int fps() const { return fps_; }
@@ -148,6 +153,7 @@ private:
     bool recording_ = false;
     Replay replay_;
     char pendingAd_ = 0;
+    char pendingAway_ = 0;
     int recordedW_ = 0, recordedH_ = 0;
     std::optional<std::string> launchSave_;
     std::string saveDir_;

@@ -10,6 +10,7 @@
 
 #include "TempDir.h"
 #include "game/state/State.h"
+#include "platform/Background.h"
 #include "shared/Replay.h"
 #include "shared/Simulator.h"
 
@@ -59,6 +60,51 @@ TEST(Replay, ARecordedBotRunPlaysBackToTheSameState) {
             f.events[0].x += 400;
             break;
         }
+    EXPECT_NE(sim::play(parsed).hash, live);
+}
+
+// A session a call interrupted: the game went to the background in a run (saved, paused),
+// stayed behind another window for two seconds, and the child came back to Continue. The
+// trip away is written down with the frames, so the replay pauses where the session did.
+TEST(Replay, ASessionThatWentAwayPlaysBackToTheSameState) {
+    TempDir dir;
+    state::resetAll();
+    std::ostringstream out, err;
+    sim::Options o;
+    o.scene = "city";
+    o.seed = 78;
+    o.saveDir = dir.path.string();
+    std::string live;
+    sim::Replay recorded;
+    {
+        sim::Simulator s(o, out, err);
+        s.startRecording();
+        int n = 0;
+        auto run = [&](const char* line) { return s.runLine(line, ++n); };
+        for (const char* line : {"frames 40", "bot on 0.7", "click UI/Menu/MainMenuBtns/PlayBtn",
+                                 "click UI/PlayPopUp/StartBtn", "seconds 12"})
+            ASSERT_EQ(run(line), -1) << line << ": " << err.str();
+        platform::goToBackground(s.engine());
+        s.noteAway('g');
+        for (int k = 0; k < 120; ++k) {
+            platform::stillAway(s.engine());
+            s.noteAway('w');
+            ASSERT_EQ(run("frames 1"), -1);
+        }
+        ASSERT_EQ(run("expect Gameplay.PausePopUp == shown"), -1) << err.str();
+        for (const char* line : {"click UI/Run/PausePopUp/ContinueBtn", "seconds 15"})
+            ASSERT_EQ(run(line), -1) << line << ": " << err.str();
+        live = sim::stateHash(s.engine());
+        recorded = s.replay();
+    }
+    sim::Replay parsed;
+    std::string problem;
+    ASSERT_TRUE(sim::Replay::parse(recorded.text(), parsed, problem)) << problem;
+    EXPECT_NE(recorded.text().find("\nb g\n"), std::string::npos);
+    state::resetAll();
+    EXPECT_EQ(sim::play(parsed).hash, live);
+    // Without the trip away the run would not have paused: another end.
+    for (auto& f : parsed.frames) f.away = 0;
     EXPECT_NE(sim::play(parsed).hash, live);
 }
 

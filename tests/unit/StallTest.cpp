@@ -136,6 +136,7 @@ struct Phone : GameProcess {
 
     std::vector<scene::RoadArea*> roads;
     scene::RoadArea* lastRoad = nullptr;
+    std::uint64_t generation = 0;  // the scene the roads are of
     engine::Vec3 last{};
     float lastYaw = 0;
     bool pausedWas = false;
@@ -148,6 +149,7 @@ struct Phone : GameProcess {
     bool lastChanceWas = false, endWas = false, suspendedWas = false;
     double lastChanceSince = 0;
     bool reviveTapped = false;
+    bool behindAnother = false;  // the window is behind another: its frames go on
     long marks[kMarks];
 
     sim::Bot dodger;  // in the city with obstacles: swipes past them, never answers
@@ -158,6 +160,7 @@ struct Phone : GameProcess {
         engine->random().reseed(seed);
         engine->frame(1.0 / 60);
         roads = engine->findComponents<scene::RoadArea>();
+        generation = engine->sceneGeneration();
         // The keys' swipes go through the clock, as on the platforms.
         keys.sink = [this](const engine::PointerEvent& e) {
             if (throughClock)
@@ -196,6 +199,11 @@ struct Phone : GameProcess {
     void step(double dt) {
         if (!paused()) dodger.beforeFrame(*engine);
         engine->frame(dt);
+        if (engine->sceneGeneration() != generation) {  // "Run again": the new scene's roads
+            generation = engine->sceneGeneration();
+            roads = engine->findComponents<scene::RoadArea>();
+            lastRoad = nullptr;
+        }
         if (engine->suspended()) return;
         int popUps = paused() + lastChance() + ended();
         if (popUps > 1) fault(std::to_string(popUps) + " pop-ups up at once");
@@ -267,6 +275,8 @@ struct Phone : GameProcess {
             return;
         }
         now += seconds;
+        // As the window does: while behind another, a run that can be paused is.
+        if (behindAnother) platform::stillAway(*engine);
         int n = clock.beginFrame(now, shown);
         for (int i = 0; i < n && why.empty(); ++i) {
             keys.beforeFrame(*engine);
@@ -386,6 +396,12 @@ struct Phone : GameProcess {
         return engine::UiEvents::hit(*engine, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) == b.get<engine::Button>();
     }
 
+    // The platform's trip away: what its clock still holds for the game is dropped.
+    void goAway() {
+        clock.dropWaiting();
+        platform::goToBackground(*engine);
+    }
+
     // The game goes to the background (a save point) for the length of a call, minimised
     // or behind another window. Where the child could have tapped Pause, the run is paused
     // at once: it comes back to the pause pop-up with the runner where it was, facing as
@@ -395,7 +411,7 @@ struct Phone : GameProcess {
     void away(const Disturbance& d) {
         const bool couldPause = pauseCouldBeTapped();
         const bool lastChanceWasUp = lastChance(), endWasUp = ended();
-        platform::goToBackground(*engine);
+        goAway();
         if (couldPause != paused()) {
             fault(couldPause ? "gone to the background, the run was not paused"
                              : "gone to the background, a pause came where none could be tapped");
@@ -406,10 +422,13 @@ struct Phone : GameProcess {
         const bool asking = questionOpen();
         const float bar = runner().TimeTillEndOfQustion ? runner().TimeTillEndOfQustion->value() : 0;
         const long n = std::max(1L, std::lround(d.seconds * rate));
-        if (d.way == Way::Call)
+        if (d.way == Way::Call) {
             display(d.seconds);  // no frames while the call lasts: one long one after it
-        else
+        } else {
+            behindAnother = d.way == Way::FocusLost;
             for (long k = 0; k < n && why.empty(); ++k) display(1.0 / rate, d.way == Way::FocusLost);
+            behindAnother = false;
+        }
         if (!why.empty()) return;
         if (couldPause) {
             engine::Vec3 now = avatar().position();
@@ -424,6 +443,11 @@ struct Phone : GameProcess {
         } else if (d.way == Way::Minimised && (lastChance() != lastChanceWasUp || ended() != endWasUp)) {
             // A minimised window runs no step: its screen waits for the child.
             fault("the screen changed while the window was minimised");
+        } else if (paused()) {
+            // Behind another window a run that could not be paused as the child went (the
+            // last chance's revival) was paused as soon as it could be: Continue.
+            if (d.way != Way::FocusLost) fault("a pause came where none could be tapped");
+            else resume(d.way);
         }
     }
 
@@ -682,6 +706,79 @@ TEST(Stall, APauseAsTheRunnerCrashesOrTurnsBackHoldsUntilContinue) {
         {144, {Way::Minimised, 10}, Revived, 2},
     };
     for (const Row& r : rows) disturbedStories({r.rate}, true, {r.d}, {r.offset}, 7, r.mark);
+}
+
+// A tap whose release comes in the same events as the trip away (the window losing the focus
+// or minimised, the page hidden): the release on Continue does not take away the pause the
+// trip brought, and a tap on "Run again" just before it does not start a run that plays on
+// with no one there behind another window. Each row: the control, and the display frame of
+// the trip away counted from the release's (-1 the frame before it, 0 its own, 1 the next).
+TEST(Stall, ATapThatComesWithTheTripAwayDoesNotPlayOnWithNoOneThere) {
+    struct Row {
+        const char* control;
+        int away;
+        bool behindAnother;  // else minimised
+    };
+    std::vector<Row> rows;
+    for (const char* c : {"UI/Run/PausePopUp/ContinueBtn", "UI/Run/LoseScreenPopUp/RestartBtn"})
+        for (int away : {-1, 0, 1, 2})
+            for (bool behind : {true, false}) rows.push_back({c, away, behind});
+    for (const Row& r : rows) {
+        const bool restart = std::string(r.control).find("Restart") != std::string::npos;
+        SCOPED_TRACE(std::string(r.control) + ", away at " + std::to_string(r.away) +
+                     (r.behindAnother ? ", behind another window" : ", minimised"));
+        Phone p(7);
+        p.startRun();
+        for (int k = 0; k < 90; ++k) p.frame();
+        if (restart) {
+            // A false answer, the last chance given up: the end screen.
+            for (int k = 0; k < 60 * 60 && !(p.questionOpen() && p.up("UI/Run/QustionPopUp/RightAnswerBtn")); ++k)
+                p.frame();
+            ASSERT_TRUE(p.questionOpen());
+            ++p.wrongPlanned;
+            (p.trueIsRight() ? p.gameplay().LeftAnswerBtn : p.gameplay().RightAnswerBtn)->click();
+            for (int k = 0; k < 60 * 10 && !p.lastChance() && !p.ended(); ++k) p.frame();
+            for (int k = 0; k < 60 && p.lastChance() && !p.up("UI/Run/LastChancePopUp/GiveUpBtn"); ++k) p.frame();
+            if (p.lastChance()) ASSERT_TRUE(p.click("UI/Run/LastChancePopUp/GiveUpBtn"));
+            for (int k = 0; k < 60 * 10 && !p.ended(); ++k) p.frame();
+            ASSERT_TRUE(p.ended()) << p.why;
+            for (int k = 0; k < 60 * 3; ++k) p.frame();
+            if (p.engine->suspended()) p.engine->ads().player.finish();
+            for (int k = 0; k < 60; ++k) p.frame();
+        } else {
+            p.pressPause();
+            ASSERT_TRUE(p.paused());
+            for (int k = 0; k < 30; ++k) p.frame();
+        }
+        ASSERT_TRUE(p.why.empty()) << p.why;
+        engine::ScreenRect rect = engine::UiEvents::screenRect(p.at(r.control));
+        float x = (rect.x0 + rect.x1) / 2, y = (rect.y0 + rect.y1) / 2;
+        p.finger({engine::PointerEvent::Down, x, y});
+        p.frame();
+        if (r.away == -1) p.goAway();
+        p.finger({engine::PointerEvent::Up, x, y});
+        if (r.away == 0) p.goAway();  // the release and the trip in the same events
+        p.frame();
+        for (int k = 1; k < r.away; ++k) p.frame();
+        if (r.away >= 1) p.goAway();
+        // Away for ten seconds: no one crashed or ran out of time meanwhile, and a run under
+        // way waits under its pause pop-up (a minimised window runs no step at all).
+        const int wrong = state::Btns.MainWrongAnswers;
+        const double time = p.engine->time();
+        for (int k = 0; k < 600; ++k) {
+            p.behindAnother = r.behindAnother;
+            p.display(1.0 / 60, r.behindAnother);
+        }
+        p.behindAnother = false;
+        EXPECT_TRUE(p.why.empty()) << p.why;
+        EXPECT_EQ(state::Btns.MainWrongAnswers, wrong) << "a crash while the child was away";
+        EXPECT_FALSE(p.lastChance());
+        if (!r.behindAnother)
+            EXPECT_EQ(p.engine->time(), time) << "a minimised window ran the game";
+        else if (state::MainPlayer.GameStarted && !state::MainPlayer.RunOver)
+            EXPECT_TRUE(p.paused()) << "the run played on while the child was away";
+        if (!restart) EXPECT_TRUE(p.paused());
+    }
 }
 
 // The simulator's own frame lengths (`fps` from 1 to 1000) reach the game unclamped, where

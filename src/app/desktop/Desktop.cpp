@@ -177,7 +177,14 @@ void windowFrame(Window& w, engine::Engine& e, bool realClock, double fixedDt) {
     w.lostFocus = false;
     if (w.wentToBackground) {
         w.wentToBackground = false;
+        w.clock.dropWaiting();
         platform::goToBackground(e);
+        if (playing) playing->noteAway('g');
+    } else if (!w.focused) {
+        // Behind another window the frames go on: a run that could not be paused as the
+        // player went (its scene reloading) is paused as soon as it can be.
+        platform::stillAway(e);
+        if (playing) playing->noteAway('w');
     }
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - w.last).count();

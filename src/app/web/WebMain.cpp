@@ -162,6 +162,7 @@ struct Game {
     sim::ReplayWriter replayWriter{"/save"};
     engine::Insets recordedSafe;
     char pendingAd = 0;
+    char pendingAway = 0;  // a trip away before the next frame, for the replay
     int recordedW = 0, recordedH = 0;
     bool mouseDown = false;
     platform::KeySwipes keys;
@@ -320,6 +321,8 @@ void frame() {
         f.events = e.pointer().pending();
         f.ad = game.pendingAd;
         game.pendingAd = 0;
+        f.away = game.pendingAway;
+        game.pendingAway = 0;
         if (w != game.recordedW || h != game.recordedH) {
             f.width = game.recordedW = w;
             f.height = game.recordedH = h;
@@ -382,7 +385,9 @@ EM_BOOL onContextRestored(int, const void*, void*) {
 // to the background, and a run under way is paused.
 extern "C" EMSCRIPTEN_KEEPALIVE void ns_background() {
     if (!game.engine) return;
+    game.clock.dropWaiting();
     platform::goToBackground(*game.engine);
+    game.pendingAway = 'g';
     keepReplay();
 }
 
