@@ -11,8 +11,8 @@ using fixture::GameProcess;
 
 namespace {
 
-struct Child : GameProcess {
-    Child() : GameProcess("city-calm") { frames(1); }
+struct FeedbackChild : GameProcess {
+    FeedbackChild() : GameProcess("city-calm") { frames(1); }
     bool up(const std::string& path) { return at(path).active(); }
     MainPlayer& player() { return *gameplay().runner()->get<MainPlayer>(); }
     bool startRun() { return tap("UI/Menu/MainMenuBtns/PlayBtn") && tap("UI/PlayPopUp/StartBtn"); }
@@ -33,7 +33,7 @@ struct Child : GameProcess {
 }  // namespace
 
 TEST(Feedback, ARightAnswerIsCelebratedAndAStreakCountedFromThree) {
-    Child u;
+    FeedbackChild u;
     ASSERT_TRUE(u.startRun());
     for (int right = 1; right <= 6; ++right) {
         ASSERT_TRUE(u.toQuestion()) << right;
@@ -62,7 +62,7 @@ TEST(Feedback, AWrongTurnShowsTheTrueSumThroughTheExtraLifeAndTheRevival) {
     enum Way { ExtraLife, Revive, GiveUp };
     for (Way way : {ExtraLife, Revive, GiveUp}) {
         SCOPED_TRACE(way == ExtraLife ? "extra life" : way == Revive ? "revival" : "give-up");
-        Child u;
+        FeedbackChild u;
         if (way == ExtraLife) state::MainPlayer.SaveMyLifeChance = 3;
         ASSERT_TRUE(u.startRun());
         for (int i = 0; i < 3; ++i) {
