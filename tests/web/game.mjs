@@ -134,13 +134,13 @@ const holds = s => { const m = s.match(/^(\d+)(?: ([-+X]) (\d+)|% of (\d+)) = (\
   const a = Number(m[1]), b = Number(m[3]); return (m[2] === '+' ? a + b : m[2] === '-' ? a - b : a * b) === Number(m[5]); };
 
 // One page of the game, with what a test does on it.
-async function open(context, errors, init) {
+async function open(context, errors, init, initArg) {
   const page = await context.newPage();
   page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', e => errors.push(String(e)));
   // The phone's vibrations, written down.
   await page.addInitScript(() => { window.nsBuzzes = []; navigator.vibrate = ms => { window.nsBuzzes.push(ms); return true; }; });
-  if (init) await page.addInitScript(init);
+  if (init) await page.addInitScript(init, initArg);
   const cdp = await context.newCDPSession(page);
   const g = { page };
   g.ready = () => page.waitForFunction(() => window.Module && Module.calledRun && Module._ns_ready && Module._ns_ready() === 1, null, { timeout: 30000 });
@@ -965,13 +965,34 @@ async function contextLoss() {
     }
     say('the run goes on after', goesOn && await g.print('UI/Menu/MainMenuBtns') === 'hidden',
         `${was} -> ${await where()}, question ${asking} -> ${await g.print('Gameplay.QustionTime')}`);
+    // Lost in the middle of the run, the steps going: the browser tells of it in a task of
+    // its own, after an animation frame maybe, and the game takes no step in that frame
+    // either. Given back with the steps held at once, the picture is the one before.
+    {
+      await hold(true);
+      await frames(2);
+      const before = await g.shot('gl-running-before'), at = await where(), lost = (await gl()).lost;
+      await g.page.evaluate(() => { Module._ns_hold(0); nsLoser.loseContext(); });
+      await g.page.waitForFunction(n => nsGl.lost > n, lost, { timeout: 5000 });
+      await sleep(300);
+      const restored = (await gl()).restored;
+      await g.page.evaluate(() => {
+        Module.canvas.addEventListener('webglcontextrestored', () => Module._ns_hold(1), { once: true });
+        nsLoser.restoreContext();
+      });
+      await g.page.waitForFunction(n => nsGl.restored > n, restored, { timeout: 5000 });
+      await frames(2);
+      const n = differing(before, await g.shot('gl-running-after'));
+      say('lost with the steps going: no step until it is given back', n === 0 && await where() === at, `${n} pixels differ, ${at} -> ${await where()}`);
+      await hold(false);
+    }
     await g.tap('UI/Run/PauseBtn', true);
     say('the pause pop-up opens', await g.until('UI/Run/PausePopUp', 'shown', 3000));
     await lostAndBack('the pause pop-up');
     await g.tap('UI/Run/PausePopUp/ContinueBtn', true);
     say('the pop-up still answers a tap', await g.until('UI/Run/PausePopUp', 'hidden', 3000));
     const events = await gl();
-    say('every loss let the browser give the context back', events.lost === 4 && events.prevented === 4 && events.restored === 4,
+    say('every loss let the browser give the context back', events.lost === 5 && events.prevented === 5 && events.restored === 5,
         JSON.stringify(events));
     await g.page.evaluate(() => Module._ns_background());
     const stored = await untilStored(g.page, t => t.includes('StatsRuns\\":1'), 5000);
@@ -981,6 +1002,42 @@ async function contextLoss() {
     say('the cases ran', false, String(e));
   } finally {
     await context.close();
+  }
+}
+
+// The context lost as the game starts, at each moment of it: within the game's own making
+// of its context (its shaders then made in a lost one) and in the task after it, before the
+// first frame. The game starts and waits, and is drawn once the context is given back.
+async function contextLostAtStart() {
+  for (const [moment, mode] of [['as its shaders are made', 'at once'], ['before its first frame', 'next task']]) {
+    const errors = [];
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    const say = (step, ok, detail) => check(`a GL context lost ${moment}: ${step}`, ok, detail);
+    try {
+      const g = await open(context, errors, m => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (...args) {
+          const c = real.apply(this, args);
+          if (this.id === 'canvas' && c && !window.nsLoser) {
+            window.nsLoser = c.getExtension('WEBGL_lose_context');
+            const lose = () => { nsLoser.loseContext(); setTimeout(() => nsLoser.restoreContext(), 500); };
+            if (m === 'at once') lose(); else setTimeout(lose, 0);
+          }
+          return c;
+        };
+      }, mode);
+      await g.page.goto(url);
+      await g.ready();
+      await g.page.waitForFunction(() => !Module.canvas.getContext('webgl').isContextLost(), null, { timeout: 5000 });
+      const d = await g.drawn('UI/Menu/MainMenuBtns/PlayBtn', `gl-start-${mode.replace(' ', '-')}`);
+      say('the menu is drawn once it is given back', d.ok, d.detail);
+      say('a run starts', await startRun(g, '1'));
+      say('no errors in the console', errors.length === 0, errors.join(' | '));
+    } catch (e) {
+      say('the cases ran', false, String(e));
+    } finally {
+      await context.close();
+    }
   }
 }
 
@@ -1130,6 +1187,7 @@ try {
   if ((!only || only.includes('landscape')) && inLane('storage')) await landscape();
   if ((!only || only.includes('links')) && inLane('storage')) await links();
   if ((!only || only.includes('context')) && inLane('pages')) await contextLoss();
+  if ((!only || only.includes('context')) && inLane('pages')) await contextLostAtStart();
   if ((!only || only.includes('webgl')) && inLane('pages')) await withoutWebGL();
   if ((!only || only.includes('stamp')) && inLane('pages')) stampOfShippedFiles();
   if ((!only || only.includes('updates')) && inLane('pages')) await updates();

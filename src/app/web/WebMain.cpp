@@ -301,7 +301,11 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
 // One animation frame of the page: the game's steps for the time that passed, each a frame
 // of the replay, then one drawing.
 void frame() {
-    // While the GL context is lost the game waits, as a phone's does in the background.
+    // While the GL context is lost the game waits, as a phone's does in the background. The
+    // browser tells of a loss in a task of its own, after the next animation frame maybe:
+    // the context is asked first, so that the game takes no step in a frame it cannot draw.
+    if (!game.contextLost && emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()))
+        game.contextLost = true;
     int steps = game.clock.beginFrame(emscripten_get_now() / 1000.0, !game.contextLost && !game.held);
     engine::Engine& e = *game.engine;
     // The page may have resized the canvas (a turned phone, an address bar, a window): the
@@ -500,9 +504,23 @@ int main(int argc, char** argv) {
         return 3;
     }
     glfwMakeContextCurrent(game.window);
-    if (!game.renderer.init(problem, "/font.atlas")) {
+    // The browser may take the context back at any moment, as the game starts too: heard
+    // from before the first GL call, so that it may give the context back.
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, onContextRestored);
+    if (!game.renderer.loadFont(problem, "/font.atlas")) {
         std::fprintf(stderr, "numberstreet: %s\n", problem.c_str());
         return 3;
+    }
+    // The shaders, the buffers and the font's texture in the context made now. A context
+    // already lost makes none: the game starts and waits, and they are made when the
+    // browser gives a context back.
+    if (!game.renderer.restoreContext(problem)) {
+        if (!emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) {
+            std::fprintf(stderr, "numberstreet: WebGL cannot draw the game: %s\n", problem.c_str());
+            return 3;
+        }
+        game.contextLost = true;
     }
     game.sound.open();
     emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouse);
@@ -513,8 +531,6 @@ int main(int argc, char** argv) {
     emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, onTouch);
-    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, onContextLost);
-    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, onContextRestored);
 
     engine::EngineConfig config;
     config.seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000);
