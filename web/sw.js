@@ -10,11 +10,13 @@ const CACHE = 'numberstreet-' + BUILD;
 const FILES = ['./index.html', './numberstreet.js', './numberstreet.wasm', './manifest.webmanifest', './icon.svg',
                './icon-192.png'];
 
+// The files that carry the build stamp.
+const STAMPED = ['./index.html', './numberstreet.js', './numberstreet.wasm'];
 // Whether a file that carries the build stamp carries this build's: the page names it, the
 // script says it on its first line and the WebAssembly ends with it.
 async function ofThisBuild(file, response) {
   if (!response.ok) return false;
-  if (!['./index.html', './numberstreet.js', './numberstreet.wasm'].includes(file)) return true;
+  if (!STAMPED.includes(file)) return true;
   const bytes = new Uint8Array(await response.clone().arrayBuffer());
   const text = new TextDecoder().decode(file === './numberstreet.wasm' ? bytes.subarray(bytes.length - 64)
                                         : file === './numberstreet.js' ? bytes.subarray(0, 200) : bytes);
@@ -41,10 +43,13 @@ async function pageAsLoaded() {
 // it has not changed). A file of another build there (an older page or script kept by the
 // browser) is fetched afresh; one that is still not of this build (a server half way
 // through an update) fails the install, which the browser tries again at the next visit.
-// The page is kept under both its addresses, ./ and ./index.html, fetched once.
+// The page is kept under both its addresses, ./ and ./index.html, fetched once. A file
+// without a stamp (the manifest, the icons) cannot say which build it is of: the browser's
+// copy is asked after at the server, which answers "not modified" for an unchanged one, so
+// that a changed icon is not kept from the browser's older copy under the new build.
 self.addEventListener('install', e => e.waitUntil(caches.open(CACHE).then(c => Promise.all(FILES.map(async f => {
   let r = f === './index.html' ? await pageAsLoaded() : null;
-  if (!r) r = await fetch(f);
+  if (!r) r = await fetch(f, STAMPED.includes(f) ? {} : { cache: 'no-cache' });
   if (!await ofThisBuild(f, r)) r = await fetch(f, { cache: 'reload' });
   if (!await ofThisBuild(f, r)) throw new Error(`${f} is not of build ${BUILD}`);
   if (f === './index.html') await c.put('./', r.clone());

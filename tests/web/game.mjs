@@ -767,6 +767,57 @@ async function updates() {
   }
 }
 
+// A new build that changes a file without a stamp (the manifest, the icon): the browser's
+// own cache still holds the old one, taken for fresh (a static server sends no cache
+// headers, and a file a month old is fresh for days by the browser's rule), and the new
+// build's worker must keep the new one all the same, or the phone keeps the old icon and
+// manifest for as long as that build is played.
+async function updatesOfUnstamped() {
+  const errors = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+  const say = (step, ok, detail) => check(`updates of the manifest and the icon: ${step}`, ok, detail);
+  const month = 30 * 24 * 3600;
+  const builds = [otherBuild('d'.repeat(16), month), otherBuild('e'.repeat(16), 60)];
+  try {
+    const g = await open(context, errors);
+    const next = builds[1].dir, now = Date.now() / 1000 - 60;
+    for (const [f, change] of [['manifest.webmanifest', t => t.replace('"Number Street"', '"Number Street!"')], ['icon.svg', t => t + '<!-- new -->\n']]) {
+      writeFileSync(join(next, f), change(readFileSync(join(next, f), 'utf8')));
+      utimesSync(join(next, f), now, now);
+    }
+    const kept = stamp => g.page.evaluate(async name => {
+      const c = await caches.open(name), text = async f => { const r = await c.match(f); return r ? r.text() : ''; };
+      return { manifest: await text('./manifest.webmanifest'), icon: await text('./icon.svg') };
+    }, 'numberstreet-' + stamp);
+    const arrived = async (stamp, ms) => {
+      const end = Date.now() + ms;
+      while (Date.now() < end) {
+        if (await g.page.evaluate(async name => (await caches.keys()).includes(name) && (await (await caches.open(name)).keys()).length === 7,
+                                  'numberstreet-' + stamp)) return true;
+        await sleep(100);
+      }
+      return false;
+    };
+    served.root = builds[0].dir;
+    await g.page.goto(url);
+    await g.ready();
+    say('the first build is kept', await arrived(builds[0].stamp, 10000));
+    served.root = next;
+    await g.page.reload();
+    await g.ready();
+    const over = await arrived(builds[1].stamp, 15000), got = await kept(builds[1].stamp);
+    say('the new build\'s worker keeps the new manifest and icon', over && got.manifest.includes('Number Street!') && got.icon.includes('<!-- new -->'),
+        `arrived ${over}, manifest new: ${got.manifest.includes('Number Street!')}, icon new: ${got.icon.includes('<!-- new -->')}`);
+    say('no errors in the console', errors.length === 0, errors.join(' | '));
+  } catch (e) {
+    say('the cases ran', false, String(e));
+  } finally {
+    await context.close();
+    served.root = site;
+    for (const b of builds) rmSync(b.dir, { recursive: true, force: true });
+  }
+}
+
 // Updates where no service worker runs (a browser without one, an address it is not
 // allowed on): a plain static server sends no cache headers, so the browser takes a script
 // and a WebAssembly of a build made a day ago for fresh for a while; a new build's page
@@ -1192,6 +1243,7 @@ try {
   if ((!only || only.includes('stamp')) && inLane('pages')) stampOfShippedFiles();
   if ((!only || only.includes('updates')) && inLane('pages')) await updates();
   if ((!only || only.includes('updates')) && inLane('pages')) await updatesWithoutWorker();
+  if ((!only || only.includes('updates') || only.includes('unstamped')) && inLane('pages')) await updatesOfUnstamped();
 } catch (e) {
   check('the browser test ran', false, String(e));
 } finally {
