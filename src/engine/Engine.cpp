@@ -471,8 +471,8 @@ void Engine::destroyAll() {
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
         Object& o = **it;
         for (auto c = o.components_.rbegin(); c != o.components_.rend(); ++c) {
-            if ((*c)->kind() == Component::Kind::Text) keep(static_cast<Text&>(**c).text);
-            if ((*c)->kind() == Component::Kind::Button) keep(static_cast<Button&>(**c).label);
+            if ((*c)->kind() == Component::Kind::Text) keep(static_cast<Text&>(**c).text_);
+            if ((*c)->kind() == Component::Kind::Button) keep(static_cast<Button&>(**c).label_);
         }
         keep(o.name_);
     }

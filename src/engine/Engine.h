@@ -204,6 +204,11 @@ public:
     void setSafeArea(Insets safe) { safe_ = safe; }
     Insets safeArea() const { return safe_; }
     UiArea uiArea() const { return UiArea::of(config_.screenWidth, config_.screenHeight, safe_); }
+    // Counts the changes of what the interface is drawn from (a widget's fields, a widget
+    // enabled or disabled); the drawing keeps what it drew while the count stays the same.
+    // Objects shown, hidden, made and removed reach the drawing through its lists.
+    std::uint64_t interfaceChanges() const { return interfaceChanges_; }
+    void interfaceChanged() { ++interfaceChanges_; }
     bool isIPhone() const { return config_.isIPhone; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     int targetFrameRate() const { return targetFrameRate_; }
@@ -229,6 +234,7 @@ private:
 
     EngineConfig config_;
     Insets safe_;
+    std::uint64_t interfaceChanges_ = 0;
     SaveSystem* saves_ = nullptr;
     PrefsStore* prefs_ = nullptr;
     std::vector<RecordFile*> recordFiles_;

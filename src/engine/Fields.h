@@ -108,7 +108,7 @@ struct FieldTable {
                 else if constexpr (std::is_same_v<F, float>) return Value::ofFloat(f);
                 else if constexpr (std::is_same_v<F, std::string>) return Value::ofText(f);
                 else if constexpr (std::is_same_v<F, Object*>) return Value::ofShown(f && f->active());
-                else if constexpr (std::is_same_v<F, Text*>) return Value::ofText(f ? f->text : "");
+                else if constexpr (std::is_same_v<F, Text*>) return Value::ofText(f ? f->text() : "");
                 else if constexpr (std::is_same_v<F, Slider*>) return Value::ofFloat(f ? f->value() : 0.0f);
                 else if constexpr (std::is_same_v<F, Button*>) return Value::ofShown(f && f->object().active());
                 else if constexpr (std::is_same_v<F, Vec3>)
@@ -136,7 +136,7 @@ struct FieldTable {
                 else if constexpr (std::is_same_v<F, float>) f = v.f;
                 else if constexpr (std::is_same_v<F, std::string>) f = v.s;
                 else if constexpr (std::is_same_v<F, Object*>) { if (!f) return false; f->setShown(v.b); }
-                else if constexpr (std::is_same_v<F, Text*>) { if (!f) return false; f->text = v.s; }
+                else if constexpr (std::is_same_v<F, Text*>) { if (!f) return false; f->setText(v.s); }
                 else if constexpr (std::is_same_v<F, Slider*>) { if (!f) return false; f->setValue(v.f); }
                 else return false;
                 return true;

@@ -2,6 +2,7 @@
 
 #include "engine/Contacts.h"
 #include "engine/Engine.h"
+#include "engine/Ui.h"
 
 namespace engine {
 
@@ -171,6 +172,13 @@ void Object::turn(float degrees) {
         return;
     }
     setLocalEulerAngles((localRotation() * Mat3::fromEuler({0, degrees, 0})).toEuler());
+}
+
+void Component::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    // Every kind from Rect on is a widget of the interface.
+    if (kind_ >= Kind::Rect) static_cast<UiPart*>(this)->changed();
 }
 
 void Object::setShown(bool shown) {

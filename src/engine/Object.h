@@ -39,7 +39,8 @@ public:
     Engine& engine() const;  // inline, below Object
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    // (A widget's change counts as a change of the interface: a modal pop-up's dim follows it.)
+    void setEnabled(bool on);
 
     // Starts a timed sequence owned by this component's object; its first step runs now.
     // A sequence cannot start on a hidden object (it would end at once).
@@ -70,6 +71,7 @@ protected:
     // widgets say so when they are made, so that nothing asks every component what it is.
     bool takesPointer_ = false;
     explicit Component(Kind kind) : kind_(kind) {}
+    Object* objectOrNull() const { return object_; }
 
 private:
     friend class Engine;

@@ -8,7 +8,44 @@
 
 namespace engine {
 
-void Slider::setValue(float v) { value_ = std::clamp(v, 0.0f, 1.0f); }
+void UiPart::changed() {
+    ++changes_;
+    if (Object* o = objectOrNull()) o->engine().interfaceChanged();
+}
+
+void Rect::setLandscape(const std::optional<Placement>& p) {
+    const bool same = p.has_value() == landscape_.has_value() &&
+                      (!p || std::memcmp(&*p, &*landscape_, sizeof(Placement)) == 0);
+    if (same) return;
+    landscape_ = p;
+    changed();
+}
+
+void Text::setText(std::string_view t) {
+    if (t == text_) return;
+    text_.assign(t);
+    changed();
+}
+
+void Text::setText(std::string&& t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    changed();
+}
+
+void Button::setLabel(std::string&& t) {
+    if (t == label_) return;
+    label_ = std::move(t);
+    changed();
+}
+
+void Button::setLabel(std::string_view t) {
+    if (t == label_) return;
+    label_.assign(t);
+    changed();
+}
+
+float Slider::clamped(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 int Button::addListener(Action a) {
     int id = nextListener_++;
@@ -21,7 +58,7 @@ void Button::removeListener(int id) {
 }
 
 bool Button::click() {
-    if (!interactable || !enabled() || !object().active()) return false;
+    if (!interactable_ || !enabled() || !object().active()) return false;
     invoke();
     return true;
 }
@@ -73,7 +110,7 @@ UiArea UiArea::of(const Object& widget) const {
     if (!landscape) return *this;
     bool upright = false;
     for (const Object* o = &widget; o && !upright; o = o->parent())
-        if (const Rect* r = o->get<Rect>()) upright = r->uprightInLandscape;
+        if (const Rect* r = o->get<Rect>()) upright = r->uprightInLandscape();
     if (!upright) return *this;
     return this->upright();
 }
@@ -100,10 +137,10 @@ ScreenRect UiEvents::screenRect(const Object& o, const UiArea& screenArea) {
 }
 
 ScreenRect UiEvents::placeIn(const Rect& rect, ScreenRect parent, const UiArea& area) {
-    const Rect::Placement r = area.landscape && rect.landscape
-                                  ? *rect.landscape
-                                  : Rect::Placement{rect.anchorX, rect.anchorY, rect.offsetX,
-                                                    rect.offsetY, rect.width,   rect.height};
+    const Rect::Placement r = area.landscape && rect.landscape()
+                                  ? *rect.landscape()
+                                  : Rect::Placement{rect.anchorX(), rect.anchorY(), rect.offsetX(),
+                                                    rect.offsetY(), rect.width(), rect.height()};
     float scale = area.scale;
     float cx = parent.x0 + r.anchorX * (parent.x1 - parent.x0) + r.offsetX * scale;
     float cy = parent.y0 + r.anchorY * (parent.y1 - parent.y0) + r.offsetY * scale;
@@ -130,14 +167,14 @@ Button* UiEvents::hit(Engine& e, float x, float y) {
         }
         auto* button = dynamic_cast<Button*>(c);
         auto* image = button ? nullptr : dynamic_cast<Image*>(c);
-        if (!button && (!image || image->color.a <= 0)) continue;
+        if (!button && (!image || image->color().a <= 0)) continue;
         Object& o = c->object();
         if (!c->enabled() || !o.active() || !o.get<Rect>()) continue;
         if (!screenRect(o, area).contains(x, y)) continue;
         if (image)  // a picture on a button is part of the button
             for (Object* up = o.parent(); up && !button; up = up->parent()) button = up->get<Button>();
         if (!button) return nullptr;
-        return button->interactable && button->enabled() ? button : nullptr;
+        return button->interactable() && button->enabled() ? button : nullptr;
     }
     return nullptr;
 }
@@ -146,7 +183,7 @@ std::vector<UiEvents::SeenButton> UiEvents::tappableButtons(Engine& e) {
     std::vector<SeenButton> out;
     for (Component* c : e.pointerWidgets()) {
         auto* b = dynamic_cast<Button*>(c);
-        if (!b || !b->interactable || !b->enabled() || !b->object().active() || !b->object().get<Rect>()) continue;
+        if (!b || !b->interactable() || !b->enabled() || !b->object().active() || !b->object().get<Rect>()) continue;
         ScreenRect r = screenRect(b->object(), e.uiArea());
         if (hit(e, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) != b) continue;
         out.push_back({b, b->object().path(), r});
@@ -160,17 +197,17 @@ std::vector<UiEvents::SeenText> UiEvents::visibleTexts(Engine& e) {
     std::size_t from = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Modal* m = objects[i]->get<Modal>();
-        if (m && m->enabled() && m->dim.a > 0 && objects[i]->active()) from = i;
+        if (m && m->enabled() && m->dim().a > 0 && objects[i]->active()) from = i;
     }
     std::vector<SeenText> out;
     for (std::size_t i = from; i < objects.size(); ++i) {
         const Object& o = *objects[i];
         if (!o.active() || !o.get<Rect>()) continue;
         ScreenRect r = screenRect(o, e.uiArea());
-        if (const Button* b = o.get<Button>(); b && b->enabled() && !b->label.empty())
-            out.push_back({&o, o.path(), b->label, r});
-        if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0)
-            out.push_back({&o, o.path(), t->text, r});
+        if (const Button* b = o.get<Button>(); b && b->enabled() && !b->label().empty())
+            out.push_back({&o, o.path(), b->label(), r});
+        if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text().empty() && t->color().a > 0)
+            out.push_back({&o, o.path(), t->text(), r});
     }
     return out;
 }

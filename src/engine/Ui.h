@@ -2,10 +2,14 @@
 // ordinary scene object that is shown or hidden.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,28 +17,81 @@
 
 namespace engine {
 
+// What the interface is drawn from: every widget's fields change through setters that
+// count the changes that really change something (a text set to the words it shows already
+// changes nothing), on the widget and on its engine, so that the drawing keeps what it drew
+// while the counts stay where they were.
+class UiPart : public Component {
+public:
+    // Changes of this widget since it was made (wraps around; only compared).
+    std::uint32_t changes() const { return changes_; }
+
+protected:
+    explicit UiPart(Kind kind) : Component(kind) {}
+    // Sets `field` to `v` and counts a change when the bytes differ.
+    template <class T>
+    void set(T& field, const T& v) {
+        if (same(field, v)) return;
+        field = v;
+        changed();
+    }
+    void changed();
+
+private:
+    friend class Component;  // a widget enabled or disabled is a change too
+    template <class T>
+    static bool same(const T& a, const T& b) {
+        if constexpr (std::is_trivially_copyable_v<T>) return std::memcmp(&a, &b, sizeof(T)) == 0;
+        else return a == b;
+    }
+    std::uint32_t changes_ = 0;
+};
+
 // Where a widget lies on the screen: anchored to a point of its parent's rectangle (0..1
 // on each axis; the canvas is the whole screen), moved by an offset and sized in the
 // reference pixels of a 1080 x 1920 portrait canvas, which scale with the screen.
 // A screen wider than tall has a design of its own, 1920 x 1150 reference pixels (a phone
 // on its side reads as well as upright): a widget lies there where `landscape` says, or
 // where it lies upright if that fits the wider screen too.
-class Rect : public Component {
+class Rect : public UiPart {
 public:
     static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
     static constexpr float kLandscapeWidth = 1920, kLandscapeHeight = 1150;
     struct Placement {
         float anchorX, anchorY, offsetX, offsetY, width, height;
     };
-    Rect() : Component(Kind::Rect) {}
-    Rect(float ax, float ay, float x, float y, float w, float h) : Component(Kind::Rect), anchorX(ax), anchorY(ay), offsetX(x), offsetY(y), width(w), height(h) {}
-    float anchorX = 0.5f, anchorY = 0.5f;
-    float offsetX = 0, offsetY = 0;
-    float width = 100, height = 100;
-    std::optional<Placement> landscape;
+    Rect() : UiPart(Kind::Rect) {}
+    Rect(float ax, float ay, float x, float y, float w, float h)
+        : UiPart(Kind::Rect), anchorX_(ax), anchorY_(ay), offsetX_(x), offsetY_(y), width_(w), height_(h) {}
+    float anchorX() const { return anchorX_; }
+    float anchorY() const { return anchorY_; }
+    float offsetX() const { return offsetX_; }
+    float offsetY() const { return offsetY_; }
+    float width() const { return width_; }
+    float height() const { return height_; }
+    const std::optional<Placement>& landscape() const { return landscape_; }
     // A pop-up without a landscape design of its own: on a screen wider than tall it and
     // everything on it keep the upright design, in a 9:16 column in the middle.
-    bool uprightInLandscape = false;
+    bool uprightInLandscape() const { return uprightInLandscape_; }
+
+    void setAnchor(float x, float y) { setAnchorX(x), setAnchorY(y); }
+    void setAnchorX(float v) { set(anchorX_, v); }
+    void setAnchorY(float v) { set(anchorY_, v); }
+    void setOffset(float x, float y) { setOffsetX(x), setOffsetY(y); }
+    void setOffsetX(float v) { set(offsetX_, v); }
+    void setOffsetY(float v) { set(offsetY_, v); }
+    void setSize(float w, float h) { setWidth(w), setHeight(h); }
+    void setWidth(float v) { set(width_, v); }
+    void setHeight(float v) { set(height_, v); }
+    void setLandscape(const std::optional<Placement>& p);
+    void setUprightInLandscape(bool on) { set(uprightInLandscape_, on); }
+
+private:
+    float anchorX_ = 0.5f, anchorY_ = 0.5f;
+    float offsetX_ = 0, offsetY_ = 0;
+    float width_ = 100, height_ = 100;
+    std::optional<Placement> landscape_;
+    bool uprightInLandscape_ = false;
 };
 
 // A rectangle on the screen in pixels, origin at the bottom left.
@@ -69,75 +126,120 @@ struct UiArea {
 };
 
 // A flat coloured panel (pop-up backgrounds, bars, icons).
-class Image : public Component {
+class Image : public UiPart {
 public:
-    Image() : Component(Kind::Image) { takesPointer_ = true; }
-    explicit Image(Color c) : Component(Kind::Image), color(c) { takesPointer_ = true; }
-    Color color;
+    Image() : UiPart(Kind::Image) { takesPointer_ = true; }
+    explicit Image(Color c) : UiPart(Kind::Image), color_(c) { takesPointer_ = true; }
+    Color color() const { return color_; }
+    void setColor(Color c) { set(color_, c); }
+
+private:
+    Color color_;
 };
 
 // Makes a pop-up modal: while it is shown, the whole screen behind it is dimmed by `dim`
 // (which may be clear) and takes no taps; only what lies on the pop-up or above it does.
-class Modal : public Component {
+class Modal : public UiPart {
 public:
-    Modal() : Component(Kind::Modal) { takesPointer_ = true; }
-    explicit Modal(Color d) : Component(Kind::Modal), dim(d) { takesPointer_ = true; }
-    Color dim{0.02f, 0.03f, 0.08f, 0.62f};
+    Modal() : UiPart(Kind::Modal) { takesPointer_ = true; }
+    explicit Modal(Color d) : UiPart(Kind::Modal), dim_(d) { takesPointer_ = true; }
+    Color dim() const { return dim_; }
+    void setDim(Color c) { set(dim_, c); }
+
+private:
+    Color dim_{0.02f, 0.03f, 0.08f, 0.62f};
 };
 
 // A small sign drawn in the widget's rectangle: the check mark on a chosen option.
-class Icon : public Component {
+class Icon : public UiPart {
 public:
-    Icon() : Component(Component::Kind::Icon) {}
-    enum Kind { Check };
-    Kind kind = Check;
+    Icon() : UiPart(Component::Kind::Icon) {}
+    enum Sign { Check };
+    Sign sign() const { return sign_; }
+    void setSign(Sign s) { set(sign_, s); }
+    Color color() const { return color_; }
+    void setColor(Color c) { set(color_, c); }
+
+private:
+    Sign sign_ = Check;
     // A dark green that reads on the white of a button and on the amber of a chosen one.
-    Color color{0.0f, 0.24f, 0.08f, 1};
+    Color color_{0.0f, 0.24f, 0.08f, 1};
 };
 
-class Text : public Component {
+class Text : public UiPart {
 public:
-    Text() : Component(Kind::Text) {}
+    Text() : UiPart(Kind::Text) {}
     explicit Text(std::string t, float size = 60, Color c = {1, 1, 1, 1})
-        : Component(Kind::Text), text(std::move(t)), fontSize(size), color(c) {}
-    std::string text;
-    float fontSize = 60;  // reference pixels
-    Color color{1, 1, 1, 1};
+        : UiPart(Kind::Text), text_(std::move(t)), fontSize_(size), color_(c) {}
+    const std::string& text() const { return text_; }
+    float fontSize() const { return fontSize_; }  // reference pixels
+    Color color() const { return color_; }
     // Drawn around every glyph (none while clear), so that the text reads at 4.5:1 or more
     // over whatever lies behind it: the sky, the street, a dim, a panel.
-    Color outline{0, 0, 0, 0};
+    Color outline() const { return outline_; }
     // A text too wide for its rectangle is made smaller to fit, down to `smallest` (reference
     // pixels; 0: as small as it takes). With `lines` above 1 it first wraps at its spaces onto
     // up to that many lines; what still does not fit at `smallest` loses the middle of its
     // longest word (a folder, mostly) to "...".
-    int lines = 1;
-    float smallest = 0;
+    int lines() const { return lines_; }
+    float smallest() const { return smallest_; }
+
+    // The same words again change nothing (a score set every frame).
+    void setText(std::string_view t);
+    void setText(const char* t) { setText(std::string_view(t)); }
+    void setText(const std::string& t) { setText(std::string_view(t)); }
+    void setText(std::string&& t);  // new words take the string's own memory
+    void setFontSize(float v) { set(fontSize_, v); }
+    void setColor(Color c) { set(color_, c); }
+    void setOutline(Color c) { set(outline_, c); }
+    void setLines(int n) { set(lines_, n); }
+    void setSmallest(float v) { set(smallest_, v); }
+
+private:
+    friend class Engine;  // takes the words' memory back for the next scene
+    std::string text_;
+    float fontSize_ = 60;
+    Color color_{1, 1, 1, 1};
+    Color outline_{0, 0, 0, 0};
+    int lines_ = 1;
+    float smallest_ = 0;
 };
 
 // A bar from 0 to 1; values outside are clamped, as the engine's slider does.
-class Slider : public Component {
+class Slider : public UiPart {
 public:
-    Color fill{0.3f, 0.8f, 0.4f, 1};
-    Color back{0.15f, 0.15f, 0.2f, 0.8f};
-    Slider() : Component(Kind::Slider) {}
-    explicit Slider(float v) : Component(Kind::Slider) { setValue(v); }
+    Slider() : UiPart(Kind::Slider) {}
+    explicit Slider(float v) : UiPart(Kind::Slider) { value_ = clamped(v); }
     float value() const { return value_; }
-    void setValue(float v);
+    void setValue(float v) { set(value_, clamped(v)); }
+    Color fill() const { return fill_; }
+    Color back() const { return back_; }
+    void setFill(Color c) { set(fill_, c); }
+    void setBack(Color c) { set(back_, c); }
 
 private:
+    static float clamped(float v);
+    Color fill_{0.3f, 0.8f, 0.4f, 1};
+    Color back_{0.15f, 0.15f, 0.2f, 0.8f};
     float value_ = 1.0f;
 };
 
-class Button : public Component {
+class Button : public UiPart {
 public:
     using Action = std::function<void()>;
 
-    Button() : Component(Kind::Button) { takesPointer_ = true; }
+    Button() : UiPart(Kind::Button) { takesPointer_ = true; }
 
-    bool interactable = true;
-    Color color;  // colour of the image the button draws
+    bool interactable() const { return interactable_; }
+    Color color() const { return color_; }  // colour of the image the button draws
     static constexpr Color kLabelInk{0.12f, 0.13f, 0.2f, 1};  // the colour of every label
-    std::string label;  // the text on it
+    const std::string& label() const { return label_; }  // the text on it
+    void setInteractable(bool on) { set(interactable_, on); }
+    void setColor(Color c) { set(color_, c); }
+    void setLabel(std::string_view t);
+    void setLabel(const char* t) { setLabel(std::string_view(t)); }
+    void setLabel(const std::string& t) { setLabel(std::string_view(t)); }
+    void setLabel(std::string&& t);
 
     // Operations bound in the scene, run in order by a click.
     void bind(Action a) { bound_.push_back(shared(std::move(a))); }
@@ -161,6 +263,10 @@ private:
     PoolList<Shared> bound_;
     PoolList<std::pair<int, Shared>> listeners_;
     int nextListener_ = 1;
+    bool interactable_ = true;
+    Color color_;
+    std::string label_;
+    friend class Engine;  // takes the label's memory back for the next scene
     // When it last came up under a finger (shown, or pressed during its own guard), and
     // when it was last shown.
     double shownAt_ = -1e9;

@@ -515,6 +515,7 @@ bool Renderer::restoreContext(std::string& problem) {
 void Renderer::forgetAll() {
     stopFollowing();  // the lists emptied: the next frame follows the whole scene again
     banner_ = Widget{};
+    uiSeen_ = {};
     bannerLaid_ = false;
     static_.clear();
     gaps_.clear();
@@ -1141,17 +1142,6 @@ engine::ScreenRect grow(engine::ScreenRect r, float d) { return {r.x0 - d, r.y0 
 Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 }  // namespace
 
-bool Renderer::WidgetLook::same(const WidgetLook& o) const {
-    constexpr std::size_t kWords = 7 + 3 + 6 * 4 + 4 + 2 * 4;
-    static_assert(sizeof(WidgetLook) == 4 * kWords, "a widget's look has no padding");
-    std::uint32_t a[kWords], b[kWords];
-    std::memcpy(a, this, sizeof a);
-    std::memcpy(b, &o, sizeof b);
-    std::uint32_t differ = 0;  // every word looked at, without a branch for each
-    for (std::size_t i = 0; i < kWords; ++i) differ |= a[i] ^ b[i];
-    return differ == 0;
-}
-
 // Each widget's nearest object above with a place of its own, found again when the list
 // changed: a frame then places every widget from its parent's place, parents first.
 void Renderer::linkWidgets() {
@@ -1198,34 +1188,34 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
         line(t, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2, px, c, outline);
     };
     auto drawText = [&](const engine::Text& t, engine::ScreenRect r, float k) {
-        if (t.lines <= 1 && t.smallest <= 0) return fitText(t.text, r, t.fontSize * k, t.color, t.outline);
-        const float width = (r.x1 - r.x0) * 0.96f, smallest = std::max(1.0f, t.smallest * k);
+        if (t.lines() <= 1 && t.smallest() <= 0) return fitText(t.text(), r, t.fontSize() * k, t.color(), t.outline());
+        const float width = (r.x1 - r.x0) * 0.96f, smallest = std::max(1.0f, t.smallest() * k);
         float px = smallest;
-        std::vector<std::string> lines = wrapText(*font_, t.text, width, t.fontSize * k, smallest, std::max(1, t.lines), px);
+        std::vector<std::string> lines = wrapText(*font_, t.text(), width, t.fontSize() * k, smallest, std::max(1, t.lines()), px);
         const float step = px * 1.15f, cy = (r.y0 + r.y1) / 2 + step * (static_cast<float>(lines.size()) - 1) / 2;
         for (std::size_t i = 0; i < lines.size(); ++i)
-            line(lines[i], (r.x0 + r.x1) / 2, cy - step * static_cast<float>(i), px, t.color, t.outline);
+            line(lines[i], (r.x0 + r.x1) / 2, cy - step * static_cast<float>(i), px, t.color(), t.outline());
     };
     auto drawWidget = [&](Widget& wd, engine::ScreenRect r, float widgetScale) {
         // A modal pop-up dims everything drawn before it.
-        if (auto* m = wd.modal; m && m->enabled() && m->dim.a > 0)
-            rect(*dst, {0, 0, static_cast<float>(width), static_cast<float>(height)}, m->dim, su, sv);
-        if (auto* img = wd.image; img && img->color.a > 0) {
+        if (auto* m = wd.modal; m && m->enabled() && m->dim().a > 0)
+            rect(*dst, {0, 0, static_cast<float>(width), static_cast<float>(height)}, m->dim(), su, sv);
+        if (auto* img = wd.image; img && img->color().a > 0) {
             if (wd.banner) return;
-            rect(*dst, r, img->color, su, sv);
+            rect(*dst, r, img->color(), su, sv);
         }
         if (auto* b = wd.button) {
-            Color c = b->color;
-            if (!b->interactable) c = times(c, 0.75f);  // dimmed, its label still at 4.5:1
+            Color c = b->color();
+            if (!b->interactable()) c = times(c, 0.75f);  // dimmed, its label still at 4.5:1
             rect(*dst, grow(r, 4 * widgetScale), {0.05f, 0.06f, 0.12f, 0.9f}, su, sv);
             rect(*dst, r, c, su, sv);
             rect(*dst, {r.x0, r.y0, r.x1, r.y0 + (r.y1 - r.y0) * 0.12f}, times(c, 0.82f), su, sv);
-            if (!b->label.empty()) {
+            if (!b->label().empty()) {
                 const float px = std::min((r.y1 - r.y0) * 0.42f, 64 * widgetScale);
-                fitText(b->label, r, px, engine::Button::kLabelInk);
+                fitText(b->label(), r, px, engine::Button::kLabelInk);
             }
         }
-        if (auto* icon = wd.icon; icon && icon->kind == engine::Icon::Check) {
+        if (auto* icon = wd.icon; icon && icon->sign() == engine::Icon::Check) {
             // Two strokes: a short one down to the bottom of the tick, a long one up.
             float w = r.x1 - r.x0, h = r.y1 - r.y0, t = std::min(w, h) * 0.16f;
             auto stroke = [&](float ax, float ay, float bx, float by) {
@@ -1233,7 +1223,7 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
                 float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
                 if (len <= 0) return;
                 float nx = -dy / len * t / 2, ny = dx / len * t / 2;
-                Color c = icon->color;
+                Color c = icon->color();
                 UiVertex a{x0 + nx, y0 + ny, su, sv, c.r, c.g, c.b, c.a}, b{x0 - nx, y0 - ny, su, sv, c.r, c.g, c.b, c.a};
                 UiVertex d{x1 - nx, y1 - ny, su, sv, c.r, c.g, c.b, c.a}, f{x1 + nx, y1 + ny, su, sv, c.r, c.g, c.b, c.a};
                 dst->insert(dst->end(), {a, b, d, a, d, f});
@@ -1242,78 +1232,78 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
             stroke(0.36f, 0.2f, 0.9f, 0.85f);
         }
         if (auto* s = wd.slider) {
-            rect(*dst, r, s->back, su, sv);
-            rect(*dst, {r.x0, r.y0, r.x0 + (r.x1 - r.x0) * s->value(), r.y1}, s->fill, su, sv);
+            rect(*dst, r, s->back(), su, sv);
+            rect(*dst, {r.x0, r.y0, r.x0 + (r.x1 - r.x0) * s->value(), r.y1}, s->fill(), su, sv);
         }
-        if (auto* t = wd.text; t && !t->text.empty())
+        if (auto* t = wd.text; t && !t->text().empty())
             drawText(*t, r, widgetScale);
     };
     // Each widget's vertices lie in `ui_` one after another, kept from frame to frame: a widget
-    // is drawn anew only when what it is drawn from changed, and written into `ui_` only then or
-    // when the widgets before it take another room than last frame.
-    if (!widgetsLinked_) linkWidgets();
-    const engine::UiArea column = area.upright();
+    // is drawn anew only when its widgets counted a change or its place moved, and written into
+    // `ui_` only then or when the widgets before it take another room than last frame. While
+    // nothing in the interface changed at all, the widgets are not looked at.
+    const bool relinked = !widgetsLinked_;
+    if (relinked) linkWidgets();
+    const engine::Insets safe = e.safeArea();
+    const bool sameArea = uiSeen_.engine == &e && uiSeen_.width == width && uiSeen_.height == height &&
+                          std::memcmp(&uiSeen_.safe, &safe, sizeof safe) == 0;
     std::size_t at = 0;
-    for (Widget& wd : widgets_) {
-        const engine::Object& o = *wd.object;
-        // Its place from its parent's, as engine::UiEvents::screenRect() works it out; a pop-up
-        // that keeps its upright design on a screen on its side lies in the upright column.
-        const Widget* up = wd.parent >= 0 ? &widgets_[static_cast<std::size_t>(wd.parent)] : nullptr;
-        wd.upright = wd.rect->uprightInLandscape || (up && up->upright);
-        const engine::UiArea& in = area.landscape && wd.upright ? column : area;
-        // (A parent that lies outside the column while this one lies in it is placed again in
-        // the column, as are those whose parent is not in the list.)
-        if (wd.alone || (area.landscape && wd.upright && up && !up->upright)) wd.at = engine::UiEvents::screenRect(o, area);
-        else wd.at = engine::UiEvents::placeIn(*wd.rect, up ? up->at : in.rect, in);
-        if (wd.widgets == 0) continue;
-        counts_.walked += wd.widgets;
-        const engine::ScreenRect r = wd.at;
-        const float widgetScale = in.scale;
-        WidgetLook& k = lookNow_;
-        k.x0 = r.x0, k.y0 = r.y0, k.x1 = r.x1, k.y1 = r.y1;
-        k.scale = widgetScale, k.width = static_cast<float>(width), k.height = static_cast<float>(height);
-        k.dim = wd.modal && wd.modal->enabled() && wd.modal->dim.a > 0;
-        k.dimColor = k.dim ? wd.modal->dim : Color{};
-        k.image = wd.image ? wd.image->color : Color{};
-        k.button = wd.button ? wd.button->color : Color{};
-        k.interactable = wd.button && wd.button->interactable;
-        k.check = wd.icon && wd.icon->kind == engine::Icon::Check;
-        k.iconColor = k.check ? wd.icon->color : Color{};
-        k.back = wd.slider ? wd.slider->back : Color{};
-        k.fill = wd.slider ? wd.slider->fill : Color{};
-        k.value = wd.slider ? wd.slider->value() : 0;
-        if (wd.text) {
-            k.fontSize = wd.text->fontSize, k.smallest = wd.text->smallest, k.lines = wd.text->lines;
-            k.color = wd.text->color, k.outline = wd.text->outline;
-        } else {
-            k.fontSize = k.smallest = 0, k.lines = 0;
-            k.color = k.outline = Color{};
-        }
-        static const std::string none;
-        const std::string& label = wd.button ? wd.button->label : none;
-        const std::string& text = wd.text ? wd.text->text : none;
-        const bool same = wd.drawn && k.same(wd.look) && label == wd.label && text == wd.words;
-        if (!same) {
-            wd.look = k;
-            wd.label = label;
-            wd.words = text;
-            wd.drawn = true;
-            wd.vertices.clear();
-            dst = &wd.vertices;
-            drawWidget(wd, r, widgetScale);
-        }
-        const std::size_t n = wd.vertices.size();
-        if (!same || wd.first != at) {
-            if (ui_.size() < at + n) ui_.resize(at + n);
-            std::copy(wd.vertices.begin(), wd.vertices.end(), ui_.begin() + static_cast<long>(at));
-            wd.first = at;
-            if (n > 0) {
-                uiDirtyFrom_ = uiDirtyTo_ > uiDirtyFrom_ ? std::min(uiDirtyFrom_, at) : at;
-                uiDirtyTo_ = std::max(uiDirtyTo_, at + n);
+    if (!relinked && sameArea && uiSeen_.changes == e.interfaceChanges()) {
+        at = uiSeen_.vertices;
+        counts_.interfaceKept = true;
+    } else {
+        const engine::UiArea column = area.upright();
+        for (Widget& wd : widgets_) {
+            const engine::Object& o = *wd.object;
+            // Its place from its parent's, as engine::UiEvents::screenRect() works it out; a
+            // pop-up that keeps its upright design on a screen on its side lies in the upright
+            // column. Worked out again only when its rectangle or a parent's place changed.
+            const Widget* up = wd.parent >= 0 ? &widgets_[static_cast<std::size_t>(wd.parent)] : nullptr;
+            const bool place = !wd.drawn || !sameArea || relinked || wd.alone || wd.placed != wd.rect->changes() ||
+                               (up && up->moved);
+            wd.moved = false;
+            if (place) {
+                const engine::ScreenRect was = wd.at;
+                const bool wasUpright = wd.upright;
+                wd.upright = wd.rect->uprightInLandscape() || (up && up->upright);
+                const engine::UiArea& in = area.landscape && wd.upright ? column : area;
+                // (A parent that lies outside the column while this one lies in it is placed
+                // again in the column, as are those whose parent is not in the list.)
+                if (wd.alone || (area.landscape && wd.upright && up && !up->upright)) wd.at = engine::UiEvents::screenRect(o, area);
+                else wd.at = engine::UiEvents::placeIn(*wd.rect, up ? up->at : in.rect, in);
+                wd.placed = wd.rect->changes();
+                wd.moved = !wd.drawn || wasUpright != wd.upright || std::memcmp(&was, &wd.at, sizeof was) != 0;
             }
+            if (wd.widgets == 0) continue;
+            counts_.walked += wd.widgets;
+            std::uint64_t changes = wd.modal && wd.modal->enabled() ? 1 : 0;
+            for (const engine::UiPart* p : {static_cast<const engine::UiPart*>(wd.modal), static_cast<const engine::UiPart*>(wd.image),
+                                            static_cast<const engine::UiPart*>(wd.button), static_cast<const engine::UiPart*>(wd.icon),
+                                            static_cast<const engine::UiPart*>(wd.slider), static_cast<const engine::UiPart*>(wd.text)})
+                if (p) changes += std::uint64_t{p->changes()} << 1;
+            const bool same = wd.drawn && !wd.moved && sameArea && changes == wd.changes;
+            if (!same) {
+                wd.changes = changes;
+                wd.drawn = true;
+                wd.vertices.clear();
+                dst = &wd.vertices;
+                drawWidget(wd, wd.at, area.landscape && wd.upright ? column.scale : area.scale);
+                counts_.widgetsRedrawn += wd.widgets;
+            }
+            const std::size_t n = wd.vertices.size();
+            if (!same || wd.first != at) {
+                if (ui_.size() < at + n) ui_.resize(at + n);
+                std::copy(wd.vertices.begin(), wd.vertices.end(), ui_.begin() + static_cast<long>(at));
+                wd.first = at;
+                if (n > 0) {
+                    uiDirtyFrom_ = uiDirtyTo_ > uiDirtyFrom_ ? std::min(uiDirtyFrom_, at) : at;
+                    uiDirtyTo_ = std::max(uiDirtyTo_, at + n);
+                }
+            }
+            at += n;
+            if (n > 0) counts_.drawn += wd.widgets;
         }
-        at += n;
-        if (n > 0) counts_.drawn += wd.widgets;
+        uiSeen_ = {&e, e.interfaceChanges(), width, height, safe, at};
     }
     // The second network's banner, once shown, after them.
     if (!bannerLaid_ || e.ads().placement.bannerShown().empty() || !bannerPlace_) ui_.resize(at);
@@ -1325,12 +1315,12 @@ void Renderer::prepareUi(engine::Engine& e, int width, int height) {
                                        [](const Widget& x, std::uint32_t id) { return x.id < id; });
             const bool listed = it != widgets_.end() && it->object == place;
             engine::ScreenRect r = listed ? it->at : engine::UiEvents::screenRect(*place, area);
-            const bool same = banner_.drawn && banner_.look.x0 == r.x0 && banner_.look.y0 == r.y0 && banner_.look.x1 == r.x1 &&
-                              banner_.look.y1 == r.y1 && banner_.look.scale == scale;
+            const bool same = banner_.drawn && banner_.at.x0 == r.x0 && banner_.at.y0 == r.y0 && banner_.at.x1 == r.x1 &&
+                              banner_.at.y1 == r.y1 && bannerScale_ == scale;
             if (!same) {
                 banner_.drawn = true;
-                banner_.look.x0 = r.x0, banner_.look.y0 = r.y0, banner_.look.x1 = r.x1, banner_.look.y1 = r.y1;
-                banner_.look.scale = scale;
+                banner_.at = r;
+                bannerScale_ = scale;
                 banner_.vertices.clear();
                 dst = &banner_.vertices;
                 rect(*dst, r, {0.98f, 0.85f, 0.25f, 1}, su, sv);

@@ -70,6 +70,10 @@ public:
     // components looked at again because their objects were made, shown or hidden.
     struct FrameCounts {
         int walked = 0, drawn = 0, changed = 0;
+        // The interface's widgets drawn anew, and whether the interface was left as it was
+        // without a look at its widgets (nothing in it changed; they are not in `walked`).
+        int widgetsRedrawn = 0;
+        bool interfaceKept = false;
         int reused = 0;  // moving shapes and characters whose model was kept (only placed anew)
         int models = 0, modelsMade = 0;  // moving shapes and characters drawn, and those made anew
         int posedDraws = 0;              // the draws they take
@@ -196,20 +200,6 @@ private:
         const engine::Camera* camera;
         std::uint64_t order;
     };
-    // What a widget is drawn from (with the button's label and the text's words): while it
-    // stays the same, its vertices are kept.
-    // Compared as bytes (no padding: four-byte fields only): a widget whose fields read the
-    // same is kept, and one whose bytes differ (a zero's sign) is only drawn again.
-    struct WidgetLook {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0, scale = 0, width = 0, height = 0;
-        std::uint32_t dim = 0, interactable = 0, check = 0;
-        engine::Color dimColor, image, button, iconColor, back, fill;
-        float value = 0;
-        float fontSize = 0, smallest = 0;
-        int lines = 0;
-        engine::Color color, outline;
-        bool same(const WidgetLook& o) const;
-    };
     // An object of the interface shown, with its place on the screen and the widgets it draws
     // (the first of each kind; none on an object that only places those under it).
     struct Widget {
@@ -224,9 +214,12 @@ private:
         const engine::Text* text;
         bool banner;
         int widgets;
-        bool drawn = false;  // `look`, `label`, `words` and `vertices` hold what it drew
-        WidgetLook look{};
-        std::string label{}, words{};  // the button's label, the text's words
+        bool drawn = false;  // `vertices` hold what it drew from `changes` at `at`
+        // The changes counted by its widgets (and a modal pop-up's dim on or off) when it was
+        // last drawn, and by its rectangle when it was last placed.
+        std::uint64_t changes = 0;
+        std::uint32_t placed = 0;
+        bool moved = true;  // placed anew this frame somewhere else than the frame before
         std::vector<UiVertex> vertices{};
         std::size_t first = 0;    // where they lie in `ui_`
         // The nearest object above it with a place of its own, in `widgets_` (-1: none, the
@@ -239,9 +232,19 @@ private:
     };
     void linkWidgets();
     bool widgetsLinked_ = false;  // `parent` and `alone` follow `widgets_`
-    WidgetLook lookNow_;
+    // What the interface was last drawn for: while the engine counts no change, the screen
+    // and its safe area stay the same and no widget was shown, hidden, made or removed, the
+    // widgets' vertices stand as they are.
+    struct UiSeen {
+        const engine::Engine* engine = nullptr;
+        std::uint64_t changes = 0;
+        int width = 0, height = 0;
+        engine::Insets safe{};
+        std::size_t vertices = 0;  // the widgets' in `ui_`, before the banner's
+    } uiSeen_;
     Widget banner_{};          // the second network's banner, drawn after the widgets
     bool bannerLaid_ = false;  // it lies in `ui_` after them
+    float bannerScale_ = 0;    // the interface's scale it was drawn at
     std::vector<Standing> standing_;  // every standing look of the scene, in creation order
     std::vector<Moving> moving_;      // those shown, in creation order
     std::vector<Viewpoint> cameras_;

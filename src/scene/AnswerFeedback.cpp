@@ -15,7 +15,7 @@ void feedbackShow(engine::Object* o, bool shown) {
 }
 bool feedbackUp(const engine::Object* o) { return o && o->active(); }
 void feedbackSay(engine::Text* t, const std::string& s) {
-    if (t && t->text != s) t->text = s;
+    if (t) t->setText(s);  // the same words change nothing
 }
 }  // namespace
 
@@ -74,8 +74,8 @@ void AnswerFeedback::onFrame() {
                 double angle = 2 * 3.14159265358979 * static_cast<double>(k) / static_cast<double>(sparks.size());
                 // From the panel's edge outwards, clear of the words.
                 double radius = 180 + 300 * f;
-                r->offsetX = static_cast<float>(std::cos(angle) * radius * 1.9);
-                r->offsetY = static_cast<float>(std::sin(angle) * radius * 0.6);
+                r->setOffsetX(static_cast<float>(std::cos(angle) * radius * 1.9));
+                r->setOffsetY(static_cast<float>(std::sin(angle) * radius * 0.6));
             }
         }
     }

@@ -81,7 +81,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     SaveNotice& notice = saveNotice.add<SaveNotice>();
     notice.panel = &noticePanel;
     notice.text = &label(e, &noticePanel, "Text", {0.5f, 0.5f, 0, 0, 1010, 96}, "", 38);
-    notice.text->lines = 2;
+    notice.text->setLines(2);
 
     engine::Object& settingsPopUp = popUp(e, &canvas, "SettingsPopUp", {0.5f, 0.5f, 0, 0, 900, 1520}, kPanel);
     label(e, &settingsPopUp, "Title", {0.5f, 1, 0, -100, 560, 120}, "Settings", 96, kTitle);
@@ -156,7 +156,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     report.CloseOnOpen = {&statsPopUp, &settingsPopUp};
     report.ShortenPlaces = &SaveNotice::noticeText;
     auto lines = [](engine::Text& t, int n) -> engine::Text& {
-        t.lines = n;
+        t.setLines(n);
         return t;
     };
     report.PeriodTxt = &label(e, &reportPopUp, "PeriodTxt", {0.5f, 1, 0, -368, 1000, 56}, "All time", 44, kTitle);
@@ -205,7 +205,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     useButton.object().setShown(false);
     engine::Button& usingButton = button(e, &shopPopUp, "UsingBtn", {0.5f, 0, 0, 120, 520, 170}, "Running with it",
                                          {0.55f, 0.85f, 0.6f, 1});
-    usingButton.interactable = false;
+    usingButton.setInteractable(false);
     engine::Button& buyButton = button(e, &shopPopUp, "BuyBtn", {0.5f, 0, 0, 120, 520, 170}, "");
     buyButton.object().setShown(false);
     label(e, &buyButton.object(), "Word", {0.5f, 1, 0, -45, 480, 70}, "Buy for", 50, kInk);
@@ -214,7 +214,7 @@ GameObjects buildGame(engine::Engine& e, const GameOptions& o) {
     // Said for two seconds after a buy the coins do not reach, between the arrows.
     engine::Text& needMore =
         label(e, &shopPopUp, "CoinsNeeded", {0.5f, 0, 0, 282, 540, 104}, "", 40, {1.0f, 0.62f, 0.55f, 1});
-    needMore.lines = 2;
+    needMore.setLines(2);
     needMore.object().setShown(false);
 
     engine::Object& playPopUp = popUp(e, &canvas, "PlayPopUp", {0.5f, 0.5f, 0, -60, 860, 760}, kPanel);

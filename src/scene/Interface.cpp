@@ -33,7 +33,7 @@ void ScreenRules::follow() {
     show(shopRunnerHint, inUse);
     if (shopCounter) {
         std::string n = std::to_string(state::Btns.avatrChooseNum + 1) + " of 18";
-        if (shopCounter->text != n) shopCounter->text = n;
+        shopCounter->setText(n);
     }
     for (auto& [asked, check] : checks) show(check, asked && asked());
 }
@@ -89,10 +89,10 @@ std::string EndScreenNotes::reasonText(std::int32_t reason) {
 void EndScreenNotes::onFrame() {
     if (!up(endScreen)) return;
     const auto& mp = state::MainPlayer;
-    if (reason) reason->text = reasonText(mp.RunEndReason);
+    if (reason) reason->setText(reasonText(mp.RunEndReason));
     // Set after a wrong turn or a time-out (a give-up after a wrong turn keeps it).
     bool showMissed = !mp.MissedQuestion.empty();
-    if (missedSentence) missedSentence->text = showMissed ? mp.MissedQuestion : "";
+    if (missedSentence) missedSentence->setText(showMissed ? mp.MissedQuestion : "");
     show(missed, showMissed);
 }
 
@@ -116,7 +116,7 @@ float CoinsNeeded::missing() const {
 void CoinsNeeded::say() {
     float m = missing();  // one coin short is "1 more coin"
     std::string line = "You need " + Btns::WriteMyMoneyCorectly(m) + (m == 1 ? " more coin" : " more coins");
-    if (text && text->text != line) text->text = line;
+    if (text) text->setText(line);
 }
 
 engine::Routine CoinsNeeded::showFor(std::uint32_t shown) {
@@ -139,7 +139,7 @@ void CoinsNeeded::follow() {
 void ParentalGate::Ask(std::function<void()> pass) {
     pass_ = std::move(pass);
     newQuestion();
-    if (message) message->text = "";
+    if (message) message->setText("");
     show(popUp, true);
 }
 
@@ -154,19 +154,19 @@ void ParentalGate::newQuestion() {
     a_ = 12 + static_cast<int>(x % 18);
     b_ = 12 + static_cast<int>((x / 18) % 18);
     typed_.clear();
-    if (question) question->text = "What is " + std::to_string(a_) + " x " + std::to_string(b_) + "?";
-    if (entry) entry->text = "_";
+    if (question) question->setText("What is " + std::to_string(a_) + " x " + std::to_string(b_) + "?");
+    if (entry) entry->setText("_");
 }
 
 void ParentalGate::Digit(int d) {
     if (typed_.size() >= 4 || d < 0 || d > 9) return;
     typed_ += static_cast<char>('0' + d);
-    if (entry) entry->text = typed_;
+    if (entry) entry->setText(typed_);
 }
 
 void ParentalGate::Clear() {
     typed_.clear();
-    if (entry) entry->text = "_";
+    if (entry) entry->setText("_");
 }
 
 void ParentalGate::Check() {
@@ -177,7 +177,7 @@ void ParentalGate::Check() {
         if (pass) pass();
         return;
     }
-    if (message) message->text = "Not quite. Ask a grown-up!";
+    if (message) message->setText("Not quite. Ask a grown-up!");
     newQuestion();
 }
 

@@ -129,8 +129,8 @@ engine::Text& label(engine::Engine& e, engine::Object* parent, std::string_view 
     engine::Text& t = o.add<engine::Text>(e.spareString(text), size, c);
     // A light text gets a dark outline: it reads over the moving city as over a panel. The
     // dark ones lie on the white of a button or a card.
-    if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.3f) t.outline = colors::kOutline;
-    t.smallest = colors::kSmallestText;
+    if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.3f) t.setOutline(colors::kOutline);
+    t.setSmallest(colors::kSmallestText);
     return t;
 }
 
@@ -139,8 +139,8 @@ engine::Button& button(engine::Engine& e, engine::Object* parent, std::string_vi
     engine::Object& o = e.create(name, parent);
     o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
     auto& b = o.add<engine::Button>();
-    b.label = e.spareString(text);
-    b.color = c;
+    b.setLabel(e.spareString(text));
+    b.setColor(c);
     return b;
 }
 
@@ -148,7 +148,7 @@ engine::Slider& bar(engine::Engine& e, engine::Object* parent, std::string_view 
     engine::Object& o = e.create(name, parent);
     o.add<engine::Rect>(p.ax, p.ay, p.x, p.y, p.w, p.h);
     auto& s = o.add<engine::Slider>(1.0f);
-    s.fill = fill;
+    s.setFill(fill);
     return s;
 }
 

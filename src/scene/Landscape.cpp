@@ -133,7 +133,7 @@ void layOutLandscape(engine::Engine& e) {
     // again lays out its landscape without taking memory.
     auto place = [&](std::string_view path, engine::Rect::Placement at) {
         if (engine::Object* o = e.find(path))
-            if (auto* r = o->get<engine::Rect>()) r->landscape = at;
+            if (auto* r = o->get<engine::Rect>()) r->setLandscape(at);
     };
     for (const Placed& p : kLandscape) place(p.path, p.at);
     static const char* const kStats[5] = {"StatsRunsTxt", "StatsHighScoreTxt", "StatsCorrectAnswersTxt",

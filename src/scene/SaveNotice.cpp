@@ -75,7 +75,7 @@ Made& lastMade() {
 
 void SaveNotice::follow() {
     const std::string& status = engine().saveStatus();
-    if (status != said_ || (text && status.empty() != text->text.empty())) {
+    if (status != said_ || (text && status.empty() != text->text().empty())) {
         said_ = status;
         static const std::string nothing;
         const std::string* shown = &nothing;
@@ -92,7 +92,7 @@ void SaveNotice::follow() {
             }
             shown = &made.shown;
         }
-        if (text && text->text != *shown) text->text = *shown;
+        if (text) text->setText(*shown);
     }
     if (panel && panel->active() == status.empty()) panel->setShown(!status.empty());
 }

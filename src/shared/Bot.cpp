@@ -108,7 +108,7 @@ void Bot::beforeFrame(engine::Engine& e) {
         if (questionSince_ >= 0 && now - questionSince_ >= delay - 1e-9 && pendingRelease_ == 0 && canTap &&
             !fingerBusy) {
             // A tap on the answer control of the true side, as a player's finger makes it.
-            bool right = p->RightSentence && p->RightSentence->text == p->TrueQustion;
+            bool right = p->RightSentence && p->RightSentence->text() == p->TrueQustion;
             engine::Button* b = right ? g->RightAnswerBtn : g->LeftAnswerBtn;
             if (b) {
                 engine::ScreenRect r = engine::UiEvents::screenRect(b->object());

@@ -201,8 +201,8 @@ void Simulator::reportFrame() {
     if (!p) return;
     bool question = state::Gameplay.QustionTime && p->QustionTimePopUp && p->QustionTimePopUp->active();
     if (question && !seen_.question)
-        out_ << "report: " << t << " s: question, left \"" << (p->LeftSentence ? p->LeftSentence->text : "")
-             << "\", right \"" << (p->RightSentence ? p->RightSentence->text : "") << "\"\n";
+        out_ << "report: " << t << " s: question, left \"" << (p->LeftSentence ? p->LeftSentence->text() : "")
+             << "\", right \"" << (p->RightSentence ? p->RightSentence->text() : "") << "\"\n";
     if (!question && seen_.question)
         out_ << "report: " << t << " s: " << (state::MainPlayer.RunEndReason == 2 ? "time-out" : "answered") << "\n";
     seen_.question = question;

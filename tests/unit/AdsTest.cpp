@@ -170,7 +170,7 @@ TEST(AdsRewarded, ThreeLoadsLeaveThreeListenersAndOneClickShowsThreeTimes) {
     AdsGame g;
     auto& r = g.rewarded();
     g.loaded();  // the scene's own load at the first frame
-    EXPECT_TRUE(r._showAdButton->interactable);
+    EXPECT_TRUE(r._showAdButton->interactable());
     r.LoadAd();
     g.loaded();
     r.LoadAd();
@@ -178,7 +178,7 @@ TEST(AdsRewarded, ThreeLoadsLeaveThreeListenersAndOneClickShowsThreeTimes) {
     EXPECT_EQ(r._showAdButton->listenerCount(), 3u);
     EXPECT_TRUE(g.logged("Ad Loaded: Rewarded_Android"));
     EXPECT_TRUE(g.click("UI/Menu/MainMenuBtns/FreeCoinsBtn"));
-    EXPECT_FALSE(r._showAdButton->interactable);
+    EXPECT_FALSE(r._showAdButton->interactable());
     EXPECT_TRUE(g.player().showing());
     g.player().finish();
     g.frames(1);

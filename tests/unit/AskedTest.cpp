@@ -66,7 +66,7 @@ TEST(Asked, EachWayAQuestionEndsIsRecordedOnceWithItsThinkTime) {
         EXPECT_TRUE(a.TrueOnRight);
         EXPECT_EQ(a.TrueSentence, r.p->TrueQustion);
         EXPECT_EQ(a.FalseSentence, r.p->FalseQustion);
-        EXPECT_EQ(r.p->RightSentence->text, a.TrueSentence);
+        EXPECT_EQ(r.p->RightSentence->text(), a.TrueSentence);
         EXPECT_EQ(a.Kind, 1);
         EXPECT_EQ(a.Level, r.p->GamplayLevel);
         r.world.frames(c.waitFrames);

@@ -59,7 +59,7 @@ struct CityRun : GameProcess {
     MainPlayer& runner() { return *gameplay().runner()->get<MainPlayer>(); }
     engine::Object& avatar() { return *gameplay().runner(); }
     bool questionOpen() { return state::Gameplay.QustionTime && runner().QustionTimePopUp->active(); }
-    bool trueIsRight() { return runner().RightSentence->text == runner().TrueQustion; }
+    bool trueIsRight() { return runner().RightSentence->text() == runner().TrueQustion; }
     bool ended() { return runner().LoseScreenPopUp->active(); }
     bool lastChance() { return runner().LastChancePopUp->active(); }
     void answer(bool right) { (right ? gameplay().RightAnswerBtn : gameplay().LeftAnswerBtn)->click(); }

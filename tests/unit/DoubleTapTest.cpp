@@ -42,7 +42,7 @@ struct Child : GameProcess {
     bool up(const std::string& path) { return at(path).active(); }
     MainPlayer& player() { return *gameplay().runner()->get<MainPlayer>(); }
     std::string wrongSide() {
-        bool rightIsTrue = player().RightSentence->text == player().TrueQustion;
+        bool rightIsTrue = player().RightSentence->text() == player().TrueQustion;
         return rightIsTrue ? "UI/Run/QustionPopUp/LeftAnswerBtn" : "UI/Run/QustionPopUp/RightAnswerBtn";
     }
     void finishAd() {
@@ -62,7 +62,7 @@ std::string snapshot(engine::Engine& e) {
 // The screens a first tap starts from.
 void menu(Child&) {}
 void adLoaded(Child& c) {  // the free coins are offered once an advertisement has loaded
-    ASSERT_TRUE(c.until([&] { return c.at("UI/Menu/MainMenuBtns/FreeCoinsBtn").get<engine::Button>()->interactable; }, 30));
+    ASSERT_TRUE(c.until([&] { return c.at("UI/Menu/MainMenuBtns/FreeCoinsBtn").get<engine::Button>()->interactable(); }, 30));
 }
 void playPopUp(Child& c) { ASSERT_TRUE(c.tap("UI/Menu/MainMenuBtns/PlayBtn")); }
 void kinds(Child& c) { ASSERT_TRUE(c.tap("UI/Menu/MainMenuBtns/DifficultyBtn")); }

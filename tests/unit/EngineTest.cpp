@@ -1072,7 +1072,7 @@ TEST(StandIns, ButtonRunsBoundOperationsThenListenersOnlyWhenInteractable) {
     EXPECT_TRUE(b.click());
     b.removeListener(id);
     b.click();
-    b.interactable = false;
+    b.setInteractable(false);
     EXPECT_FALSE(b.click());
     EXPECT_EQ(order, "12L12");
 }

@@ -20,7 +20,7 @@ struct FeedbackChild : GameProcess {
         return until([&] { return state::Gameplay.QustionTime && up("UI/Run/QustionPopUp"); }, 30);
     }
     std::string side(bool truly) {
-        bool rightIsTrue = player().RightSentence->text == player().TrueQustion;
+        bool rightIsTrue = player().RightSentence->text() == player().TrueQustion;
         return rightIsTrue == truly ? "UI/Run/QustionPopUp/RightAnswerBtn" : "UI/Run/QustionPopUp/LeftAnswerBtn";
     }
     int chimes() { return at("Audio/FeedbackAudioSource").get<engine::AudioSource>()->playCount("right"); }

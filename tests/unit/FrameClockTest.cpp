@@ -299,7 +299,7 @@ struct DisplayRun {
             int wrong = state::Btns.MainWrongAnswers;
             bool lie = q % 2 == 0;
             auto* p = g.gameplay().runner()->get<MainPlayer>();
-            bool rightIsTrue = p->RightSentence->text == p->TrueQustion;
+            bool rightIsTrue = p->RightSentence->text() == p->TrueQustion;
             if (reacting)
                 tap(rightIsTrue != lie ? "UI/Run/QustionPopUp/RightAnswerBtn" : "UI/Run/QustionPopUp/LeftAnswerBtn");
             waitSeconds(2.5);

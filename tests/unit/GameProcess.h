@@ -126,7 +126,7 @@ struct GameProcess {
         click("UI/Menu/MainMenuBtns/PlayBtn");
         click("UI/PlayPopUp/StartBtn");
     }
-    std::string text(const std::string& path) { return at(path).get<engine::Text>()->text; }
+    std::string text(const std::string& path) { return at(path).get<engine::Text>()->text(); }
 
 private:
     template <class T>

@@ -209,7 +209,7 @@ TEST_P(Choices, EachButtonSetsItsValuesAndColours) {
     EXPECT_EQ(mp.MixDifficulty, want(c.mix)) << c.op;
     auto colour = [&](const char* name) {
         for (auto& o : g.engine->objects())
-            if (o->name() == name && o->get<engine::Button>()) return o->get<engine::Button>()->color;
+            if (o->name() == name && o->get<engine::Button>()) return o->get<engine::Button>()->color();
         throw std::runtime_error(name);
     };
     for (const char* b : c.amber) EXPECT_EQ(colour(b), Btns::kSelected) << c.op << " " << b;

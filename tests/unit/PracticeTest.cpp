@@ -494,7 +494,7 @@ TEST(Practice, ThePopUpWritesLargeCountsWhole) {
         auto* totals = s.s->engine().find("UI/ReportPopUp/TotalsTxt")->get<engine::Text>();
         auto* row = s.s->engine().find("UI/ReportPopUp/Row0")->get<engine::Text>();
         ASSERT_TRUE(totals && row) << c.what;
-        EXPECT_EQ(totals->text, std::string("In all: ") + c.counts + ", median -") << c.what;
-        EXPECT_EQ(row->text, std::string("Double and divide 3: ") + c.counts + ", -") << c.what;
+        EXPECT_EQ(totals->text(), std::string("In all: ") + c.counts + ", median -") << c.what;
+        EXPECT_EQ(row->text(), std::string("Double and divide 3: ") + c.counts + ", -") << c.what;
     }
 }

@@ -58,7 +58,7 @@ struct ClockRun : GameProcess {
     bool up(const char* path) { return at(path).active(); }
     bool questionOpen() { return state::Gameplay.QustionTime && runner().QustionTimePopUp->active(); }
     bool ended() { return runner().LoseScreenPopUp->active(); }
-    bool trueIsRight() { return runner().RightSentence->text == runner().TrueQustion; }
+    bool trueIsRight() { return runner().RightSentence->text() == runner().TrueQustion; }
     void answer(bool right) { (right ? gameplay().RightAnswerBtn : gameplay().LeftAnswerBtn)->click(); }
     double runTime() { return state::runTime(engine->time()); }
     // Frames until the open question runs out: it does at the first frame at or after its
@@ -218,8 +218,8 @@ TEST(QuestionClock, APauseAroundTheOpeningOfAQuestionLeavesItWhole) {
                     EXPECT_FALSE(c.ended());
                     if (c.questionOpen()) {
                         EXPECT_FALSE(c.runner().TrueQustion.empty());
-                        EXPECT_TRUE(c.runner().RightSentence->text == c.runner().TrueQustion ||
-                                    c.runner().LeftSentence->text == c.runner().TrueQustion);
+                        EXPECT_TRUE(c.runner().RightSentence->text() == c.runner().TrueQustion ||
+                                    c.runner().LeftSentence->text() == c.runner().TrueQustion);
                         EXPECT_GE(c.bar(), 0.99f - 0.01f * (offset > 0 ? offset / 3 + 1 : 0) - 1e-4f);
                     }
                     ASSERT_TRUE(c.tap("UI/Run/PausePopUp/ContinueBtn"));

@@ -188,23 +188,23 @@ class SideTable : public ::testing::TestWithParam<SideCase> {};
 TEST_P(SideTable, TheTrueSentenceGoesWhereTheRoadGoesOn) {
     auto c = GetParam();
     RunnerRoad r(5, false);
-    r.p->RightSentence->text = "old right";
-    r.p->LeftSentence->text = "old left";
+    r.p->RightSentence->setText("old right");
+    r.p->LeftSentence->setText("old left");
     r.runner().setEulerAngles({0, c.yaw, 0});
     state::RoadBlockInstansiete.CurrentXPosRoadBlock = c.c;
     r.p->PLayerXPos = c.x;
     state::MainPlayer.ActivateQustions = true;
     r.p->GamplayLevel = 1;
     r.p->SetTrueOrFalse();
-    std::string side = r.p->RightSentence->text == r.p->TrueQustion  ? "right"
-                       : r.p->LeftSentence->text == r.p->TrueQustion ? "left"
+    std::string side = r.p->RightSentence->text() == r.p->TrueQustion  ? "right"
+                       : r.p->LeftSentence->text() == r.p->TrueQustion ? "left"
                                                                      : "none";
     EXPECT_EQ(side, c.trueSide) << "yaw " << c.yaw << " C " << c.c << " X " << c.x;
     if (side == "none") {
-        EXPECT_EQ(r.p->RightSentence->text, "old right");
-        EXPECT_EQ(r.p->LeftSentence->text, "old left");
+        EXPECT_EQ(r.p->RightSentence->text(), "old right");
+        EXPECT_EQ(r.p->LeftSentence->text(), "old left");
     } else {
-        EXPECT_EQ(side == "right" ? r.p->LeftSentence->text : r.p->RightSentence->text, r.p->FalseQustion);
+        EXPECT_EQ(side == "right" ? r.p->LeftSentence->text() : r.p->RightSentence->text(), r.p->FalseQustion);
     }
     EXPECT_FALSE(state::MainPlayer.ActivateQustions);  // cleared in every case
     EXPECT_EQ(r.world.engine.scheduler().running(), 1u);  // and the countdown runs
@@ -227,6 +227,6 @@ TEST(Generator, TheFirstQuestionComparesWithZeroAndThePositionIsRecordedAfter) {
     r.world.frames(30);  // the runner is at x = 2.5, facing +x
     state::RoadBlockInstansiete.CurrentXPosRoadBlock = 1.0f;  // beyond X = 0, behind the runner
     r.openQuestion();
-    EXPECT_EQ(r.p->RightSentence->text, r.p->TrueQustion);
+    EXPECT_EQ(r.p->RightSentence->text(), r.p->TrueQustion);
     EXPECT_FLOAT_EQ(r.p->PLayerXPos, r.runner().position().x);
 }

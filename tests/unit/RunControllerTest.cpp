@@ -189,7 +189,7 @@ TEST(RunController, AStepDueWhileStoppedKeepsTheSpeedAtZero) {
     EXPECT_NEAR(r.g->ScoreNumToAdd, 0.31f, 1e-6);
     EXPECT_EQ(state::Gameplay.CorrentMovmentSpeed, 0.0f);
     EXPECT_EQ(state::Gameplay.Score, score);
-    EXPECT_EQ(r.g->GameScore->text, Btns::WriteMyMoneyCorectly(score));  // still refreshed
+    EXPECT_EQ(r.g->GameScore->text(), Btns::WriteMyMoneyCorectly(score));  // still refreshed
 }
 
 TEST(RunController, QuestionTimeHoldsTheRunnerWhileTheScoreCounts) {
@@ -221,7 +221,7 @@ TEST(RunController, HighScoreFollowsTheScoreOnceTheOldBestIsPassed) {
     EXPECT_EQ(state::Gameplay.HighScore, state::Gameplay.Score);
     r.world.frames(500);
     EXPECT_EQ(state::Gameplay.HighScore, state::Gameplay.Score);
-    EXPECT_EQ(r.g->GameScore->text, "6");
+    EXPECT_EQ(r.g->GameScore->text(), "6");
 }
 
 TEST(RunController, NothingMovesInTheMenu) {

@@ -332,7 +332,7 @@ TEST(LastChance, RunningOutShowsTheEndScreenAfter100Steps) {
     EXPECT_TRUE(r.p->LastChancePopupUsed);
     EXPECT_TRUE(state::MainPlayer.SetEndOfGameScreen);
     EXPECT_EQ(r.p->TimeTillGameOver->value(), 1.0f);
-    EXPECT_EQ(r.p->EndGameScore->text, Btns::WriteMyMoneyCorectly(state::Gameplay.Score));
+    EXPECT_EQ(r.p->EndGameScore->text(), Btns::WriteMyMoneyCorectly(state::Gameplay.Score));
     EXPECT_EQ(r.runner().get<engine::Animator>()->state(), "TTB_IP_runOUT");
 }
 
@@ -424,9 +424,9 @@ TEST(EndScreen, TheTitleTellsANewHighScoreOnlyWhenTheOldBestIsBeaten) {
         r.world.frames(c.frames);
         if (c.frames == 0) state::Gameplay.Score = c.oldBest;  // exactly the old best
         r.p->LoseScreenTime();
-        EXPECT_EQ(r.p->EndGameTitle->text, c.newBest ? "New HighScore" : "Game over") << c.oldBest;
+        EXPECT_EQ(r.p->EndGameTitle->text(), c.newBest ? "New HighScore" : "Game over") << c.oldBest;
         EXPECT_TRUE(r.p->LoseScreenPopUp->active());
-        EXPECT_EQ(r.p->HighScore->text, Btns::WriteMyMoneyCorectly(state::Gameplay.HighScore));
+        EXPECT_EQ(r.p->HighScore->text(), Btns::WriteMyMoneyCorectly(state::Gameplay.HighScore));
     }
 }
 

@@ -98,7 +98,7 @@ struct FileGame {
     std::string notice() {
         engine::Object* panel = engine->find("UI/Menu/SaveNotice/Panel");
         if (!panel || !panel->active()) return "";
-        return engine->find("UI/Menu/SaveNotice/Panel/Text")->get<engine::Text>()->text;
+        return engine->find("UI/Menu/SaveNotice/Panel/Text")->get<engine::Text>()->text();
     }
     int logLines(const std::string& part) {
         int n = 0;

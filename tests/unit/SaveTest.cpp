@@ -436,7 +436,7 @@ TEST(SavedRecord, TheScoreAtTheEndOfARunIsTheOneShownBestAndSaved) {
         g.btns().OnEndGameSetActive();
         g.frames(2);
         EXPECT_EQ(g.btns().MyHighScore, atEnd) << way;
-        EXPECT_EQ(g.btns().HighScoreTxt->text, "High score: " + Btns::WriteMyMoneyCorectly(atEnd)) << way;
+        EXPECT_EQ(g.btns().HighScoreTxt->text(), "High score: " + Btns::WriteMyMoneyCorectly(atEnd)) << way;
         g.relaunch();
         g.frames(1);
         ASSERT_TRUE(g.saves->record("Btns")) << way;

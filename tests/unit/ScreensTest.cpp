@@ -39,7 +39,7 @@ struct Walk : GameProcess {
     }
     bool answer(bool truly) {
         MainPlayer& p = player();
-        bool rightIsTrue = p.RightSentence->text == p.TrueQustion;
+        bool rightIsTrue = p.RightSentence->text() == p.TrueQustion;
         return tap(rightIsTrue == truly ? "UI/Run/QustionPopUp/RightAnswerBtn"
                                         : "UI/Run/QustionPopUp/LeftAnswerBtn");
     }
@@ -286,7 +286,7 @@ TEST(Screens, EveryScreenOnEveryPhoneEitherWayUpIsTappableAndReadable) {
                     // As the renderer sizes it: a text's own size, a button's label by its height.
                     const float scale = screenArea.of(*t.object).scale;
                     const auto* text = t.object->get<engine::Text>();
-                    float px = text && text->text == t.text ? text->fontSize * scale
+                    float px = text && text->text() == t.text ? text->fontSize() * scale
                                                             : std::min((t.rect.y1 - t.rect.y0) * 0.42f, 64 * scale);
                     EXPECT_GE(px, 12 * phone.dpr) << where << ": " << t.path << " \"" << t.text
                                                    << "\" is smaller than 12 CSS pixels";

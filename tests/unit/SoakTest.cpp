@@ -63,7 +63,7 @@ TEST(Soak, HoursOfRandomPlayStayBoundedAndTheStatisticsAddUp) {
         } else if (chance(0.01)) {  // a random control a player could tap now
             std::vector<engine::Button*> tappable;
             for (auto* b : e.findComponents<engine::Button>()) {
-                if (!b->interactable || !b->object().active() || !b->object().get<engine::Rect>()) continue;
+                if (!b->interactable() || !b->object().active() || !b->object().get<engine::Rect>()) continue;
                 auto r = engine::UiEvents::screenRect(b->object(), e.screenWidth(), e.screenHeight());
                 if (engine::UiEvents::hit(e, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2) == b) tappable.push_back(b);
             }

@@ -176,7 +176,7 @@ struct Phone : GameProcess {
     bool questionOpen() { return state::Gameplay.QustionTime && runner().QustionTimePopUp->active(); }
     bool ended() { return runner().LoseScreenPopUp->active(); }
     bool lastChance() { return runner().LastChancePopUp->active(); }
-    bool trueIsRight() { return runner().RightSentence->text == runner().TrueQustion; }
+    bool trueIsRight() { return runner().RightSentence->text() == runner().TrueQustion; }
     double runTime() { return state::runTime(engine->time()); }
     bool onRoad() {
         engine::Vec3 p = avatar().position();

@@ -52,7 +52,7 @@ struct OnScreen : GameProcess {
         engine::UiArea area = engine->uiArea();
         int seen = 0;
         for (auto* b : engine->findComponents<engine::Button>()) {
-            if (!b->object().active() || !b->interactable || b->object().path().rfind(under, 0) != 0) continue;
+            if (!b->object().active() || !b->interactable() || b->object().path().rfind(under, 0) != 0) continue;
             engine::ScreenRect r = engine::UiEvents::screenRect(b->object());
             EXPECT_TRUE(within(r, area.rect)) << where << ": " << b->object().path() << " leaves the safe area";
             float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;

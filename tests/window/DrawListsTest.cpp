@@ -90,7 +90,8 @@ void checkFrame(const engine::Engine& e, const render::Renderer& r, const platfo
     Expected x = walkEverything(e);
     const auto& n = r.counts();
     SCOPED_TRACE("frame " + std::to_string(frame));
-    ASSERT_EQ(n.walked, x.moving + x.cameras + x.widgets);
+    // The interface's widgets are walked unless nothing in the interface changed.
+    ASSERT_EQ(n.walked, x.moving + x.cameras + (n.interfaceKept ? 0 : x.widgets));
     ASSERT_EQ(n.standing, x.standing);
     ASSERT_EQ(n.standingShown, x.standingShown);
     ASSERT_EQ(sound.sourcesFollowed(), x.sources);
@@ -499,8 +500,8 @@ TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
                 button = &en.create("Button", panel);
                 button->add<engine::Rect>(0.5f, 0.2f, 0, 0, 400, 150);
                 auto& b = button->add<engine::Button>();
-                b.label = "Go";
-                b.color = {1, 1, 1, 1};
+                b.setLabel("Go");
+                b.setColor({1, 1, 1, 1});
                 bar = &en.create("Bar", button);
                 bar->add<engine::Rect>(0, 0, 50, 10, 100, 20);
                 bar->add<engine::Slider>(0.5f);
@@ -520,22 +521,22 @@ TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
     const Change changes[] = {
         {"built", [] {}, 540, 960, true},
         {"nothing", [] {}, 540, 960, false},
-        {"the panel moved", [&] { panelRect->offsetX += 40; }, 540, 960, true},
-        {"the panel resized", [&] { panelRect->width = 700; }, 540, 960, true},
-        {"the text changed", [&] { text->text = "Good bye"; }, 540, 960, true},
-        {"the text's colour", [&] { text->color = {1, 0.5f, 0, 1}; }, 540, 960, true},
-        {"the button's label", [&] { btn->label = "Stop"; }, 540, 960, true},
-        {"the button dimmed", [&] { btn->interactable = false; }, 540, 960, true},
+        {"the panel moved", [&] { panelRect->setOffsetX(panelRect->offsetX() + 40); }, 540, 960, true},
+        {"the panel resized", [&] { panelRect->setWidth(700); }, 540, 960, true},
+        {"the text changed", [&] { text->setText("Good bye"); }, 540, 960, true},
+        {"the text's colour", [&] { text->setColor({1, 0.5f, 0, 1}); }, 540, 960, true},
+        {"the button's label", [&] { btn->setLabel("Stop"); }, 540, 960, true},
+        {"the button dimmed", [&] { btn->setInteractable(false); }, 540, 960, true},
         {"the slider's value", [&] { bar->get<engine::Slider>()->setValue(0.25f); }, 540, 960, true},
         {"the group hidden", [&] { group->setShown(false); }, 540, 960, true},
         {"the group shown", [&] { group->setShown(true); }, 540, 960, true},
         {"the screen on its side", [] {}, 960, 540, true},
-        {"its own placement on its side", [&] { panelRect->landscape = engine::Rect::Placement{0.3f, 0.5f, 0, 0, 600, 500}; },
+        {"its own placement on its side", [&] { panelRect->setLandscape(engine::Rect::Placement{0.3f, 0.5f, 0, 0, 600, 500}); },
          960, 540, true},
-        {"the panel kept upright on its side", [&] { panelRect->uprightInLandscape = true; }, 960, 540, true},
-        {"the panel moved on its side", [&] { panelRect->offsetY -= 30; }, 960, 540, true},
-        {"upright again", [&] { panelRect->uprightInLandscape = false; }, 960, 540, true},
-        {"only the slider kept upright", [&] { bar->get<engine::Rect>()->uprightInLandscape = true; }, 960, 540, true},
+        {"the panel kept upright on its side", [&] { panelRect->setUprightInLandscape(true); }, 960, 540, true},
+        {"the panel moved on its side", [&] { panelRect->setOffsetY(panelRect->offsetY() - 30); }, 960, 540, true},
+        {"upright again", [&] { panelRect->setUprightInLandscape(false); }, 960, 540, true},
+        {"only the slider kept upright", [&] { bar->get<engine::Rect>()->setUprightInLandscape(true); }, 960, 540, true},
         {"the screen upright again", [] {}, 540, 960, true},
         {"nothing again", [] {}, 540, 960, false},
     };
@@ -550,7 +551,7 @@ TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
         const auto& now = renderer.interfaceVertices();
         // The slider's back lies where the engine puts the slider (the first of its colour).
         const engine::ScreenRect at = engine::UiEvents::screenRect(*bar, engine::UiArea::of(c.width, c.height));
-        const engine::Color back = bar->get<engine::Slider>()->back;
+        const engine::Color back = bar->get<engine::Slider>()->back();
         auto first = std::find_if(now.begin(), now.end(), [&](const render::UiVertex& v) {
             return v.r == back.r && v.g == back.g && v.b == back.b && v.a == back.a;
         });
@@ -562,6 +563,107 @@ TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
         const bool same = now.size() == before.size() && (now.empty() || std::memcmp(now.data(), before.data(), now.size() * sizeof now[0]) == 0);
         EXPECT_EQ(!same, c.redraws);
         before = now;
+    }
+}
+
+// The interface is drawn again only where what it is drawn from changed: each widget's setters
+// count a change only when the value is another, a widget is drawn anew when its counts moved
+// or its place did (a parent moved), and a frame in which nothing of the interface changed
+// leaves it as it was without looking at a widget. Each frame what is kept is what a renderer
+// new to the frame draws.
+TEST(DrawLists, WidgetsAreDrawnAgainWhenTheirCountsMove) {
+    state::resetAll();
+    engine::Engine e;
+    engine::Object *panel = nullptr, *label = nullptr, *button = nullptr, *check = nullptr, *bar = nullptr, *outside = nullptr;
+    e.load({"counts", [&](engine::Engine& en) {
+                panel = &en.create("Panel");
+                panel->add<engine::Rect>(0.5f, 0.5f, 0, 0, 800, 900);
+                panel->add<engine::Modal>();
+                panel->add<engine::Image>(engine::Color{0.9f, 0.9f, 1, 1});
+                label = &en.create("Label", panel);
+                label->add<engine::Rect>(0.5f, 0.8f, 0, 0, 600, 100);
+                label->add<engine::Text>("Three and four", 60);
+                button = &en.create("Button", panel);
+                button->add<engine::Rect>(0.5f, 0.3f, 0, 0, 400, 150);
+                auto& b = button->add<engine::Button>();
+                b.setLabel("Go");
+                b.setColor({1, 1, 1, 1});
+                check = &en.create("Check", button);
+                check->add<engine::Rect>(1, 1, -20, -20, 40, 40);
+                check->add<engine::Icon>();
+                bar = &en.create("Bar", panel);
+                bar->add<engine::Rect>(0.5f, 0.1f, 0, 0, 500, 30);
+                bar->add<engine::Slider>(0.5f);
+                outside = &en.create("Score");
+                outside->add<engine::Rect>(0.5f, 1, 0, -100, 400, 100);
+                outside->add<engine::Text>("0", 60);
+            }});
+    render::Renderer renderer;
+    std::string problem;
+    ASSERT_TRUE(renderer.loadFont(problem, kFont)) << problem;
+    auto* words = label->get<engine::Text>();
+    auto* btn = button->get<engine::Button>();
+    auto* slider = bar->get<engine::Slider>();
+    auto* modal = panel->get<engine::Modal>();
+    auto* score = outside->get<engine::Text>();
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        int redrawn;  // widgets drawn anew
+        bool kept;    // the interface left as it was without a look at its widgets
+        int width = 540, height = 960;
+    };
+    const int all = 7;           // the panel's modal and image, the text, button, icon, slider and the score
+    const int onPanel = all - 1;  // all but the score
+    const Row rows[] = {
+        {"built", [] {}, all, false},
+        {"nothing", [] {}, 0, true},
+        {"the same words", [&] { words->setText(std::string("Three and four")); }, 0, true},
+        {"the same score", [&] { score->setText("0"); }, 0, true},
+        {"the same label, colour and state", [&] { btn->setLabel("Go"), btn->setColor({1, 1, 1, 1}), btn->setInteractable(true); }, 0, true},
+        {"the same value", [&] { slider->setValue(0.5f); }, 0, true},
+        {"a value clamped to the one shown", [&] { slider->setValue(1.5f), slider->setValue(1), slider->setValue(7); }, 1, false},
+        {"the same place", [&] { panel->get<engine::Rect>()->setOffset(0, 0), panel->get<engine::Rect>()->setSize(800, 900); }, 0, true},
+        {"a pop-up enabled again", [&] { modal->setEnabled(true); }, 0, true},
+        {"new words", [&] { words->setText("Five and six"); }, 1, false},
+        {"the score", [&] { score->setText("1"); }, 1, false},
+        {"the text's size", [&] { words->setFontSize(50); }, 1, false},
+        {"the text's colour", [&] { words->setColor({1, 1, 0, 1}); }, 1, false},
+        {"the text's outline", [&] { words->setOutline({0, 0, 0, 1}); }, 1, false},
+        {"the text's lines", [&] { words->setLines(2); }, 1, false},
+        {"the text's smallest size", [&] { words->setSmallest(30); }, 1, false},
+        {"the button's label", [&] { btn->setLabel("Stop"); }, 1, false},
+        {"the button's colour", [&] { btn->setColor({1, 0.8f, 0.2f, 1}); }, 1, false},
+        {"the button dimmed", [&] { btn->setInteractable(false); }, 1, false},
+        {"the check's colour", [&] { check->get<engine::Icon>()->setColor({0, 0, 0, 1}); }, 1, false},
+        {"the slider's value", [&] { slider->setValue(0.25f); }, 1, false},
+        {"the slider's fill", [&] { slider->setFill({1, 0, 0, 1}); }, 1, false},
+        {"the slider's back", [&] { slider->setBack({0, 0, 1, 1}); }, 1, false},
+        {"the panel's colour", [&] { panel->get<engine::Image>()->setColor({1, 1, 1, 1}); }, 2, false},
+        {"the pop-up's dim", [&] { modal->setDim({0, 0, 0, 0.3f}); }, 2, false},
+        {"the pop-up's dim disabled", [&] { modal->setEnabled(false); }, 2, false},
+        {"the check resized", [&] { check->get<engine::Rect>()->setWidth(60); }, 1, false},
+        {"the button moved: its check with it", [&] { button->get<engine::Rect>()->setOffsetY(20); }, 2, false},
+        {"the panel moved: all on it with it", [&] { panel->get<engine::Rect>()->setOffsetX(40); }, onPanel, false},
+        {"the panel anchored elsewhere", [&] { panel->get<engine::Rect>()->setAnchorY(0.45f); }, onPanel, false},
+        {"a placement on its side, upright", [&] { panel->get<engine::Rect>()->setLandscape(engine::Rect::Placement{0.3f, 0.5f, 0, 0, 900, 800}); },
+         0, false},
+        {"the text hidden", [&] { label->setShown(false); }, 0, false},
+        {"the text shown", [&] { label->setShown(true); }, 1, false},
+        {"the screen on its side", [] {}, all, false, 960, 540},
+        {"nothing on its side", [] {}, 0, true, 960, 540},
+        {"the panel kept upright on its side", [&] { panel->get<engine::Rect>()->setUprightInLandscape(true); }, onPanel, false, 960, 540},
+        {"the screen upright again", [] {}, all, false},
+    };
+    long f = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.make();
+        e.frame(1.0 / 60);
+        renderer.prepare(e, row.width, row.height);
+        EXPECT_EQ(renderer.counts().widgetsRedrawn, row.redrawn);
+        EXPECT_EQ(renderer.counts().interfaceKept, row.kept);
+        ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f++, row.width, row.height));
     }
 }
 

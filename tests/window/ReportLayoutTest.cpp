@@ -147,7 +147,7 @@ const ReportPage kReportPages[] = {{"today", &ReportScreen::Today},
 void reportTexts(const engine::Object& o, std::vector<const engine::Object*>& out) {
     for (const engine::Object* c : o.children()) {
         if (!c->active()) continue;
-        if (const engine::Text* t = c->get<engine::Text>(); t && !t->text.empty()) out.push_back(c);
+        if (const engine::Text* t = c->get<engine::Text>(); t && !t->text().empty()) out.push_back(c);
         reportTexts(*c, out);
     }
 }
@@ -191,18 +191,18 @@ TEST(ReportLayout, EveryLineIsDrawnWholeAtTheSmallestTextAndNothingLiesUnderTheB
                 std::vector<engine::ScreenRect> rects;
                 for (const engine::Object* o : shown) {
                     const engine::Text& t = *o->get<engine::Text>();
-                    SCOPED_TRACE(o->path() + ": " + t.text);
+                    SCOPED_TRACE(o->path() + ": " + t.text());
                     // As the renderer draws it: the widget's scale, 96 % of its width.
                     const float k = area.of(*o).scale;
                     const engine::ScreenRect r = engine::UiEvents::screenRect(*o);
-                    const float smallest = std::max(1.0f, t.smallest * k);
+                    const float smallest = std::max(1.0f, t.smallest() * k);
                     float px = 0;
                     const std::vector<std::string> lines = render::wrapText(
-                        font, t.text, (r.x1 - r.x0) * 0.96f, t.fontSize * k, smallest, std::max(1, t.lines), px);
+                        font, t.text(), (r.x1 - r.x0) * 0.96f, t.fontSize() * k, smallest, std::max(1, t.lines()), px);
                     std::string drawn;
                     for (const std::string& l : lines) drawn += (drawn.empty() ? "" : " ") + l;
-                    EXPECT_EQ(drawn, engine::utf8::valid(t.text)) << "cut";
-                    EXPECT_GE(t.fontSize, scene::colors::kSmallestText);
+                    EXPECT_EQ(drawn, engine::utf8::valid(t.text())) << "cut";
+                    EXPECT_GE(t.fontSize(), scene::colors::kSmallestText);
                     EXPECT_GE(px, scene::colors::kSmallestText * k * 0.999f);
                     if (!area.landscape) upright[o->path()] = px / k;
                     else EXPECT_GE(px / k, upright[o->path()] * 0.999f) << "smaller than upright";
@@ -233,7 +233,7 @@ TEST(ReportLayout, EveryLineIsDrawnWholeAtTheSmallestTextAndNothingLiesUnderTheB
                 }
             }
         }
-        const std::string saved = report->CsvTxt ? report->CsvTxt->text : "";
+        const std::string saved = report->CsvTxt ? report->CsvTxt->text() : "";
         EXPECT_EQ(saved.rfind("Saved to " + record.folder.substr(0, 8), 0), 0u) << saved;
         EXPECT_NE(saved.find("..."), std::string::npos) << "the long folder shortened in its middle: " << saved;
         EXPECT_EQ(saved.substr(saved.size() - 19), "practice-report.csv") << saved;

@@ -253,13 +253,13 @@ bool writeTexts(engine::Engine& e, const std::string& file) {
             << static_cast<int>(r.y1) << ' ' << byte(c.r) << ' ' << byte(c.g) << ' ' << byte(c.b) << ' ' << path << '\n';
     };
     for (const engine::UiEvents::SeenText& t : engine::UiEvents::visibleTexts(e)) {
-        if (const engine::Text* text = t.object->get<engine::Text>(); text && text->text == t.text) {
-            line(t.rect, text->color, t.path);
+        if (const engine::Text* text = t.object->get<engine::Text>(); text && text->text() == t.text) {
+            line(t.rect, text->color(), t.path);
         } else {
             line(t.rect, engine::Button::kLabelInk, t.path);
             for (const engine::Object* c : t.object->children())
                 if (const engine::Icon* icon = c->get<engine::Icon>(); icon && c->active())
-                    line(engine::UiEvents::screenRect(*c), icon->color, c->path());
+                    line(engine::UiEvents::screenRect(*c), icon->color(), c->path());
         }
     }
     return static_cast<bool>(out);

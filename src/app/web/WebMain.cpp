@@ -415,7 +415,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ns_print(const char* name) {
     // A scene object by its path: shown or hidden, or the text it shows.
     if (out.empty())
         if (engine::Object* o = game.engine->find(n)) {
-            if (auto* t = o->get<engine::Text>()) out = engine::jsonQuote(t->text);
+            if (auto* t = o->get<engine::Text>()) out = engine::jsonQuote(t->text());
             else out = o->active() ? "shown" : "hidden";
         }
     return out.c_str();
@@ -431,8 +431,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ns_button_rect(const char* path) {
         engine::ScreenRect r = engine::UiEvents::screenRect(*o);
         engine::Color c{0, 0, 0, 0};
         if (auto* b = o->get<engine::Button>()) {
-            float k = b->interactable ? 1.0f : 0.6f;
-            c = {b->color.r * k, b->color.g * k, b->color.b * k, 1};
+            float k = b->interactable() ? 1.0f : 0.6f;
+            c = {b->color().r * k, b->color().g * k, b->color().b * k, 1};
         }
         auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
         char buf[128];
@@ -477,7 +477,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ns_layout() {
     for (const auto& b : engine::UiEvents::tappableButtons(e)) item("button", b.path, 0, b.rect);
     for (const auto& t : engine::UiEvents::visibleTexts(e)) {
         const auto* text = t.object->get<engine::Text>();
-        float px = text && text->text == t.text ? text->fontSize * scale : std::min((t.rect.y1 - t.rect.y0) * 0.42f, 64 * scale);
+        float px = text && text->text() == t.text ? text->fontSize() * scale : std::min((t.rect.y1 - t.rect.y0) * 0.42f, 64 * scale);
         item("text", t.path, px, t.rect);
     }
     out += "]";

@@ -5,7 +5,7 @@
 
 void AdsRewarded::onCreate() {
     _adUnitId = engine().isIPhone() ? _iOsAdUnitId : _androidAdUnitId;
-    if (_showAdButton) _showAdButton->interactable = false;
+    if (_showAdButton) _showAdButton->setInteractable(false);
 }
 
 void AdsRewarded::onRemove() {
@@ -24,11 +24,11 @@ void AdsRewarded::OnAdLoaded(const std::string& placementId) {
     if (placementId != _adUnitId || !_showAdButton) return;
     // Added at every load and never removed in between.
     _showAdButton->addListener([this] { ShowAd(); });
-    _showAdButton->interactable = true;
+    _showAdButton->setInteractable(true);
 }
 
 void AdsRewarded::ShowAd() {
-    if (_showAdButton) _showAdButton->interactable = false;
+    if (_showAdButton) _showAdButton->setInteractable(false);
     engine().ads().placement.Show(_adUnitId, this);
 }
 

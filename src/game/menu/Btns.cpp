@@ -79,7 +79,7 @@ void Btns::BeforeGameRestart() {
 }
 
 void Btns::onFirstFrame() {
-    if (HighScoreTxt) HighScoreTxt->text = "High score: " + WriteMyMoneyCorectly(MyHighScore);
+    if (HighScoreTxt) HighScoreTxt->setText("High score: " + WriteMyMoneyCorectly(MyHighScore));
     // The avatar table and its saved copies: the built-in columns on a very first start,
     // the saved ones otherwise.
     for (int i = 0; i < 18; ++i) {
@@ -111,15 +111,15 @@ void Btns::onFrame() {
     if (MainAudioSource && !MainAudioSource->isPlaying())
         MainAudioSource->play(GamplayOnOrOff ? LobbyAudio : GamePlayAudio);
     if (GamplayOnOrOff) {
-        if (CoinsTxt) CoinsTxt->text = WriteMyMoneyCorectly(static_cast<float>(b.MyCoins));
+        if (CoinsTxt) CoinsTxt->setText(WriteMyMoneyCorectly(static_cast<float>(b.MyCoins)));
     } else {
-        if (CoinsTxt) CoinsTxt->text = WriteMyMoneyCorectly(b.GameCoins);
+        if (CoinsTxt) CoinsTxt->setText(WriteMyMoneyCorectly(b.GameCoins));
         if (state::Gameplay.HighScore > MyHighScore) MyHighScore = state::Gameplay.HighScore;
-        if (HighScoreTxt) HighScoreTxt->text = WriteMyMoneyCorectly(MyHighScore);
+        if (HighScoreTxt) HighScoreTxt->setText(WriteMyMoneyCorectly(MyHighScore));
     }
     if (b.GiveMoneyFromAd) {
         state::addCount(b.MyCoins, 1000);
-        if (CoinsTxt) CoinsTxt->text = WriteMyMoneyCorectly(static_cast<float>(b.MyCoins));
+        if (CoinsTxt) CoinsTxt->setText(WriteMyMoneyCorectly(static_cast<float>(b.MyCoins)));
         b.GiveMoneyFromAd = false;
     }
     engine().setTargetFrameRate(60);
@@ -189,7 +189,7 @@ void Btns::OnPlaySetUNactive() {
     setShown(PauseBtn, true);
     state::MainPlayer.GameStarted = true;
     state::MainPlayer.GameStartedStartLevelCoroutine = true;
-    if (CoinsTxt) CoinsTxt->text = std::to_string(state::Gameplay.Gamecoins) + " $";
+    if (CoinsTxt) CoinsTxt->setText(std::to_string(state::Gameplay.Gamecoins) + " $");
     state::Gameplay.avatarMovmantSpeed = 5.0f;
     state::Gameplay.Score = 0;
     state::SensoresRotation.YRotation = state::SensoresRotation.YRotationOnStart;

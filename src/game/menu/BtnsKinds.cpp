@@ -6,7 +6,7 @@
 
 void Btns::select(engine::Button* chosen, std::initializer_list<engine::Button*> row) {
     for (engine::Button* b : row)
-        if (b) b->color = b == chosen ? kSelected : kNotSelected;
+        if (b) b->setColor(b == chosen ? kSelected : kNotSelected);
 }
 
 void Btns::PlusAndMinusChoose() {

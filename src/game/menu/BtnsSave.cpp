@@ -250,7 +250,7 @@ std::optional<std::string> Btns::OnMerge(const std::optional<std::string>& base,
         CharectersBuyMatrix[i][1] = static_cast<float>(CharaectersBuyMatrixSaveSystemUsing[i]);
         CharectersBuyMatrix[i][2] = static_cast<float>(CharaectersBuyMatrixSaveSystemBought[i]);
     }
-    if (HighScoreTxt && GamplayOnOrOff) HighScoreTxt->text = "High score: " + WriteMyMoneyCorectly(MyHighScore);
+    if (HighScoreTxt && GamplayOnOrOff) HighScoreTxt->setText("High score: " + WriteMyMoneyCorectly(MyHighScore));
     return merged;
 }
 

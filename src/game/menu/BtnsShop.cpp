@@ -15,13 +15,13 @@ void Btns::applySkillText() {
     int n = state::Btns.avatrChooseNum;
     if (!validAvatar(n) || !AvatarSkillText) return;
     float v = CharectersBuyMatrix[n][3];
-    if (v == 0.0f) AvatarSkillText->text = "";
-    else if (v == 0.0025f) AvatarSkillText->text = "Gives you +0.25 seconds for each question";
-    else if (v == 0.005f) AvatarSkillText->text = "Gives you +0.5 seconds for each question";
-    else if (v == 0.0075f) AvatarSkillText->text = "Gives you +0.75 seconds for each question";
-    else if (v == 0.01f) AvatarSkillText->text = "Gives you +1 seconds for each question";
-    else if (v == 0.0125f) AvatarSkillText->text = "Gives you +1.25 seconds for each question";
-    else if (v == 0.015f) AvatarSkillText->text = "Gives you +1.50 seconds for each question";
+    if (v == 0.0f) AvatarSkillText->setText("");
+    else if (v == 0.0025f) AvatarSkillText->setText("Gives you +0.25 seconds for each question");
+    else if (v == 0.005f) AvatarSkillText->setText("Gives you +0.5 seconds for each question");
+    else if (v == 0.0075f) AvatarSkillText->setText("Gives you +0.75 seconds for each question");
+    else if (v == 0.01f) AvatarSkillText->setText("Gives you +1 seconds for each question");
+    else if (v == 0.0125f) AvatarSkillText->setText("Gives you +1.25 seconds for each question");
+    else if (v == 0.015f) AvatarSkillText->setText("Gives you +1.50 seconds for each question");
 }
 
 void Btns::showShopControls() {
@@ -40,7 +40,7 @@ void Btns::showShopControls() {
         setShown(UsingBtn, false);
         setShown(UseBtn, false);
         setShown(BuyBtn, true);
-        if (BuyCharecterValueText) BuyCharecterValueText->text = WriteMyMoneyCorectly(price) + " $";
+        if (BuyCharecterValueText) BuyCharecterValueText->setText(WriteMyMoneyCorectly(price) + " $");
     }
 }
 

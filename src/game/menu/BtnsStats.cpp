@@ -9,7 +9,7 @@ void Btns::Stats() {
     click();
     setShown(StatsPopUp, true);
     auto put = [](engine::Text* t, float v) {
-        if (t) t->text = WriteMyMoneyCorectly(v);
+        if (t) t->setText(WriteMyMoneyCorectly(v));
     };
     put(StatsRunsTxt, static_cast<float>(b.MainStatsRuns));
     put(StatsHighScoreTxt, MyHighScore);

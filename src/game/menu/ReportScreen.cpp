@@ -49,13 +49,15 @@ void setBar(engine::Object* bar, float height, float base) {
     if (!bar) return;
     auto* r = bar->get<engine::Rect>();
     if (!r) return;
-    r->height = std::max(height, 4.0f);  // an empty day still shows where it is
-    r->offsetY = base + r->height / 2;
+    r->setHeight(std::max(height, 4.0f));  // an empty day still shows where it is
+    r->setOffsetY(base + r->height() / 2);
     // On its side the bar stands where the landscape design puts it, on the same bottom edge.
-    if (r->landscape) {
-        const float bottom = r->landscape->offsetY - r->landscape->height / 2;
-        r->landscape->height = r->height;
-        r->landscape->offsetY = bottom + r->height / 2;
+    if (r->landscape()) {
+        engine::Rect::Placement side = *r->landscape();
+        const float bottom = side.offsetY - side.height / 2;
+        side.height = r->height();
+        side.offsetY = bottom + r->height() / 2;
+        r->setLandscape(side);
     }
 }
 
@@ -65,7 +67,7 @@ void ReportScreen::Open() {
     for (engine::Object* p : CloseOnOpen)
         if (p) p->setShown(false);
     if (ReportPopUp) ReportPopUp->setShown(true);
-    if (CsvTxt) CsvTxt->text.clear();
+    if (CsvTxt) CsvTxt->setText("");
     Page = 0;
     Show();
 }
@@ -129,17 +131,17 @@ void ReportScreen::fill() {
     };
     const practice::Counts& total = Period == 0 ? r.today_ : Period == 1 ? r.week : r.all;
     if (PeriodTxt)
-        PeriodTxt->text = Page == 1     ? "The last 14 days, the sums missed"
+        PeriodTxt->setText(Page == 1     ? "The last 14 days, the sums missed"
                           : Period == 0 ? "Today"
                           : Period == 1 ? "The last 7 days"
-                                        : "All time";
-    if (TotalsTxt) TotalsTxt->text = "In all: " + countsLine(total) + ", median " + thinkWords(total.median);
+                                        : "All time");
+    if (TotalsTxt) TotalsTxt->setText("In all: " + countsLine(total) + ", median " + thinkWords(total.median));
     if (StatsTxt) {
         // The statistics count the road's sensors and the crashes, which can read below zero
         // (a crash takes a right answer back); the record counts what was answered.
-        StatsTxt->text = "All time by answer: " + grouped(r.all.right) + " right, " + grouped(r.all.wrong) +
+        StatsTxt->setText("All time by answer: " + grouped(r.all.right) + " right, " + grouped(r.all.wrong) +
                          " wrong (Statistics: " + grouped(state::Btns.MainStatsCorrectAnswers) + " and " +
-                         grouped(state::Btns.MainWrongAnswers) + ")";
+                         grouped(state::Btns.MainWrongAnswers) + ")");
     }
     // The rows with the most questions in the period, in the order of kind and level.
     std::vector<const practice::ReportRow*> rows;
@@ -157,23 +159,23 @@ void ReportScreen::fill() {
     for (std::size_t i = 0; i < RowTxts.size(); ++i) {
         if (!RowTxts[i]) continue;
         if (i >= rows.size()) {
-            RowTxts[i]->text = i == 0 ? "No questions in this time." : "";
+            RowTxts[i]->setText(i == 0 ? "No questions in this time." : "");
             continue;
         }
         const practice::Counts& c = pick(*rows[i]);
-        RowTxts[i]->text = std::string(practice::kindName(rows[i]->kind)) + " " + std::to_string(rows[i]->level) + ": " +
-                           countsLine(c) + ", " + thinkWords(c.median);
+        RowTxts[i]->setText(std::string(practice::kindName(rows[i]->kind)) + " " + std::to_string(rows[i]->level) + ": " +
+                           countsLine(c) + ", " + thinkWords(c.median));
     }
-    if (MissedTitleTxt) MissedTitleTxt->text = r.missed.empty() ? "No sum missed yet" : "Missed most often (all kept answers):";
+    if (MissedTitleTxt) MissedTitleTxt->setText(r.missed.empty() ? "No sum missed yet" : "Missed most often (all kept answers):");
     for (std::size_t i = 0; i < MissedTxts.size(); ++i) {
         if (!MissedTxts[i]) continue;
         if (i >= r.missed.size()) {
-            MissedTxts[i]->text.clear();
+            MissedTxts[i]->setText("");
             continue;
         }
         const practice::Missed& m = r.missed[i];
-        MissedTxts[i]->text = m.sum + "  " + std::to_string(m.times) + (m.times == 1 ? " time" : " times") +
-                              (m.picked.empty() ? std::string(", ran out") : ", picked " + pickedWords(m.sum, m.picked));
+        MissedTxts[i]->setText(m.sum + "  " + std::to_string(m.times) + (m.times == 1 ? " time" : " times") +
+                              (m.picked.empty() ? std::string(", ran out") : ", picked " + pickedWords(m.sum, m.picked)));
     }
     std::int64_t mostRight = 1;
     double mostThink = 0;
@@ -189,10 +191,10 @@ void ReportScreen::fill() {
                    ThinkBase);
     }
     // The page's name says "the last 14 days"; a top of ten digits wraps the title onto its second line.
-    if (RightMaxTxt) RightMaxTxt->text = "Right answers a day (top " + grouped(mostRight) + ")";
+    if (RightMaxTxt) RightMaxTxt->setText("Right answers a day (top " + grouped(mostRight) + ")");
     char buf[96];
     std::snprintf(buf, sizeof buf, "Median think time a day (top %.2f s)", mostThink);
-    if (ThinkMaxTxt) ThinkMaxTxt->text = buf;
+    if (ThinkMaxTxt) ThinkMaxTxt->setText(buf);
 }
 
 void ReportScreen::SaveCsv() {
@@ -202,9 +204,9 @@ void ReportScreen::SaveCsv() {
     // The folder may be named in any bytes: the line holds them as the letters drawn, a broken piece as one replacement sign.
     if (CsvTxt) {
         const std::string said = "Saved to " + where;
-        CsvTxt->text = where.empty()    ? std::string("The CSV could not be saved")
+        CsvTxt->setText(where.empty()    ? std::string("The CSV could not be saved")
                        : ShortenPlaces ? ShortenPlaces(said, {where})
-                                       : engine::utf8::valid(said);
+                                       : engine::utf8::valid(said));
     }
     if (where.empty()) engine().log().write("the practice report could not be saved as CSV");
 }

@@ -100,7 +100,7 @@ void MainPlayer::onTriggerEntered(engine::Object& other) {
         StartTickingSound = true;
         PLayerXPos = object().position().x;
         // What the child sees: the true sentence on the side it was written to.
-        bool trueOnRight = RightSentence && RightSentence->text == TrueQustion;
+        bool trueOnRight = RightSentence && RightSentence->text() == TrueQustion;
         // The level is the row the sums came from: one beyond a kind's table asks its nearest.
         static constexpr std::int32_t kRows[4] = {1, 8, 3, 10};
         std::int32_t row = std::clamp(GamplayLevel, 1, kRows[askedKind_ >= 1 && askedKind_ <= 3 ? askedKind_ : 0]);
@@ -244,8 +244,8 @@ void MainPlayer::SetTrueOrFalse() {
         case Heading::None: place = false; break;
     }
     if (place) {
-        if (RightSentence) RightSentence->text = trueRight ? TrueQustion : FalseQustion;
-        if (LeftSentence) LeftSentence->text = trueRight ? FalseQustion : TrueQustion;
+        if (RightSentence) RightSentence->setText(trueRight ? TrueQustion : FalseQustion);
+        if (LeftSentence) LeftSentence->setText(trueRight ? FalseQustion : TrueQustion);
     }
     state::MainPlayer.ActivateQustions = false;
 }
@@ -626,10 +626,10 @@ void MainPlayer::LoseScreenTime() {
     if (LastChancePopUp) LastChancePopUp->setShown(false);
     if (auto* a = animator()) a->play("TTB_IP_runOUT");
     state::GoogleAds.ShowThisAd = 1;
-    if (EndGameScore) EndGameScore->text = Btns::WriteMyMoneyCorectly(g.Score);
-    if (HighScore) HighScore->text = Btns::WriteMyMoneyCorectly(g.HighScore);
-    if (MyGameCoins) MyGameCoins->text = Btns::WriteMyMoneyCorectly(state::Btns.GameCoins);
-    if (g.Score > runStartHighScore_ && EndGameTitle) EndGameTitle->text = "New HighScore";
+    if (EndGameScore) EndGameScore->setText(Btns::WriteMyMoneyCorectly(g.Score));
+    if (HighScore) HighScore->setText(Btns::WriteMyMoneyCorectly(g.HighScore));
+    if (MyGameCoins) MyGameCoins->setText(Btns::WriteMyMoneyCorectly(state::Btns.GameCoins));
+    if (g.Score > runStartHighScore_ && EndGameTitle) EndGameTitle->setText("New HighScore");
     if (LoseScreenPopUp) LoseScreenPopUp->setShown(true);
 }
 

@@ -85,7 +85,7 @@ void Gameplay::onFrame() {
         // the runner keeps its speed behind the end screen, and a score that went on
         // growing there would reach the high score and the saved record.
         if (g.avatarMovmantSpeed != 0 && !state::MainPlayer.RunOver) g.Score += ScoreNumToAdd;
-        if (GameScore) GameScore->text = Btns::WriteMyMoneyCorectly(g.Score);
+        if (GameScore) GameScore->setText(Btns::WriteMyMoneyCorectly(g.Score));
         if (g.Score > g.HighScore) g.HighScore = g.Score;
     }
 }
