@@ -36,11 +36,19 @@ void BM_WindowFrame(benchmark::State& st) {
         e.frame(1.0 / 60);
         renderer.prepare(e, 540, 960);
     }
+    double kept = 0, redrawn = 0;  // frames whose interface was kept, widgets drawn anew
     for (auto _ : st) {
         if (e.suspended()) e.ads().player.finish();
         if (st.range(0) == 1) bot.beforeFrame(e);
         e.frame(1.0 / 60);
-        if (draw) renderer.prepare(e, 540, 960);
+        if (!draw) continue;
+        renderer.prepare(e, 540, 960);
+        kept += renderer.counts().interfaceKept;
+        redrawn += renderer.counts().widgetsRedrawn;
+    }
+    if (draw) {
+        st.counters["interface_kept"] = benchmark::Counter(kept, benchmark::Counter::kAvgIterations);
+        st.counters["widgets_redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
     }
     st.counters["drawn"] = renderer.counts().drawn;
     st.counters["kept"] = renderer.counts().reused;
