@@ -189,6 +189,8 @@ public:
     void setText(const char* t) { setText(std::string_view(t)); }
     void setText(const std::string& t) { setText(std::string_view(t)); }
     void setText(std::string&& t);  // new words take the string's own memory
+    // Room for words it is given later, made while the scene is built (changes nothing seen).
+    void reserve(std::size_t n) { text_.reserve(n); }
     void setFontSize(float v) { set(fontSize_, v); }
     void setColor(Color c) { set(color_, c); }
     void setOutline(Color c) { set(outline_, c); }

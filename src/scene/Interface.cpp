@@ -71,7 +71,7 @@ void FirstRunHints::onSavePoint() {
     state::savePreferences(engine());
 }
 
-std::string EndScreenNotes::reasonText(std::int32_t reason) {
+const char* EndScreenNotes::reasonText(std::int32_t reason) {
     switch (reason) {
         case 1:
             return "Wrong turn";
@@ -86,13 +86,27 @@ std::string EndScreenNotes::reasonText(std::int32_t reason) {
     }
 }
 
+void EndScreenNotes::onCreate() {
+    // Room for the longest reason and sentence while the scene is built: the end screen
+    // writes them every frame it is up, so a child looking at it takes no memory.
+    if (reason) reason->reserve(32);
+    if (missedSentence) missedSentence->reserve(48);
+}
+
 void EndScreenNotes::onFrame() {
     if (!up(endScreen)) return;
     const auto& mp = state::MainPlayer;
     if (reason) reason->setText(reasonText(mp.RunEndReason));
     // Set after a wrong turn or a time-out (a give-up after a wrong turn keeps it).
     bool showMissed = !mp.MissedQuestion.empty();
-    if (missedSentence) missedSentence->setText(showMissed ? mp.MissedQuestion : "");
+    // Set, not built: a temporary copy of a sentence too long to sit inside its string
+    // would take memory every frame the end screen is up.
+    if (missedSentence) {
+        if (showMissed)
+            missedSentence->setText(mp.MissedQuestion);
+        else
+            missedSentence->setText(std::string_view());
+    }
     show(missed, showMissed);
 }
 

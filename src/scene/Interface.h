@@ -83,9 +83,10 @@ class EndScreenNotes : public engine::Component {
     engine::Object* missed = nullptr;  // the label and the card, shown together
     engine::Text* missedSentence = nullptr;
 
-    static std::string reasonText(std::int32_t reason);
+    static const char* reasonText(std::int32_t reason);
 
   protected:
+    void onCreate() override;
     void onFrame() override;
 };
 

@@ -1,7 +1,7 @@
 // A frame of play reaches no heap memory, from the first run of the process on: the first
 // question and coin pack, the first lane change, jump and turn, the last chance's offer of an
-// advertisement, the first-run hints of a new save folder, and all of them again after each
-// restart. Only the scene's first second in the menu, the first run's start and each
+// advertisement, the first-run hints of a new save folder (its practice record starting
+// afresh), the end screen looked at, and all of them again after each restart. Only the scene's first second in the menu, the first run's start and each
 // restart's second (the frame that builds the scene again and the new scene's first second)
 // may take memory. Each row runs in a process of its own, so that nothing an earlier row
 // met is already there; the game's counting operator new is linked in.
@@ -19,8 +19,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Pool.h"
+#include "engine/RecordFile.h"
 #include "engine/SaveSystem.h"
 #include "engine/Ui.h"
+#include "game/questions/Practice.h"
+#include "game/questions/PracticeRecord.h"
 #include "game/state/Preferences.h"
 #include "game/state/State.h"
 #include "platform/FilePrefsStore.h"
@@ -44,6 +47,11 @@ struct Row {
     int frames;        // after the first run's start
     // What the rows must have played: restarts, last chances after a crash, answers.
     int restarts, lastChances, answers;
+    // Frames the child looks at the end screen before tapping Restart.
+    int endScreenFrames = 0;
+    // The sentence the end screen says was missed, set as the run ends: "" keeps the game's
+    // own; a percentage of a later level is too long to sit inside a string.
+    const char* missed = "";
 };
 
 const Row kRows[] = {
@@ -52,6 +60,8 @@ const Row kRows[] = {
     {"RunWithRestartsOnASaveFolder", true, 1, false, 4 * 3600, 4, 1, 15},
     {"TopSpeed", false, 1, true, 4 * 3600, 4, 0, 15},
     {"StreetTenTimesAsCrowded", false, 10, false, 4 * 3600, 4, 1, 15},
+    {"EndScreenLookedAtOnANewSaveFolder", true, 1, false, 3000, 1, 0, 3, 120},
+    {"EndScreenWithALongMissedSentence", false, 1, false, 3000, 1, 0, 3, 120, "25% of 400 = 100"},
 };
 
 // Shown by its name where a test names its row.
@@ -77,15 +87,28 @@ TEST_P(PlayedFrames, NoFrameOutsideARestartReachesTheHeap) {
     engine::Engine e;
     std::unique_ptr<platform::FilePrefsStore> prefs;
     std::unique_ptr<engine::SaveSystem> saves;
+    std::unique_ptr<engine::RecordFile> practiceFile;
     if (row.saveFolder) {
         prefs = std::make_unique<platform::FilePrefsStore>(dir.path.string());
-        saves = std::make_unique<engine::SaveSystem>(std::make_unique<platform::FileSaveStore>(dir.path.string()));
+        auto store = std::make_unique<platform::FileSaveStore>(dir.path.string());
+        const platform::FileSaveStore* folder = store.get();
+        saves = std::make_unique<engine::SaveSystem>(std::move(store));
+        // The practice record in its file beside the progress, as the game keeps it.
+        practiceFile = std::make_unique<engine::RecordFile>(
+            "practice record", std::make_unique<platform::FileSaveStore>(dir.path.string(), "practice.json",
+                                                                          practice::kMaxFileBytes, folder));
         e.setPrefsStore(prefs.get());
         e.setSaveSystem(saves.get());
+        e.addRecordFile(practiceFile.get());
         saves->open(e);
+        practice::bindFile(e, *practiceFile);
+        practiceFile->open(e);
         state::loadPreferences(e);
         ASSERT_TRUE(state::firstRunHintsWanted()) << "a new save folder shows the first-run hints";
     }
+    // The interstitial that comes with the end screen takes memory of its own (the advertising
+    // SDK's events): the rows that look at the end screen play where none fills.
+    if (row.endScreenFrames > 0) e.ads().settings.fill = false;
     e.load(scene::crowded(*scene::find("city"), row.crowd, false));
     for (int i = 0; i < 60; ++i) e.frame(kFrame);
     ASSERT_NE(button(e, "UI/PlayPopUp/StartBtn"), nullptr);
@@ -98,7 +121,7 @@ TEST_P(PlayedFrames, NoFrameOutsideARestartReachesTheHeap) {
     bot.on = true;
     std::uint64_t scene = 0;
     engine::Object *lose = nullptr, *lastChance = nullptr;
-    int restarts = 0, quiet = kRestartFrames, allocating = 0, lastChances = 0;
+    int restarts = 0, quiet = kRestartFrames, allocating = 0, lastChances = 0, endScreen = 0;
     std::int64_t steadyAllocations = 0;
     float fastest = 0;
     std::vector<std::string> where;
@@ -116,7 +139,8 @@ TEST_P(PlayedFrames, NoFrameOutsideARestartReachesTheHeap) {
             ++lastChances;
             button(e, "UI/Run/LastChancePopUp/GiveUpBtn")->invoke();
         }
-        if (lose->active()) {
+        endScreen = lose->active() ? endScreen + 1 : 0;
+        if (lose->active() && endScreen > row.endScreenFrames) {
             button(e, "UI/Run/LoseScreenPopUp/RestartBtn")->invoke();
             ++restarts;
             quiet = kRestartFrames;
@@ -130,6 +154,9 @@ TEST_P(PlayedFrames, NoFrameOutsideARestartReachesTheHeap) {
         bot.beforeFrame(e);
         e.frame(kFrame);
         std::int64_t made = sim::heapAllocations() - before;
+        // The sentence is set outside the frame's count: it is the test's, not the game's.
+        if (*row.missed && lose->active() && state::MainPlayer.MissedQuestion != row.missed)
+            state::MainPlayer.MissedQuestion = row.missed;
         if (quiet > 0) {
             --quiet;
             continue;
@@ -153,6 +180,7 @@ TEST_P(PlayedFrames, NoFrameOutsideARestartReachesTheHeap) {
     if (row.saveFolder) EXPECT_GT(state::Preferences.hintsRightAnswers, 0) << row.name;
     if (saves) {
         e.quit();
+        e.removeRecordFile(practiceFile.get());
         e.setSaveSystem(nullptr);
         e.setPrefsStore(nullptr);
     }

@@ -74,7 +74,14 @@ void bindFile(engine::Engine& engine, engine::RecordFile& file) {
 
 }  // namespace practice
 
-void PracticeRecord::onCreate() { practice::takeAsked(engine().localTime()); }
+void PracticeRecord::onCreate() {
+    // The room for the answers up to the next save point is made while the scene is built:
+    // a record that starts afresh (a new save folder, a file that could not be read) would
+    // otherwise take it at the first answer, in the middle of a run.
+    auto& entries = practice::Book.entries;
+    if (entries.capacity() < practice::kKeep + practice::kRoom) entries.reserve(practice::kKeep + practice::kRoom);
+    practice::takeAsked(engine().localTime());
+}
 
 void PracticeRecord::onFrame() {
     // Two numbers compared a frame; an entry is copied only when a question has ended.
