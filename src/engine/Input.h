@@ -41,8 +41,10 @@ public:
                 pressed_ = true;
                 pressAimed_ = e.aimed;
             } else if (e.kind == PointerEvent::Up) {
+                // A release with nothing held ends no gesture: its press was forgotten (the
+                // player went away with the finger down) or made on the scene before.
+                released_ = released_ || held_;
                 held_ = false;
-                released_ = true;
             }
         }
         queue_.clear();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -9,8 +10,10 @@
 #include <sstream>
 
 #include "TempDir.h"
+#include "game/run/Gameplay.h"
 #include "game/state/State.h"
 #include "platform/Background.h"
+#include "platform/KeySwipes.h"
 #include "shared/Replay.h"
 #include "shared/Simulator.h"
 
@@ -310,4 +313,165 @@ TEST(Replay, AReplayTakenAwayIsWrittenAnewWhole) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), r.text());
+}
+
+// Sessions that a trip away interrupts, recorded as the window records them (the trip before
+// the frame's events, the frames behind another window marked), then played back.
+namespace awayreplay {
+
+struct Case {
+    const char* name;
+    std::uint64_t seed;
+    // Simulator lines, and as the window does: away (gone to the background), behind N (N
+    // frames behind another window), key left|right|up|esc; frames N steps the keys' swipes.
+    std::vector<std::string> lines;
+    bool pausedAtEnd;
+    // Whether the runner is still in the lane it ran in once the run was under way.
+    enum class Lane { Unasked, Kept, Changed } lane = Lane::Unasked;
+};
+
+// The menu to a run under way for a few seconds.
+const std::vector<std::string> kToRun = {"frames 40", "click UI/Menu/MainMenuBtns/PlayBtn", "click UI/PlayPopUp/StartBtn",
+                                         "frames 200"};
+
+// A run let go to its end (a question's time runs out), its advertisement watched through,
+// the end screen up.
+const std::vector<std::string> kToReport = {"until MainPlayer.RunOver == true max 90", "seconds 3", "ads finish",
+                                            "frames 60"};
+
+std::vector<std::string> with(std::vector<std::string> head, const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+struct Session {
+    sim::Simulator& s;
+    platform::KeySwipes keys;
+    std::ostringstream& err;
+    void frame(bool behind = false) {
+        if (behind) {
+            platform::stillAway(s.engine());
+            s.noteAway('w');
+        }
+        keys.beforeFrame(s.engine());
+        ASSERT_EQ(s.runLine("frames 1", 0), -1) << err.str();
+    }
+    void line(const std::string& l) {
+        std::istringstream w(l);
+        std::string verb;
+        w >> verb;
+        if (verb == "away") {
+            platform::goToBackground(s.engine());
+            s.noteAway('g');
+        } else if (verb == "behind" || verb == "frames") {
+            int n = 0;
+            w >> n;
+            for (int i = 0; i < n; ++i) frame(verb == "behind");
+        } else if (verb == "key") {
+            std::string k;
+            w >> k;
+            using K = platform::KeySwipes::Key;
+            keys.press(s.engine(), k == "esc" ? K::Escape : k == "left" ? K::Left : k == "right" ? K::Right : K::Up);
+        } else {
+            ASSERT_EQ(s.runLine(l, 0), -1) << l << ": " << err.str();
+        }
+    }
+};
+
+}  // namespace awayreplay
+
+TEST(Replay, ASessionInterruptedAtEveryKindOfMomentPlaysBackToItsEnd) {
+    using namespace awayreplay;
+    const std::vector<Case> cases = {
+        {"away in a run, back behind another window", 3, with(kToRun, {"away", "behind 30", "frames 30"}), true},
+        {"away in a run, Continue at once", 4,
+         with(kToRun, {"away", "frames 1", "click UI/Run/PausePopUp/ContinueBtn", "frames 60"}), false},
+        {"a swipe held across the trip", 5,
+         with(kToRun, {"pointer down 540 900", "frames 1", "pointer move 700 900", "away", "frames 20",
+                       "pointer up 900 900", "frames 30"}),
+         true, Case::Lane::Kept},
+        {"Continue pressed, away, released", 6,
+         with(kToRun, {"click UI/Run/PauseBtn", "frames 20", "pointer down 540 820", "frames 2", "away", "frames 5",
+                       "pointer up 540 820", "frames 30"}),
+         true},
+        {"two trips in a row", 7, with(kToRun, {"away", "frames 1", "away", "frames 1", "behind 3", "frames 20"}), true},
+        {"a trip under the pause pop-up", 8,
+         with(kToRun, {"click UI/Run/PauseBtn", "frames 10", "away", "frames 10", "click UI/Run/PausePopUp/ContinueBtn",
+                       "frames 30"}),
+         false},
+        {"away on the menu, then a run", 9, {"frames 40", "away", "behind 10", "frames 5", "click UI/Menu/MainMenuBtns/PlayBtn",
+                                              "click UI/PlayPopUp/StartBtn", "frames 300"},
+         false},
+        {"away in the shop", 10, {"frames 40", "click UI/Menu/MainMenuBtns/ShopBtn", "frames 5", "away", "behind 10", "frames 20"},
+         false},
+        {"a key's swipe queued as the trip comes", 11, with(kToRun, {"key left", "away", "frames 30"}), true, Case::Lane::Kept},
+        {"a key's swipe pressed, away before its release", 12,
+         with(kToRun, {"key right", "frames 1", "away", "frames 30"}), true, Case::Lane::Kept},
+        {"a swipe held across the trip, Continue", 15,
+         with(kToRun, {"pointer down 540 900", "frames 1", "pointer move 700 900", "away", "frames 20",
+                       "pointer up 900 900", "frames 30", "click UI/Run/PausePopUp/ContinueBtn", "frames 60"}),
+         false, Case::Lane::Kept},
+        {"a swipe, no trip", 16, with(kToRun, {"pointer down 540 900", "frames 1", "pointer up 900 900", "frames 60"}), false,
+         Case::Lane::Changed},
+        {"away at a question, Continue at once", 17,
+         with(kToRun, {"until Gameplay.QustionTime == true max 60", "frames 20", "away", "frames 1",
+                       "click UI/Run/PausePopUp/ContinueBtn", "frames 30"}),
+         false},
+        {"Run again tapped as the player went, behind another window", 18,
+         with(kToRun, with(kToReport, {"click UI/Run/LoseScreenPopUp/RestartBtn", "away", "behind 240", "frames 5"})), true},
+        {"Run again tapped as the player went, back at once", 19,
+         with(kToRun, with(kToReport, {"click UI/Run/LoseScreenPopUp/RestartBtn", "away", "frames 240"})), false},
+        {"away under the advertisement, watched through behind another window", 20,
+         with(kToRun, {"until MainPlayer.RunOver == true max 90", "seconds 3", "away", "behind 20", "ads finish", "behind 60"}),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        state::resetAll();
+        std::ostringstream out, err;
+        sim::Options o;
+        o.scene = "city";
+        o.seed = c.seed;
+        o.saveDir = dir.path.string();
+        std::string live;
+        sim::Replay recorded;
+        bool paused = false;
+        float lateral = 0;  // where the runner stood across its street once under way
+        {
+            sim::Simulator s(o, out, err);
+            s.startRecording();
+            Session session{s, {}, err};
+            // The runner's first street runs along x: its lanes lie across it.
+            auto across = [&] {
+                engine::Object* runner = s.engine().findComponent<Gameplay>()->runner();
+                return runner->position().z;
+            };
+            for (const std::string& l : c.lines) {
+                if (l == "frames 200") lateral = across();
+                session.line(l);
+                if (l == "frames 200") lateral = across();
+                if (HasFatalFailure()) return;
+            }
+            live = sim::stateHash(s.engine());
+            paused = state::Gameplay.Paused;
+            if (c.lane != Case::Lane::Unasked)
+                EXPECT_EQ(std::abs(across() - lateral) > 1, c.lane == Case::Lane::Changed) << across() << " from " << lateral;
+            recorded = s.replay();
+            // What the trip saved is what a relaunch reads: the best and the coins kept.
+            const int best = static_cast<int>(state::Gameplay.HighScore);
+            const auto coins = state::Btns.MyCoins;
+            ASSERT_EQ(s.runLine("relaunch", 0), -1) << err.str();
+            ASSERT_EQ(s.runLine("frames 1", 0), -1) << err.str();
+            engine::Object* shown = s.engine().find("UI/Hud/HighScoreTxt");
+            ASSERT_TRUE(shown && shown->get<engine::Text>());
+            EXPECT_EQ(shown->get<engine::Text>()->text(), "High score: " + std::to_string(best));
+            EXPECT_EQ(state::Btns.MyCoins, coins);
+        }
+        EXPECT_EQ(paused, c.pausedAtEnd);
+        sim::Replay parsed;
+        std::string problem;
+        ASSERT_TRUE(sim::Replay::parse(recorded.text(), parsed, problem)) << problem;
+        EXPECT_EQ(sim::play(parsed).hash, live);
+    }
 }

@@ -289,7 +289,12 @@ async function row(r) {
     }
     if (r.reload) {
       // The page hidden (a call, another app) and shown again: the run waits under its
-      // pause pop-up, and the child's tap on Continue goes on.
+      // pause pop-up, and the child's tap on Continue goes on. A finger put on the road as
+      // the page went and lifted farther on once it is back is no swipe.
+      await g.until('MovmentBtns.MoveRightNow', 'false', 3000); await g.until('MovmentBtns.MoveLeftNow', 'false', 3000);
+      const laneBefore = await lane();
+      const mid = await g.page.evaluate(() => ({ x: innerWidth / 2, y: innerHeight / 2 }));
+      if (r.touch) { await g.touch('touchStart', mid.x, mid.y); await sleep(100); }
       await g.page.evaluate(() => {
         const as = v => Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
         as('hidden');
@@ -299,9 +304,15 @@ async function row(r) {
       });
       const away = await g.until('UI/Run/PausePopUp', 'shown', 2000);
       const speed = Number(await g.print('Gameplay.avatarMovmantSpeed'));
+      if (r.touch) {
+        await g.touch('touchMove', mid.x - 0.15 * view.width, mid.y); await sleep(40);
+        await g.touch('touchEnd', mid.x - 0.15 * view.width, mid.y); await sleep(100);
+      }
       await g.tap('UI/Run/PausePopUp/ContinueBtn', r.touch);
       say('the page hidden pauses the run, and Continue goes on', away && speed === 0 &&
           await g.until('UI/Run/PausePopUp', 'hidden', 2000), `paused ${away}, speed ${speed}`);
+      await sleep(500);
+      say('a finger held across the hidden page changes no lane', await lane() === laneBefore, `${laneBefore} -> ${await lane()}`);
     }
     const fps = await g.page.evaluate(() => new Promise(done => {
       let n = 0; const t0 = performance.now();
