@@ -284,7 +284,10 @@ TEST(Window, AResizedWindowIsDrawnAndLaidOutAtItsNewSize) {
         s << "frames 5\n";
         for (const Size& z : sizes) {
             std::string name = std::to_string(z.w) + "x" + std::to_string(z.h);
-            s << "window size " << z.w << ' ' << z.h << "\nframes 3\nscreenshot " << name << ".png\nwindow texts " << name
+            // The buttons and the picture at once: a click right after the resize aims at the
+            // new layout, and a screenshot shows the screen at its new size.
+            s << "window size " << z.w << ' ' << z.h << "\nprint buttons\nscreenshot " << name
+              << "-at-once.png\nframes 3\nscreenshot " << name << ".png\nwindow texts " << name
               << ".txt\n";
         }
         s << "window size 99 500\n";  // refused: the script stops with a usage message
@@ -295,6 +298,7 @@ TEST(Window, AResizedWindowIsDrawnAndLaidOutAtItsNewSize) {
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0) << "a size under 100 was taken";
+    std::ifstream printed(dir / "out.txt");
     for (const Size& z : sizes) {
         std::string name = std::to_string(z.w) + "x" + std::to_string(z.h);
         SCOPED_TRACE(name);
@@ -304,6 +308,18 @@ TEST(Window, AResizedWindowIsDrawnAndLaidOutAtItsNewSize) {
         EXPECT_EQ(p.h, z.h);
         engine::ScreenRect play = where("UI/Menu/MainMenuBtns/PlayBtn", z.w, z.h);
         EXPECT_GT(p.share(play, white), 0.6);
+        Picture atOnce;
+        ASSERT_TRUE(atOnce.load((dir / (name + "-at-once.png")).string()));
+        EXPECT_GT(atOnce.variety(), 40) << "a blank picture";
+        EXPECT_GT(atOnce.share(play, white), 0.6);
+        for (std::string word, path; printed >> word;)
+            if (word == "button" && printed >> path && path == "UI/Menu/MainMenuBtns/PlayBtn") {
+                float x0, y0, x1, y1;
+                ASSERT_TRUE(printed >> x0 >> y0 >> x1 >> y1);
+                EXPECT_NEAR(x0, play.x0, 1);
+                EXPECT_NEAR(y1, play.y1, 1);
+                break;
+            }
         // The play control's label stands where the layout puts it at this size.
         std::ifstream in(dir / (name + ".txt"));
         contrast::Seen t;

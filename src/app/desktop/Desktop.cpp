@@ -427,6 +427,12 @@ int main(int argc, char** argv) {
                       if (w.ww != width || w.wh != height)
                           return c.fail(sim::Simulator::kError, "the window stayed " + std::to_string(w.ww) + " x " +
                                                                     std::to_string(w.wh));
+                      // The game lays out at the new size from now on: a click or the buttons
+                      // printed at once aim where the controls now stand, not where they stood,
+                      // and the picture is drawn again at it (a new framebuffer holds none), so
+                      // a screenshot at once shows it. Drawing runs no game time.
+                      game.engine().setScreenSize(w.fw, w.fh);
+                      w.renderer.draw(game.engine(), w.fw, w.fh);
                       return -1;
                   }});
     game.addVerb({.name = "window stats",
