@@ -37,6 +37,7 @@ void BM_WindowFrame(benchmark::State& st) {
         renderer.prepare(e, 540, 960);
     }
     double kept = 0, redrawn = 0;  // frames whose interface was kept, widgets drawn anew
+    double made = 0, laid = 0;     // models made anew, frames whose models were laid out anew
     for (auto _ : st) {
         if (e.suspended()) e.ads().player.finish();
         if (st.range(0) == 1) bot.beforeFrame(e);
@@ -45,10 +46,14 @@ void BM_WindowFrame(benchmark::State& st) {
         renderer.prepare(e, 540, 960);
         kept += renderer.counts().interfaceKept;
         redrawn += renderer.counts().widgetsRedrawn;
+        made += renderer.counts().modelsMade;
+        laid += renderer.counts().laidOut;
     }
     if (draw) {
         st.counters["interface_kept"] = benchmark::Counter(kept, benchmark::Counter::kAvgIterations);
         st.counters["widgets_redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+        st.counters["models_made"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
+        st.counters["laid_out"] = benchmark::Counter(laid, benchmark::Counter::kAvgIterations);
     }
     st.counters["drawn"] = renderer.counts().drawn;
     st.counters["kept"] = renderer.counts().reused;

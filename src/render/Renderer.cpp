@@ -757,7 +757,9 @@ void Renderer::forget(engine::Component& c) {
 
 // A moving shape or character in or out of the list: the models are laid out anew.
 void Renderer::keepMoving(const Moving& m, bool in) {
-    keep(moving_, m, in);
+    Moving kept = m;
+    kept.look = m.component->kind() == engine::Component::Kind::Look;
+    keep(moving_, kept, in);
     posedLaidOut_ = false;
     placementsLaidOut_ = false;
 }
@@ -903,7 +905,7 @@ void Renderer::modelOf(const Moving& m, Model& out) const {
 bool Renderer::sameModel(const Moving& m) const {
     if (!m.made) return false;
     const Model& x = m.model;
-    if (m.component->kind() == engine::Component::Kind::Look) {
+    if (m.look) {
         const auto& l = static_cast<const engine::Look&>(*m.component);
         return x.style == l.style && x.shape == static_cast<int>(l.shape) && x.size == l.size && x.offset == l.offset &&
                x.color == l.color;
@@ -934,7 +936,7 @@ void Renderer::layOutPosed() {
     batches_.clear();
     Batch b;
     for (Moving& m : moving_) {
-        const std::size_t n = m.component->kind() == engine::Component::Kind::Look ? 1 : kCharacterParts;
+        const std::size_t n = m.look ? 1 : kCharacterParts;
         if (b.parts + n > static_cast<std::size_t>(partsPerDraw_)) {
             batches_.push_back(b);
             b = Batch{at, 0, b.firstPart + b.parts, 0};
@@ -957,6 +959,7 @@ void Renderer::layOutPosed() {
     posed_.resize(at);
     if (b.parts > 0) batches_.push_back(b);
     posedLaidOut_ = true;
+    counts_.laidOut = 1;
     if (firstChanged == std::string::npos) firstChanged = at;  // the same vertices, perhaps fewer
     posedFrom_ = posedUpload_ ? std::min(posedFrom_, firstChanged) : firstChanged;
     posedUpload_ = true;
@@ -989,16 +992,19 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
     std::memcpy(view.plane, sides_, sizeof sides_);
     // Each model's placements lie in their place of `placements_` from frame to frame, written
     // only when they change: a shape or character standing still, or out of view, costs a look.
-    std::size_t parts = 0;
-    for (const Moving& m : moving_) parts += m.component->kind() == engine::Component::Kind::Look ? 1 : kCharacterParts;
-    const bool fresh = !placementsLaidOut_ || placements_.size() != parts * 12;
-    if (fresh) placements_.assign(parts * 12, 0.0f);
+    // Their room is counted again only when a model came or went.
+    const bool fresh = !placementsLaidOut_;
+    if (fresh) {
+        std::size_t parts = 0;
+        for (const Moving& m : moving_) parts += m.look ? 1 : kCharacterParts;
+        placements_.assign(parts * 12, 0.0f);
+    }
     placementsLaidOut_ = true;
     std::size_t at = 0;
     for (Moving& m : moving_) {
         ++counts_.walked;
         ++counts_.drawn;
-        const bool look = m.component->kind() == engine::Component::Kind::Look;
+        const bool look = m.look;
         if (!sameModel(m)) {
             modelOf(m, model_);
             m.vertices.clear();

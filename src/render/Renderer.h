@@ -77,6 +77,7 @@ public:
         int reused = 0;  // moving shapes and characters whose model was kept (only placed anew)
         int models = 0, modelsMade = 0;  // moving shapes and characters drawn, and those made anew
         int posedDraws = 0;              // the draws they take
+        int laidOut = 0;                 // 1 when their models were laid out anew this frame
         int unseen = 0;                  // of them, those outside the camera's view (not posed)
         int standing = 0, standingShown = 0;  // pieces that never move, and those shown
         std::size_t staticVertices = 0, staticVerticesWritten = 0, staticVerticesDrawn = 0;
@@ -165,6 +166,7 @@ private:
         const engine::Component* component;
         std::uint64_t order;
         const engine::Animator* animator;
+        bool look = false;  // a shape (one part), not a character
         bool made = false;  // `model`, `vertices` and `parts` hold its model
         // Where the last lay-out wrote its model in `posed_`, and the number of its first part.
         std::size_t laidAt = std::string::npos, laidPart = 0;

@@ -481,6 +481,75 @@ TEST(DrawLists, WhatLeavesTheViewIsLeftOutAndComesBack) {
     EXPECT_GT(leftOut, 0);
 }
 
+// A street's crowd comes and goes while the others walk on: pedestrians made and removed in the
+// same frames, many made at once, the first and the last removed, one's look changed while it is
+// out of view and then brought back. Each frame the models, their lay-out and their placements
+// kept are what a renderer new to the frame makes, and only the new and the changed are made.
+TEST(DrawLists, ACrowdComingAndGoingIsDrawnAsAFreshRendererDrawsIt) {
+    state::resetAll();
+    engine::Engine e;
+    std::vector<engine::Object*> crowd;
+    int named = 0;
+    auto walker = [&](engine::Engine& en, float x) {
+        engine::Object& o = en.create("Walker" + std::to_string(named++));
+        auto& a = o.add<engine::Appearance>();
+        a.build = named % 3;
+        a.shirt = engine::Color{0.1f * static_cast<float>(named % 10), 0.5f, 0.2f, 1};
+        o.add<engine::Animator>().play(named % 2 ? "TTB_walk1" : "TTB_wave");
+        o.setPosition({x, 0, 20});
+        crowd.push_back(&o);
+    };
+    e.load({"crowd", [&](engine::Engine& en) {
+                {
+                    engine::Object& cam = en.create("Camera");
+                    cam.add<engine::Camera>();
+                    cam.setPosition({0, 2, -10});
+                }
+                for (int i = 0; i < 6; ++i) walker(en, -6.0f + 2.0f * static_cast<float>(i));
+            }});
+    render::Renderer renderer;
+    std::string problem;
+    ASSERT_TRUE(renderer.loadFont(problem, kFont)) << problem;
+    e.frame(1.0 / 60);
+    renderer.prepare(e, 540, 960);
+    ASSERT_EQ(renderer.counts().modelsMade, 6);
+    auto drop = [&](std::size_t i) {
+        e.remove(*crowd[i]);
+        crowd.erase(crowd.begin() + static_cast<long>(i));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int made;    // models made anew in its frame
+        int unseen;  // of them, those out of the camera's view
+    };
+    const Step steps[] = {
+        {"nothing changes", [] {}, 0, 0},
+        {"one made at the end and one in the middle removed", [&] { walker(e, 3); drop(2); }, 1, 0},
+        {"the first removed", [&] { drop(0); }, 0, 0},
+        {"the last removed and two made", [&] { drop(crowd.size() - 1); walker(e, -1); walker(e, 1); }, 2, 0},
+        {"eight made at once", [&] { for (int i = 0; i < 8; ++i) walker(e, -8.0f + 2.0f * static_cast<float>(i)); }, 8, 0},
+        {"three removed and one made", [&] { drop(1); drop(3); drop(5); walker(e, 0); }, 1, 0},
+        {"one walks out of view", [&] { crowd[2]->setPosition({200, 0, 20}); }, 0, 1},
+        {"its look changes out of view", [&] { crowd[2]->get<engine::Appearance>()->shirt = engine::Color{1, 0, 0, 1}; }, 1, 1},
+        {"it comes back", [&] { crowd[2]->setPosition({2, 0, 20}); }, 0, 0},
+        {"all removed but one, one made", [&] { while (crowd.size() > 1) drop(0); walker(e, 0); }, 1, 0},
+    };
+    long f = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int i = 0; i < 3; ++i, ++f) {
+            e.frame(1.0 / 60);
+            renderer.prepare(e, 540, 960);
+            EXPECT_EQ(renderer.counts().modelsMade, i == 0 ? step.made : 0) << "frame " << i;
+            EXPECT_EQ(renderer.counts().models, static_cast<int>(crowd.size()));
+            EXPECT_EQ(renderer.counts().unseen, step.unseen);
+            ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
+        }
+    }
+}
+
 // The interface's widgets are placed parents first, each from its parent's place: a panel
 // moved moves what lies on it (through an object with no place of its own), a text or a
 // label changed is drawn anew, a panel kept upright on a screen on its side, the screen
