@@ -46,8 +46,8 @@ void KeySwipes::send(engine::Engine& e, const engine::PointerEvent& ev) {
     else e.pointer().queue(ev);
 }
 
-void KeySwipes::press(engine::Engine& e, Key k) {
-    if (e.suspended()) return;
+bool KeySwipes::tap(engine::Engine& e, Key k) {
+    if (e.suspended()) return false;
     auto up = [&](const char* path) {
         engine::Object* o = e.find(path);
         return o && o->active();
@@ -58,14 +58,23 @@ void KeySwipes::press(engine::Engine& e, Key k) {
         for (auto it = std::rbegin(kMenuPopUps); it != std::rend(kMenuPopUps); ++it)
             if (up(it->popUp)) {
                 tapButton(e, it->close);
-                return;
+                return true;
             }
         tapButton(e, up("UI/Run/PausePopUp") ? "UI/Run/PausePopUp/ContinueBtn" : "UI/Run/PauseBtn");
-        return;
+        return true;
     }
     // At a question the left and right arrows answer that side, as a tap on it would.
     if ((k == Key::Left || k == Key::Right) && up("UI/Run/QustionPopUp")) {
         tapButton(e, k == Key::Left ? "UI/Run/QustionPopUp/LeftAnswerBtn" : "UI/Run/QustionPopUp/RightAnswerBtn");
+        return true;
+    }
+    return false;
+}
+
+void KeySwipes::press(engine::Engine& e, Key k) {
+    if (e.suspended()) return;
+    if (tap(e, k)) {
+        if (tapped) tapped(k);
         return;
     }
     if (pending_) return;

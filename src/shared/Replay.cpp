@@ -20,6 +20,7 @@
 #include "game/state/State.h"
 #include "game/state/StateFields.h"
 #include "platform/Background.h"
+#include "platform/KeySwipes.h"
 #include "platform/PrivateFiles.h"
 #include "scene/Scenes.h"
 #include "scene/Settings.h"
@@ -65,6 +66,11 @@ std::string Replay::framesText(std::size_t from, std::size_t to) const {
         if (f.ad) {
             out += "a ";
             out += f.ad;
+            out += "\n";
+        }
+        for (char k : f.keys) {
+            out += "k ";
+            out += k;
             out += "\n";
         }
         if (f.away) {
@@ -125,6 +131,11 @@ bool Replay::parse(const std::string& text, Replay& r, std::string& problem) {
             std::string a;
             ok = static_cast<bool>(w >> a) && (a == "f" || a == "s");
             if (ok) next.ad = a[0];
+        } else if (key == "k") {
+            std::string a;
+            platform::KeySwipes::Key k;
+            ok = static_cast<bool>(w >> a) && a.size() == 1 && platform::KeySwipes::fromLetter(a[0], k) && next.keys.size() < 64;
+            if (ok) next.keys += a[0];
         } else if (key == "b") {
             std::string a;
             ok = static_cast<bool>(w >> a) && (a == "g" || a == "w");
@@ -205,6 +216,10 @@ Playback play(const Replay& r) {
         if (f.safeChanged) e.setSafeArea(f.safe);
         if (f.ad == 'f') e.ads().player.finish();
         if (f.ad == 's') e.ads().player.skip();
+        for (char c : f.keys) {
+            platform::KeySwipes::Key k;
+            if (platform::KeySwipes::fromLetter(c, k)) platform::KeySwipes::tap(e, k);
+        }
         if (f.away) platform::playAway(e, f.away);
         for (const auto& ev : f.events) e.pointer().queue(ev);
         e.frame(f.dt);

@@ -22,6 +22,7 @@ struct Replay {
         std::vector<engine::PointerEvent> events;
         char ad = 0;  // 'f' an advertisement watched to the end before the frame, 's' skipped
         char away = 0;  // 'g' the game went to the background before the frame, 'w' the player still away
+        std::string keys;  // the keys that tapped a control before the frame, in order ('E', 'L', 'R')
         int width = 0, height = 0;  // a new screen size before the frame
         bool safeChanged = false;     // a new safe area before the frame (a phone's insets)
         engine::Insets safe;

@@ -119,6 +119,8 @@ void Simulator::recordFrame(double dt) {
     pendingAd_ = 0;
     f.away = pendingAway_;
     pendingAway_ = 0;
+    f.keys = pendingKeys_;
+    pendingKeys_.clear();
     if (engine_->screenWidth() != recordedW_ || engine_->screenHeight() != recordedH_) {
         f.width = recordedW_ = engine_->screenWidth();
         f.height = recordedH_ = engine_->screenHeight();

@@ -120,6 +120,10 @@ public:
     void noteAd(char how) { pendingAd_ = how; }
     // The game went to the background ('g') or the player is still away ('w') before the
     // next frame; a trip away outweighs a frame still away.
+    // A key tapped a control before the next frame ('E', 'L', 'R': KeySwipes::letter).
+    void noteKey(char letter) {
+        if (letter) pendingKeys_ += letter;
+    }
     void noteAway(char how) {
         if (pendingAway_ != 'g') pendingAway_ = how;
     }
@@ -154,6 +158,7 @@ private:
     Replay replay_;
     char pendingAd_ = 0;
     char pendingAway_ = 0;
+    std::string pendingKeys_;
     int recordedW_ = 0, recordedH_ = 0;
     std::optional<std::string> launchSave_;
     std::string saveDir_;

@@ -135,7 +135,9 @@ TEST(Replay, AFileThatIsNoReplayIsRefused) {
     sim::Replay r;
     std::string problem;
     for (const char* bad : {"", "hello", "numberstreet-replay 1\nscene moon\n", "numberstreet-replay 1\nscene city\nf 5\n",
-                            "numberstreet-replay 1\nscene city\np x 1 2\nf 0.01\n"})
+                            "numberstreet-replay 1\nscene city\np x 1 2\nf 0.01\n",
+                            "numberstreet-replay 1\nscene city\nk U\nf 0.01\n", "numberstreet-replay 1\nscene city\nk EL\nf 0.01\n",
+                            "numberstreet-replay 1\nscene city\nk\nf 0.01\n", "numberstreet-replay 1\nscene city\nb x\nf 0.01\n"})
         EXPECT_FALSE(sim::Replay::parse(bad, r, problem)) << bad;
     // Files within the 32 MB that would fill the memory: a save line nested a million levels
     // deep, and more frames than any session records. Refused before they are built.
@@ -421,6 +423,12 @@ TEST(Replay, ASessionInterruptedAtEveryKindOfMomentPlaysBackToItsEnd) {
          with(kToRun, with(kToReport, {"click UI/Run/LoseScreenPopUp/RestartBtn", "away", "behind 240", "frames 5"})), true},
         {"Run again tapped as the player went, back at once", 19,
          with(kToRun, with(kToReport, {"click UI/Run/LoseScreenPopUp/RestartBtn", "away", "frames 240"})), false},
+        {"Escape pauses, a trip away, Escape goes on", 21,
+         with(kToRun, {"key esc", "frames 30", "away", "frames 10", "key esc", "frames 60"}), false},
+        {"Escape twice at once, then after a second", 22,
+         with(kToRun, {"key esc", "key esc", "frames 60", "key esc", "frames 60"}), false},
+        {"an arrow answers the question", 23,
+         with(kToRun, {"until Gameplay.QustionTime == true max 60", "frames 30", "key left", "frames 120"}), false},
         {"away under the advertisement, watched through behind another window", 20,
          with(kToRun, {"until MainPlayer.RunOver == true max 90", "seconds 3", "away", "behind 20", "ads finish", "behind 60"}),
          false},
@@ -442,6 +450,8 @@ TEST(Replay, ASessionInterruptedAtEveryKindOfMomentPlaysBackToItsEnd) {
             sim::Simulator s(o, out, err);
             s.startRecording();
             Session session{s, {}, err};
+            // As the window does: a key that taps a control is written into the replay.
+            session.keys.tapped = [&s](platform::KeySwipes::Key k) { s.noteKey(platform::KeySwipes::letter(k)); };
             // The runner's first street runs along x: its lanes lie across it.
             auto across = [&] {
                 engine::Object* runner = s.engine().findComponent<Gameplay>()->runner();

@@ -361,6 +361,10 @@ int main(int argc, char** argv) {
     Window w;
     current = &w;
     w.keys.sink = [&w](const engine::PointerEvent& ev) { w.clock.queue(ev); };
+    // A key that taps a control is written into the session's replay (its swipes are pointer events).
+    w.keys.tapped = [](platform::KeySwipes::Key k) {
+        if (playing) playing->noteKey(platform::KeySwipes::letter(k));
+    };
     w.glfw = glfwCreateWindow(width, height, "Number Street", nullptr, nullptr);
     if (!w.glfw) {
         std::cerr << "numberstreet: the window could not be opened (OpenGL ES 2 is needed)\n";

@@ -163,6 +163,7 @@ struct Game {
     engine::Insets recordedSafe;
     char pendingAd = 0;
     char pendingAway = 0;  // a trip away before the next frame, for the replay
+    std::string pendingKeys;  // the keys that tapped a control before the next frame
     int recordedW = 0, recordedH = 0;
     bool mouseDown = false;
     platform::KeySwipes keys;
@@ -327,6 +328,8 @@ void frame() {
         game.pendingAd = 0;
         f.away = game.pendingAway;
         game.pendingAway = 0;
+        f.keys = game.pendingKeys;
+        game.pendingKeys.clear();
         if (w != game.recordedW || h != game.recordedH) {
             f.width = game.recordedW = w;
             f.height = game.recordedH = h;
@@ -570,6 +573,7 @@ int main(int argc, char** argv) {
     game.replay.width = game.recordedW = fw;
     game.replay.height = game.recordedH = fh;
     game.keys.sink = [](const engine::PointerEvent& ev) { game.clock.queue(ev); };
+    game.keys.tapped = [](platform::KeySwipes::Key k) { game.pendingKeys += platform::KeySwipes::letter(k); };
     emscripten_set_main_loop(frame, 0, 0);
     return 0;
 }
