@@ -414,7 +414,7 @@ TEST(DrawLists, KeptModelsAndTextsAreWhatTheFrameWouldMake) {
 TEST(DrawLists, WhatLeavesTheViewIsLeftOutAndComesBack) {
     state::resetAll();
     engine::Engine e;
-    engine::Object *cam = nullptr, *walker = nullptr, *coin = nullptr, *cam2 = nullptr;
+    engine::Object *cam = nullptr, *walker = nullptr, *coin = nullptr, *cam2 = nullptr, *giant = nullptr;
     e.load({"view", [&](engine::Engine& en) {
                 cam = &en.create("Camera");
                 cam->add<engine::Camera>();
@@ -430,6 +430,13 @@ TEST(DrawLists, WhatLeavesTheViewIsLeftOutAndComesBack) {
                 cam2->setPosition({0, 2, 40});
                 cam2->setEulerAngles({0, 180, 0});
                 cam2->setShown(false);
+                // A tall runner beside the view, turned across it: falling over, leaning out or
+                // waving, its head and hands reach much further from its feet than a walker's.
+                giant = &en.create("Giant");
+                giant->add<engine::Appearance>().height = 3.4f;
+                giant->add<engine::Animator>();
+                giant->setPosition({-40, 0, 20});
+                giant->setEulerAngles({0, 90, 0});
             }});
     render::Renderer renderer;
     std::string problem;
@@ -438,7 +445,11 @@ TEST(DrawLists, WhatLeavesTheViewIsLeftOutAndComesBack) {
         const char* what;
         int frames;
         std::function<void(int)> move;  // at each of its frames
+        int width = 540, height = 960;  // the screen's size in those frames
+        int every = 6;                  // compared with a fresh renderer every so many frames
     };
+    auto* lens = cam->get<engine::Camera>();
+    auto* giantMoves = giant->get<engine::Animator>();
     const Step steps[] = {
         {"the walker crosses the view and leaves it on the right", 45, [&](int i) { walker->setPosition({-30.0f + i * 1.4f, 0, 20}); }},
         {"it walks back into the view", 30, [&](int i) { walker->setPosition({33.0f - i * 1.2f, 0, 20}); }},
@@ -454,6 +465,40 @@ TEST(DrawLists, WhatLeavesTheViewIsLeftOutAndComesBack) {
              walker->setPosition({i * 1.0f, 0, 20});
              coin->setPosition({0, 1, -30.0f + i * 2.0f});
          }},
+        // The screen's size and the lens change while the camera stands still: the walker at
+        // the side is seen on a wide screen only, the view is worked out again for each.
+        {"the walker stands at the side, the camera ahead", 4, [&](int) {
+             cam->setEulerAngles({0, 0, 0});
+             walker->setPosition({-16, 0, 20});
+         }},
+        {"the window widened", 4, [&](int) {}, 2400, 600},
+        {"a landscape phone", 4, [&](int) {}, 960, 540},
+        {"the window narrowed to a strip", 4, [&](int) {}, 300, 1600},
+        {"a narrow window, the lens widened", 7, [&](int i) { lens->fieldOfView = 60.0f + i * 10.0f; }, 300, 1600},
+        {"the lens back on a wide window", 4, [&](int) { lens->fieldOfView = 60; }, 1400, 960},
+        // The camera moves away from what stands still, as a run's start and a revival carry it.
+        {"the camera draws back until the walker at the side is in view", 20, [&](int i) { cam->setPosition({0, 2, -10.0f - i * 2.0f}); }},
+        {"the camera back", 1, [&](int) { cam->setPosition({0, 2, -10}); }},
+        // The tall runner falls over on its back into the view from its left side, its head in
+        // view before its feet (every other frame compared), then leans and waves.
+        {"a tall runner falling over into the view from its left side", 20, [&](int i) {
+             if (i == 0) {
+                 giant->setEulerAngles({0, -90, 0});
+                 giantMoves->play("fallbackFLY");
+             }
+             giant->setPosition({-16.0f + i * 0.4f, 0, 20});
+         }, 540, 960, 2},
+        {"leaning out", 20, [&](int i) {
+             if (i == 0) {
+                 giant->setEulerAngles({0, 90, 0});
+                 giantMoves->play("TTB_IP_runOUT");
+             }
+             giant->setPosition({-8.0f - i * 0.3f, 0, 20});
+         }},
+        {"waving", 20, [&](int i) {
+             if (i == 0) giantMoves->play("TTB_wave");
+             giant->setPosition({-14.0f + i * 0.3f, 0, 20});
+         }},
     };
     int changes = 0, wasUnseen = -1, leftOut = 0;
     long f = 0;
@@ -462,16 +507,16 @@ TEST(DrawLists, WhatLeavesTheViewIsLeftOutAndComesBack) {
         for (int i = 0; i < step.frames; ++i, ++f) {
             step.move(i);
             e.frame(1.0 / 60);
-            renderer.prepare(e, 540, 960);
+            renderer.prepare(e, step.width, step.height);
             const int unseen = renderer.counts().unseen;
             const bool changed = wasUnseen >= 0 && unseen != wasUnseen;
             changes += changed;
             wasUnseen = unseen;
             // Every sixth frame, and each frame in which something left or came back (a fresh
             // renderer bakes its font: the check is the test's cost).
-            if (i % 6 != 0 && !changed) continue;
-            ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
-            leftOut += leftOutDrawsNothing(e, renderer);
+            if (i % step.every != 0 && !changed) continue;
+            ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f, step.width, step.height));
+            leftOut += leftOutDrawsNothing(e, renderer, step.width, step.height);
             ASSERT_FALSE(testing::Test::HasFailure()) << "frame " << f;
         }
     }
@@ -599,6 +644,19 @@ TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
         {"the slider's value", [&] { bar->get<engine::Slider>()->setValue(0.25f); }, 540, 960, true},
         {"the group hidden", [&] { group->setShown(false); }, 540, 960, true},
         {"the group shown", [&] { group->setShown(true); }, 540, 960, true},
+        {"the group hidden and the panel moved meanwhile", [&] {
+             group->setShown(false);
+             panelRect->setOffsetX(panelRect->offsetX() - 60);
+         }, 540, 960, true},
+        {"the group shown where the panel is now", [&] { group->setShown(true); }, 540, 960, true},
+        {"a label made on the panel as the game runs", [&] {
+             engine::Object& late = e.create("Late", panel);
+             late.add<engine::Rect>(0.7f, 0.1f, 0, 0, 200, 80);
+             late.add<engine::Text>("New", 40);
+         }, 540, 960, true},
+        {"a notch: the safe area's top and left", [&] { e.setSafeArea({40, 0, 0, 90}); }, 540, 960, true},
+        {"the notch on a screen on its side", [] {}, 960, 540, true},
+        {"no notch", [&] { e.setSafeArea({}); }, 540, 960, true},
         {"the screen on its side", [] {}, 960, 540, true},
         {"its own placement on its side", [&] { panelRect->setLandscape(engine::Rect::Placement{0.3f, 0.5f, 0, 0, 600, 500}); },
          960, 540, true},
@@ -619,7 +677,7 @@ TEST(DrawLists, WidgetsFollowTheirParentsAndWhatTheyShow) {
         ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f++, c.width, c.height));
         const auto& now = renderer.interfaceVertices();
         // The slider's back lies where the engine puts the slider (the first of its colour).
-        const engine::ScreenRect at = engine::UiEvents::screenRect(*bar, engine::UiArea::of(c.width, c.height));
+        const engine::ScreenRect at = engine::UiEvents::screenRect(*bar, engine::UiArea::of(c.width, c.height, e.safeArea()));
         const engine::Color back = bar->get<engine::Slider>()->back();
         auto first = std::find_if(now.begin(), now.end(), [&](const render::UiVertex& v) {
             return v.r == back.r && v.g == back.g && v.b == back.b && v.a == back.a;
