@@ -38,6 +38,7 @@ void BM_WindowFrame(benchmark::State& st) {
     }
     double kept = 0, redrawn = 0;  // frames whose interface was kept, widgets drawn anew
     double made = 0, laid = 0;     // models made anew, frames whose models were laid out anew
+    double draws = 0;              // the models' draws
     for (auto _ : st) {
         if (e.suspended()) e.ads().player.finish();
         if (st.range(0) == 1) bot.beforeFrame(e);
@@ -48,12 +49,14 @@ void BM_WindowFrame(benchmark::State& st) {
         redrawn += renderer.counts().widgetsRedrawn;
         made += renderer.counts().modelsMade;
         laid += renderer.counts().laidOut;
+        draws += renderer.counts().posedDraws;
     }
     if (draw) {
         st.counters["interface_kept"] = benchmark::Counter(kept, benchmark::Counter::kAvgIterations);
         st.counters["widgets_redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
         st.counters["models_made"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
         st.counters["laid_out"] = benchmark::Counter(laid, benchmark::Counter::kAvgIterations);
+        st.counters["posed_draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
     }
     st.counters["drawn"] = renderer.counts().drawn;
     st.counters["kept"] = renderer.counts().reused;

@@ -756,10 +756,47 @@ void Renderer::forget(engine::Component& c) {
 }
 
 // A moving shape or character in or out of the list: the models are laid out anew.
+// One gone leaves its place empty; one made after all the others takes a place at the end; one
+// made before another or shown again has the list compacted and laid out anew.
 void Renderer::keepMoving(const Moving& m, bool in) {
+    auto at = placeOf(moving_, m.order);
+    const bool there = at != moving_.end() && at->order == m.order;
+    if (!in) {
+        if (!there || at->gone) return;
+        at->gone = true;
+        at->zeroed = false;
+        at->component = nullptr;
+        at->animator = nullptr;
+        ++movingGone_;
+        return;
+    }
     Moving kept = m;
     kept.look = m.component->kind() == engine::Component::Kind::Look;
-    keep(moving_, kept, in);
+    if (there || at != moving_.end()) {
+        if (there) *at = kept;
+        else moving_.insert(at, kept);
+        compactMoving();
+    } else {
+        moving_.push_back(kept);
+    }
+    posedLaidOut_ = false;
+    placementsLaidOut_ = false;
+}
+
+std::vector<std::size_t> Renderer::modelFirstParts() const {
+    std::vector<std::size_t> out;
+    std::size_t part = 0;
+    for (const Moving& m : moving_) {
+        if (!m.gone) out.push_back(part);
+        part += m.look ? 1 : kCharacterParts;
+    }
+    return out;
+}
+
+void Renderer::compactMoving() {
+    if (movingGone_ == 0) return;
+    std::erase_if(moving_, [](const Moving& x) { return x.gone; });
+    movingGone_ = 0;
     posedLaidOut_ = false;
     placementsLaidOut_ = false;
 }
@@ -767,6 +804,7 @@ void Renderer::keepMoving(const Moving& m, bool in) {
 void Renderer::clear() {
     standing_.clear();
     moving_.clear();
+    movingGone_ = 0;
     posedLaidOut_ = false;
     placementsLaidOut_ = false;
     cameras_.clear();
@@ -990,6 +1028,7 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
     }
     Frustum view;
     std::memcpy(view.plane, sides_, sizeof sides_);
+    if (movingGone_ * 2 > moving_.size()) compactMoving();  // more places empty than used
     // Each model's placements lie in their place of `placements_` from frame to frame, written
     // only when they change: a shape or character standing still, or out of view, costs a look.
     // Their room is counted again only when a model came or went.
@@ -1002,9 +1041,16 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
     placementsLaidOut_ = true;
     std::size_t at = 0;
     for (Moving& m : moving_) {
+        const bool look = m.look;
+        if (m.gone) {
+            const std::size_t n = look ? 12 : 12 * kCharacterParts;
+            if (!m.zeroed && !fresh) std::fill(placements_.data() + at, placements_.data() + at + n, 0.0f);
+            m.zeroed = true;
+            at += n;
+            continue;
+        }
         ++counts_.walked;
         ++counts_.drawn;
-        const bool look = m.look;
         if (!sameModel(m)) {
             modelOf(m, model_);
             m.vertices.clear();
@@ -1072,7 +1118,7 @@ void Renderer::prepareWorld(engine::Engine& e, int width, int height) {
         std::copy(std::begin(m.parts12), std::end(m.parts12), out);
     }
     if (!posedLaidOut_) layOutPosed();
-    counts_.models = static_cast<int>(moving_.size());
+    counts_.models = static_cast<int>(moving_.size() - movingGone_);
     counts_.posedDraws = static_cast<int>(batches_.size());
 }
 

@@ -92,6 +92,9 @@ public:
     };
     const std::vector<PosedVertex>& posedVertices() const { return posed_; }
     const std::vector<float>& placements() const { return placements_; }
+    // The first part of each model drawn, in `placements()` (a place kept empty between them
+    // where one was removed).
+    std::vector<std::size_t> modelFirstParts() const;
     const std::vector<UiVertex>& interfaceVertices() const { return ui_; }
     // The draws of the posed models (each model's parts numbered from the draw's first), and
     // the view the last preparation worked out (by columns, as GL reads it).
@@ -167,6 +170,9 @@ private:
         std::uint64_t order;
         const engine::Animator* animator;
         bool look = false;  // a shape (one part), not a character
+        // Removed or hidden: its place in the lay-out is kept empty (its parts placed nowhere)
+        // until the list is compacted, so that the models after it are not written again.
+        bool gone = false, zeroed = false;
         bool made = false;  // `model`, `vertices` and `parts` hold its model
         // Where the last lay-out wrote its model in `posed_`, and the number of its first part.
         std::size_t laidAt = std::string::npos, laidPart = 0;
@@ -197,6 +203,7 @@ private:
     void modelOf(const Moving& m, Model& out) const;
     bool sameModel(const Moving& m) const;
     void keepMoving(const Moving& m, bool in);
+    void compactMoving();
     void layOutPosed();
     struct Viewpoint {
         const engine::Camera* camera;
@@ -248,7 +255,8 @@ private:
     bool bannerLaid_ = false;  // it lies in `ui_` after them
     float bannerScale_ = 0;    // the interface's scale it was drawn at
     std::vector<Standing> standing_;  // every standing look of the scene, in creation order
-    std::vector<Moving> moving_;      // those shown, in creation order
+    std::vector<Moving> moving_;      // those shown, in creation order, and the places of some gone
+    std::size_t movingGone_ = 0;      // of them, the places kept empty
     std::vector<Viewpoint> cameras_;
     std::vector<Widget> widgets_;     // by the objects' creation order: a parent before its children
     const engine::Object* bannerPlace_ = nullptr;

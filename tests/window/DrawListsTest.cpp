@@ -266,6 +266,33 @@ TEST(DrawLists, AnEngineGoneOrReplacedLeavesNothingBehind) {
 
 namespace {
 
+// What the models' draws put on the screen: each triangle placed somewhere, in the order drawn,
+// as its three corners (the vertex, without its part's number in its draw) and where each
+// corner's part is. A place kept empty for a removed model draws nothing and leaves nothing here.
+std::vector<float> drawnModels(const render::Renderer& r) {
+    std::vector<float> out;
+    const auto& posed = r.posedVertices();
+    const auto& placed = r.placements();
+    for (const auto& b : r.posedBatches())
+        for (std::size_t t = b.first; t + 2 < b.first + b.count; t += 3) {
+            bool somewhere = false;
+            for (int k = 0; k < 3; ++k) {
+                const float* p = placed.data() + (b.firstPart + static_cast<std::size_t>(posed[t + k].part + 0.5f)) * 12;
+                for (int i = 0; i < 12; ++i) somewhere = somewhere || p[i] != 0;
+            }
+            if (!somewhere) continue;
+            for (int k = 0; k < 3; ++k) {
+                const auto& v = posed[t + k];
+                float raw[sizeof v.v / sizeof(float)];
+                std::memcpy(raw, &v.v, sizeof raw);
+                out.insert(out.end(), std::begin(raw), std::end(raw));
+                const float* p = placed.data() + (b.firstPart + static_cast<std::size_t>(v.part + 0.5f)) * 12;
+                out.insert(out.end(), p, p + 12);
+            }
+        }
+    return out;
+}
+
 // What a renderer made this frame, against one made for this frame alone: a model, a text's
 // glyphs or a layout of the models kept from an earlier frame must be what the frame would
 // make afresh.
@@ -275,12 +302,12 @@ void sameAsFresh(engine::Engine& e, const render::Renderer& kept, long frame, in
     ASSERT_TRUE(fresh.loadFont(problem, kFont)) << problem;
     fresh.prepare(e, width, height);
     SCOPED_TRACE("frame " + std::to_string(frame));
-    const auto& a = kept.posedVertices();
-    const auto& b = fresh.posedVertices();
+    const std::vector<float> a = drawnModels(kept), b = drawnModels(fresh);
     ASSERT_EQ(a.size(), b.size());
-    ASSERT_TRUE(a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0) << "the models differ";
-    ASSERT_EQ(kept.placements(), fresh.placements());
-    ASSERT_EQ(kept.counts().posedDraws, fresh.counts().posedDraws);
+    ASSERT_TRUE(a == b) << "the models differ";
+    ASSERT_EQ(kept.counts().models, fresh.counts().models);
+    // A place kept empty where a model was removed takes room in a draw, no more than its parts.
+    ASSERT_GE(kept.counts().posedDraws, fresh.counts().posedDraws);
     const auto& u = kept.interfaceVertices();
     const auto& v = fresh.interfaceVertices();
     ASSERT_EQ(u.size(), v.size());
@@ -300,13 +327,17 @@ int leftOutDrawsNothing(engine::Engine& e, const render::Renderer& kept, int wid
     const auto& posed = all.posedVertices();
     const auto& placed = all.placements();
     const auto& keptPlaced = kept.placements();
-    EXPECT_EQ(posed.size(), kept.posedVertices().size());
-    EXPECT_EQ(placed.size(), keptPlaced.size());
-    if (placed.size() != keptPlaced.size()) return 0;
+    // The same models in the same order; the kept renderer's may lie further on, after places
+    // kept empty for models removed.
+    const std::vector<std::size_t> allFirst = all.modelFirstParts(), keptFirst = kept.modelFirstParts();
+    EXPECT_EQ(allFirst.size(), keptFirst.size());
+    if (allFirst.size() != keptFirst.size()) return 0;
     const float* vp = all.viewProjection();
     auto nowhere = [&](std::size_t part) {
+        const std::size_t model = static_cast<std::size_t>(std::upper_bound(allFirst.begin(), allFirst.end(), part) - allFirst.begin()) - 1;
+        const std::size_t there = keptFirst[model] + (part - allFirst[model]);
         for (int i = 0; i < 12; ++i)
-            if (keptPlaced[part * 12 + i] != 0) return false;
+            if (keptPlaced[there * 12 + i] != 0) return false;
         return true;
     };
     int trianglesLeftOut = 0;
