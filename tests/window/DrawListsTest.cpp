@@ -626,6 +626,102 @@ TEST(DrawLists, ACrowdComingAndGoingIsDrawnAsAFreshRendererDrawsIt) {
     }
 }
 
+// Coins and walkers mixed in one street (a coin is one part, a walker many, so a place kept
+// empty for either shifts every part after it by another count), some of them on a shelf as
+// the shop's avatars are: taken, hidden, shown again, hidden and shown or made and taken in
+// one frame, the shelf turned over, more than half gone at once and a newcomer after them. Each
+// frame draws what a renderer new to it draws: no ghost, none missing, none with another's look
+// or place.
+TEST(DrawLists, CoinsAndWalkersComeAndGoAsAFreshRendererDrawsThem) {
+    state::resetAll();
+    engine::Engine e;
+    std::vector<engine::Object*> street;
+    engine::Object* shelf[2] = {nullptr, nullptr};
+    int named = 0;
+    auto coin = [&](engine::Engine& en, float x, engine::Object* parent = nullptr) {
+        engine::Object& o = en.create("Coin" + std::to_string(named++), parent);
+        auto& l = o.add<engine::Look>("coin", engine::Look::Shape::Coin, engine::Vec3{0.6f, 0.6f, 0.1f},
+                                      engine::Color{1, 0.8f, 0.1f, 1});
+        l.stands = false;
+        o.setPosition({x, 1, 20});
+        street.push_back(&o);
+    };
+    auto walker = [&](engine::Engine& en, float x, engine::Object* parent = nullptr) {
+        engine::Object& o = en.create("Walker" + std::to_string(named++), parent);
+        auto& a = o.add<engine::Appearance>();
+        a.build = named % 3;
+        a.shirt = engine::Color{0.1f * static_cast<float>(named % 10), 0.4f, 0.7f, 1};
+        o.add<engine::Animator>().play(named % 2 ? "TTB_walk1" : "TTB_wave");
+        o.setPosition({x, 0, 20});
+        street.push_back(&o);
+    };
+    e.load({"street", [&](engine::Engine& en) {
+                engine::Object& cam = en.create("Camera");
+                cam.add<engine::Camera>();
+                cam.setPosition({0, 2, -10});
+                for (int i = 0; i < 8; ++i) {
+                    if (i % 2) coin(en, -7.0f + 2.0f * static_cast<float>(i));
+                    else walker(en, -7.0f + 2.0f * static_cast<float>(i));
+                }
+                for (int s = 0; s < 2; ++s) {
+                    shelf[s] = &en.create("Shelf" + std::to_string(s));
+                    for (int i = 0; i < 3; ++i) {
+                        if (i == 1) coin(en, -3.0f + 3.0f * static_cast<float>(i), shelf[s]);
+                        else walker(en, -3.0f + 3.0f * static_cast<float>(i), shelf[s]);
+                    }
+                }
+                shelf[1]->setShown(false);
+            }});
+    render::Renderer renderer;
+    std::string problem;
+    ASSERT_TRUE(renderer.loadFont(problem, kFont)) << problem;
+    auto take = [&](std::size_t i) {
+        e.remove(*street[i]);
+        street.erase(street.begin() + static_cast<long>(i));
+    };
+    auto shown = [&](std::size_t i, bool on) { street[i]->setShown(on); };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"nothing changes", [] {}},
+        {"a coin taken between walkers", [&] { take(1); }},
+        {"a walker and a coin hidden", [&] { shown(0, false); shown(2, false); }},
+        {"the walker shown again", [&] { shown(0, true); }},
+        {"a walker hidden and shown again in one frame", [&] { shown(3, false); shown(3, true); }},
+        {"a coin made and taken in one frame", [&] { coin(e, 5); take(street.size() - 1); }},
+        {"a coin hidden and taken in one frame", [&] { shown(4, false); take(4); }},
+        {"the shelf's models swapped", [&] { shelf[0]->setShown(false); shelf[1]->setShown(true); }},
+        {"a walker made after the shelf turned back", [&] { walker(e, 6); shelf[1]->setShown(false); shelf[0]->setShown(true); }},
+        {"a walker out of view taken", [&] { street[0]->setPosition({200, 0, 20}); }},
+        {"and it goes", [&] { take(0); }},
+        {"more than half taken at once", [&] { while (street.size() > 4) take(1); }},
+        {"a coin and a walker made after them", [&] { coin(e, -2); walker(e, 2); }},
+        {"the hidden coin shown again", [&] { for (engine::Object* o : street) o->setShown(true); }},
+        {"a walker made and the oldest taken, over and over", [&] {
+             for (int i = 0; i < 40; ++i) {
+                 walker(e, 1);
+                 take(0);
+                 e.frame(1.0 / 60);
+                 renderer.prepare(e, 540, 960);
+             }
+         }},
+    };
+    long f = 0;
+    for (const auto& [what, change] : steps) {
+        SCOPED_TRACE(what);
+        change();
+        for (int i = 0; i < 3; ++i, ++f) {
+            e.frame(1.0 / 60);
+            renderer.prepare(e, 540, 960);
+            ASSERT_NO_FATAL_FAILURE(sameAsFresh(e, renderer, f));
+        }
+        // The places kept empty never outnumber the models drawn for long: a street where
+        // walkers come and go for an hour does not walk and draw an hour's worth of them.
+        render::Renderer fresh;
+        ASSERT_TRUE(fresh.loadFont(problem, kFont)) << problem;
+        fresh.prepare(e, 540, 960);
+        EXPECT_LE(renderer.placements().size(), 3 * fresh.placements().size());
+    }
+}
+
 // The interface's widgets are placed parents first, each from its parent's place: a panel
 // moved moves what lies on it (through an object with no place of its own), a text or a
 // label changed is drawn anew, a panel kept upright on a screen on its side, the screen
