@@ -915,7 +915,9 @@ async function storageLater() {
     await g.page.evaluate(() => Module._ns_background());
     const again = await untilStored(g.page, t => t.includes('StatsRuns\\":1'), 15000);
     say('after the storage is cleared, the next save point stores the progress', !!again && again.includes('StatsRuns\\":1'), again);
-    say('and no notice', await g.print('UI/Menu/SaveNotice/Panel') !== 'shown', await g.print('UI/Menu/SaveNotice/Panel/Text'));
+    // A write still under way as the storage was cleared fails and shows the notice; the game
+    // hears of the save that lasted at its next frame, and the notice goes then.
+    say('and no notice', await g.until('UI/Menu/SaveNotice/Panel', 'hidden', 3000), await g.print('UI/Menu/SaveNotice/Panel/Text'));
     await g.page.reload();
     await g.ready();
     say('a reload finds the run', await g.until('Btns.MainStatsRuns', '1', 15000), await g.print('Btns.MainStatsRuns'));
