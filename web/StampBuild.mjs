@@ -1,7 +1,7 @@
 // Makes the site from what the link made: the page, the script, the WebAssembly and the
 // service worker all carry one build stamp, a hash of every file the service worker keeps,
-// each as it is shipped (the page and the worker already shortened, the stamp's place in them
-// as the placeholder), so that no change to a shipped file, its shortening's included, ships
+// each as it is shipped (the page and the worker already shortened; where the stamp goes
+// they still hold the fixed token it replaces), so that no change to a shipped file, its shortening's included, ships
 // under an old stamp: a returning player's worker would keep the old cache. The page knows
 // its own stamp, the script says its stamp as it starts, and the WebAssembly carries its
 // stamp in a custom section ("nsbuild"), so the page can tell that all three came from one
