@@ -718,37 +718,42 @@ TEST(Stall, ATapThatComesWithTheTripAwayDoesNotPlayOnWithNoOneThere) {
         const char* control;
         int away;
         bool behindAnother;  // else minimised
+        int rate;            // the display's frames a second: a slow phone, a usual one, a fast screen
     };
     std::vector<Row> rows;
     for (const char* c : {"UI/Run/PausePopUp/ContinueBtn", "UI/Run/LoseScreenPopUp/RestartBtn"})
         for (int away : {-1, 0, 1, 2})
-            for (bool behind : {true, false}) rows.push_back({c, away, behind});
+            for (bool behind : {true, false})
+                for (int rate : {20, 60, 144}) rows.push_back({c, away, behind, rate});
     for (const Row& r : rows) {
         const bool restart = std::string(r.control).find("Restart") != std::string::npos;
         SCOPED_TRACE(std::string(r.control) + ", away at " + std::to_string(r.away) +
-                     (r.behindAnother ? ", behind another window" : ", minimised"));
+                     (r.behindAnother ? ", behind another window" : ", minimised") + ", " + std::to_string(r.rate) +
+                     " frames a second");
         Phone p(7);
+        p.rate = r.rate;
+        auto seconds = [&](double t) { return static_cast<int>(t * r.rate); };  // display frames
         p.startRun();
-        for (int k = 0; k < 90; ++k) p.frame();
+        for (int k = 0; k < seconds(1.5); ++k) p.frame();
         if (restart) {
             // A false answer, the last chance given up: the end screen.
-            for (int k = 0; k < 60 * 60 && !(p.questionOpen() && p.up("UI/Run/QustionPopUp/RightAnswerBtn")); ++k)
+            for (int k = 0; k < seconds(60) && !(p.questionOpen() && p.up("UI/Run/QustionPopUp/RightAnswerBtn")); ++k)
                 p.frame();
             ASSERT_TRUE(p.questionOpen());
             ++p.wrongPlanned;
             (p.trueIsRight() ? p.gameplay().LeftAnswerBtn : p.gameplay().RightAnswerBtn)->click();
-            for (int k = 0; k < 60 * 10 && !p.lastChance() && !p.ended(); ++k) p.frame();
-            for (int k = 0; k < 60 && p.lastChance() && !p.up("UI/Run/LastChancePopUp/GiveUpBtn"); ++k) p.frame();
+            for (int k = 0; k < seconds(10) && !p.lastChance() && !p.ended(); ++k) p.frame();
+            for (int k = 0; k < seconds(1) && p.lastChance() && !p.up("UI/Run/LastChancePopUp/GiveUpBtn"); ++k) p.frame();
             if (p.lastChance()) ASSERT_TRUE(p.click("UI/Run/LastChancePopUp/GiveUpBtn"));
-            for (int k = 0; k < 60 * 10 && !p.ended(); ++k) p.frame();
+            for (int k = 0; k < seconds(10) && !p.ended(); ++k) p.frame();
             ASSERT_TRUE(p.ended()) << p.why;
-            for (int k = 0; k < 60 * 3; ++k) p.frame();
+            for (int k = 0; k < seconds(3); ++k) p.frame();
             if (p.engine->suspended()) p.engine->ads().player.finish();
-            for (int k = 0; k < 60; ++k) p.frame();
+            for (int k = 0; k < seconds(1); ++k) p.frame();
         } else {
             p.pressPause();
             ASSERT_TRUE(p.paused());
-            for (int k = 0; k < 30; ++k) p.frame();
+            for (int k = 0; k < seconds(0.5); ++k) p.frame();
         }
         ASSERT_TRUE(p.why.empty()) << p.why;
         engine::ScreenRect rect = engine::UiEvents::screenRect(p.at(r.control));
@@ -765,9 +770,9 @@ TEST(Stall, ATapThatComesWithTheTripAwayDoesNotPlayOnWithNoOneThere) {
         // way waits under its pause pop-up (a minimised window runs no step at all).
         const int wrong = state::Btns.MainWrongAnswers;
         const double time = p.engine->time();
-        for (int k = 0; k < 600; ++k) {
+        for (int k = 0; k < seconds(10); ++k) {
             p.behindAnother = r.behindAnother;
-            p.display(1.0 / 60, r.behindAnother);
+            p.display(1.0 / r.rate, r.behindAnother);
         }
         p.behindAnother = false;
         EXPECT_TRUE(p.why.empty()) << p.why;
